@@ -1,0 +1,29 @@
+#include "app/module1.h"
+#include "app/singleinstance.h"
+#include "journal/datainterface.h"
+#include "ui/main/frmmain.h"
+#include "ui/widgetmessages.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Rallo"));
+    QApplication::setOrganizationName(QStringLiteral("Vimsa"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/rallo-vimsa.png")));
+
+    // A second copy ends at once, without a window or a message.
+    SingleInstance instance;
+    if (!instance.acquire())
+        return 0;
+
+    installWidgetMessages();
+    Module1::readStartupSettings();
+    DataInterface::initJournal();
+
+    frmMain window;
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// Every message box of the program goes through here. The program installs a handler that
+// shows a real box; tests install one that records the request and answers it.
+namespace Messages {
+
+enum class Button { Ok, Yes, No, Cancel };
+enum class Icon { None, Critical, Question, Exclamation, Information };
+
+struct Request {
+    QString text;
+    QList<Button> buttons{Button::Ok};
+    Icon icon = Icon::None;
+    Button defaultButton = Button::Ok;
+};
+
+using Handler = std::function<Button(const Request &)>;
+
+// Replaces the handler; an empty handler restores the default, which answers with the
+// request's default button without showing anything.
+void setHandler(Handler handler);
+
+// Shows a box with the program's title and returns the button pressed.
+Button show(const Request &request);
+
+// An information box with an OK button only and no icon.
+void inform(const QString &text);
+
+} // namespace Messages

@@ -1,0 +1,55 @@
+#include "app/registermodule.h"
+
+#include <QSettings>
+#include <QStringList>
+
+namespace registerModule {
+
+namespace {
+// Per-user INI file; tests point QSettings::setPath at a folder of their own.
+constexpr auto storeFormat = QSettings::IniFormat;
+constexpr auto storeScope = QSettings::UserScope;
+QString organisation() { return QStringLiteral("Vimsa"); }
+QString application() { return QStringLiteral("Rallo"); }
+} // namespace
+
+QString settingText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QStringList:
+        // An unquoted value with commas in a hand-edited file comes back as a list.
+        return value.toStringList().join(QStringLiteral(", "));
+    default:
+        return value.toString();
+    }
+}
+
+QString readSetting(const QString &section, const QString &key, const QVariant &defaultValue)
+{
+    QSettings store(storeFormat, storeScope, organisation(), application());
+    store.beginGroup(section);
+    const QVariant stored = store.value(key);
+    store.endGroup();
+    if (!stored.isValid())
+        return settingText(defaultValue);
+    return settingText(stored);
+}
+
+void writeSetting(const QString &section, const QString &key, const QVariant &value)
+{
+    QSettings store(storeFormat, storeScope, organisation(), application());
+    store.beginGroup(section);
+    store.setValue(key, settingText(value));
+    store.endGroup();
+    store.sync();
+}
+
+QString trimAtNul(const QString &text)
+{
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    return nul < 0 ? QString() : text.left(nul);
+}
+
+} // namespace registerModule

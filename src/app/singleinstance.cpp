@@ -1,0 +1,18 @@
+#include "app/singleinstance.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+SingleInstance::SingleInstance() = default;
+SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::acquire()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    m_lock = std::make_unique<QLockFile>(folder + QStringLiteral("/rallo-vimsa.lock"));
+    // A lock whose process is gone is stale at once; a running copy keeps it for its lifetime.
+    m_lock->setStaleLockTime(0);
+    return m_lock->tryLock(0);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+
+// The general number text: up to 15 significant digits, no grouping, no trailing zeros,
+// ASCII "-" for negatives and the decimal separator of the locale (12.5 reads "12,5" in Swedish).
+// Used wherever a number is shown or written.
+QString generalNumberText(double value, const QLocale &locale = QLocale());
+
+// Reads text typed by the user: blanks around, an optional sign, digits and at most one decimal
+// separator of the locale. No exponent, no digit grouping. Empty result when it is not a number.
+std::optional<double> parseNumberText(const QString &text, const QLocale &locale = QLocale());
+
+// The locale's decimal separator as one character ('.' when the locale gives something longer).
+QChar decimalSeparator(const QLocale &locale = QLocale());

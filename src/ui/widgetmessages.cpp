@@ -1,0 +1,74 @@
+#include "ui/widgetmessages.h"
+
+#include "app/messages.h"
+#include "app/module1.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::StandardButton standardButton(Messages::Button button)
+{
+    switch (button) {
+    case Messages::Button::Yes:
+        return QMessageBox::Yes;
+    case Messages::Button::No:
+        return QMessageBox::No;
+    case Messages::Button::Cancel:
+        return QMessageBox::Cancel;
+    case Messages::Button::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon boxIcon(Messages::Icon icon)
+{
+    switch (icon) {
+    case Messages::Icon::Critical:
+        return QMessageBox::Critical;
+    case Messages::Icon::Question:
+        return QMessageBox::Question;
+    case Messages::Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Messages::Icon::Information:
+        return QMessageBox::Information;
+    case Messages::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+Messages::Button showBox(const Messages::Request &request)
+{
+    QWidget *parent = QApplication::activeModalWidget();
+    if (!parent)
+        parent = QApplication::activeWindow();
+    QMessageBox box(boxIcon(request.icon), Module1::programTitle(), request.text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    for (const Messages::Button button : request.buttons)
+        box.addButton(standardButton(button));
+    box.setDefaultButton(standardButton(request.defaultButton));
+    // Escape answers Cancel where there is one, otherwise No, otherwise OK.
+    for (const Messages::Button button : {Messages::Button::Cancel, Messages::Button::No, Messages::Button::Ok}) {
+        if (request.buttons.contains(button)) {
+            box.setEscapeButton(standardButton(button));
+            break;
+        }
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Messages::Button::Yes;
+    case QMessageBox::No:
+        return Messages::Button::No;
+    case QMessageBox::Cancel:
+        return Messages::Button::Cancel;
+    default:
+        return Messages::Button::Ok;
+    }
+}
+
+} // namespace
+
+void installWidgetMessages() { Messages::setHandler(showBox); }
