@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QtGlobal>
+
+class DayEntryUpDown;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// The dialog in which a journal day is typed: in Add mode it stores a new day, in Edit mode it
+// changes the date, distance or route of an existing one. It writes to the journal itself; the
+// caller reads hasChanged and the chosen date afterwards.
+class DayEntryDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    enum class Mode { Add, Edit }; // objectName "frmAdd" / "frmEdit"
+
+    explicit DayEntryDialog(Mode mode, QWidget *parent = nullptr);
+
+    // Add: fills the dialog for that month and runs it modally. A year below 1900 means
+    // "no month given": today's month is used.
+    void showMeNow(qint16 aret, qint16 manad);
+    // Edit: fills the dialog with the day to change and runs it modally.
+    void showMeNow(qint16 aret, qint16 manad, qint16 dag, double km, const QString &stracka);
+
+    // True when the last closing stored a day.
+    bool hasChanged() const;
+    qint16 getYear() const;
+    // 1 to 12; 0 when no month is selected.
+    qint16 getMonth() const;
+    // Meaningful after a successful OK only.
+    qint16 getDay() const;
+
+private:
+    void buildControls();
+    void applyTexts();
+    qint16 textId(int item) const;
+    void showYear(int year);
+    void selectMonth(int month);
+    void fillDays();
+    void onYearStepped(int year);
+    void onMonthSelected();
+    void onOk();
+    void onCancel();
+    bool dateAcceptable();
+    bool distanceAcceptable(double &distance);
+    void refuseDistance(const QString &message);
+
+    Mode m_mode;
+    bool m_changed = false;
+    bool m_filling = false;
+    qint16 m_oldYear = 0;
+    qint16 m_oldMonth = 0;
+    qint16 m_oldDay = 0;
+
+    QLineEdit *m_year = nullptr;
+    DayEntryUpDown *m_upDown = nullptr;
+    QComboBox *m_month = nullptr;
+    QComboBox *m_day = nullptr;
+    QLineEdit *m_distance = nullptr;
+    QPlainTextEdit *m_route = nullptr;
+    QLabel *m_yearLabel = nullptr;
+    QLabel *m_monthLabel = nullptr;
+    QLabel *m_dayLabel = nullptr;
+    QLabel *m_distanceLabel = nullptr;
+    QLabel *m_routeLabel = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+};
