@@ -36,6 +36,12 @@ public:
     // Meaningful after a successful OK only.
     qint16 getDay() const;
 
+    // Cancel, Escape and the close box: nothing is stored.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildControls();
     void applyTexts();
@@ -46,7 +52,6 @@ private:
     void onYearStepped(int year);
     void onMonthSelected();
     void onOk();
-    void onCancel();
     bool dateAcceptable();
     bool distanceAcceptable(double &distance);
     void refuseDistance(const QString &message);

@@ -1,0 +1,412 @@
+#include "ui/dialogs/dayentrydialog.h"
+
+#include "app/clock.h"
+#include "app/messages.h"
+#include "app/module1.h"
+#include "journal/calendar.h"
+#include "journal/datainterface.h"
+#include "journal/dayrecord.h"
+#include "journal/numbertext.h"
+#include "texts/catalogue.h"
+#include "ui/dialogs/dayentryupdown.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int firstYear = 1950;
+constexpr int lastYear = 2100;
+constexpr int initialYear = 2000;
+// Longest distance text accepted, every character counted.
+constexpr qsizetype maximumDistanceLength = 6;
+
+// Item numbers inside the text block of either form.
+enum Item {
+    CaptionItem = 0,
+    YearItem = 1,
+    MonthItem = 2,
+    DayItem = 3,
+    DistanceItem = 4,
+    RouteItem = 5,
+    CancelItem = 6,
+    NoDayItem = 7,
+    NotANumberItem = 8,
+    NegativeStartItem = 9,
+    NegativeEndItem = 10,
+    TooLongStartItem = 11,
+    TooLongMiddleItem = 12,
+    TooLongCountItem = 13,
+};
+
+// A line break inside a message box text. Qt breaks the line at "\n"; a carriage return before
+// it would be drawn as a second, empty line.
+const QString lineBreak = QStringLiteral("\n");
+
+} // namespace
+
+DayEntryDialog::DayEntryDialog(Mode mode, QWidget *parent)
+    : QDialog(parent)
+    , m_mode(mode)
+{
+    setObjectName(mode == Mode::Add ? QStringLiteral("frmAdd") : QStringLiteral("frmEdit"));
+    buildControls();
+    applyTexts();
+
+    const QLocale locale;
+    for (int month = 1; month <= 12; ++month)
+        m_month->addItem(locale.standaloneMonthName(month, QLocale::LongFormat));
+    m_month->setCurrentIndex(-1);
+    m_distance->clear();
+    m_route->clear();
+}
+
+void DayEntryDialog::buildControls()
+{
+    m_year = new QLineEdit(this);
+    m_year->setObjectName(QStringLiteral("Text1"));
+    m_year->setReadOnly(true);
+    m_year->installEventFilter(this);
+
+    m_upDown = new DayEntryUpDown(this);
+    m_upDown->setObjectName(QStringLiteral("UpDown1"));
+    m_upDown->setRange(firstYear, lastYear);
+    m_upDown->setSingleStep(1);
+    m_upDown->setValue(initialYear);
+    m_year->setText(QString::number(initialYear));
+    connect(m_upDown, &DayEntryUpDown::valueChanged, this, &DayEntryDialog::onYearStepped);
+
+    m_month = new QComboBox(this);
+    m_month->setObjectName(QStringLiteral("Combo1"));
+    connect(m_month, &QComboBox::currentIndexChanged, this, &DayEntryDialog::onMonthSelected);
+
+    m_day = new QComboBox(this);
+    m_day->setObjectName(QStringLiteral("Combo3"));
+
+    m_distance = new QLineEdit(this);
+    m_distance->setObjectName(QStringLiteral("Text3"));
+
+    m_route = new QPlainTextEdit(this);
+    m_route->setObjectName(QStringLiteral("Text2"));
+    m_route->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab leaves the route box; Enter keeps giving line breaks.
+    m_route->setTabChangesFocus(true);
+
+    auto label = [this](const char *name) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    m_yearLabel = label("Label1_0");
+    m_monthLabel = label("Label1_1");
+    m_dayLabel = label("Label1_2");
+    m_distanceLabel = label("Label3");
+    m_routeLabel = label("Label2");
+
+    m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("addButton"));
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &DayEntryDialog::onOk);
+    m_cancelButton = new QPushButton(this);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    connect(m_cancelButton, &QPushButton::clicked, this, &DayEntryDialog::reject);
+
+    // Wide enough for a four-digit year, a day number and a six-character distance.
+    const QFontMetrics metrics = m_year->fontMetrics();
+    m_year->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("00000")) + 12);
+    m_distance->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("0000000")) + 12);
+    m_route->setMinimumHeight(metrics.lineSpacing() * 4 + 12);
+
+    auto *yearBox = new QHBoxLayout;
+    yearBox->setSpacing(0);
+    yearBox->addWidget(m_year);
+    yearBox->addWidget(m_upDown);
+
+    // Every caption sits below its field.
+    auto *fields = new QGridLayout;
+    fields->setHorizontalSpacing(12);
+    fields->setVerticalSpacing(2);
+    fields->addLayout(yearBox, 0, 0);
+    fields->addWidget(m_month, 0, 1);
+    fields->addWidget(m_day, 0, 2);
+    fields->addWidget(m_distance, 0, 3);
+    fields->addWidget(m_yearLabel, 1, 0);
+    fields->addWidget(m_monthLabel, 1, 1);
+    fields->addWidget(m_dayLabel, 1, 2);
+    fields->addWidget(m_distanceLabel, 1, 3);
+    fields->setColumnStretch(1, 1);
+    fields->setColumnStretch(3, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addSpacing(8);
+    layout->addWidget(m_route, 1);
+    layout->addSpacing(2);
+    layout->addWidget(m_routeLabel);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+
+    setTabOrder(m_year, m_month);
+    setTabOrder(m_month, m_day);
+    setTabOrder(m_day, m_distance);
+    setTabOrder(m_distance, m_route);
+    setTabOrder(m_route, m_okButton);
+    setTabOrder(m_okButton, m_cancelButton);
+    // The day is what the user picks first.
+    m_day->setFocus();
+}
+
+qint16 DayEntryDialog::textId(int item) const
+{
+    return static_cast<qint16>((m_mode == Mode::Add ? 3000 : 4000) + item);
+}
+
+void DayEntryDialog::applyTexts()
+{
+    setWindowTitle(loadText(textId(CaptionItem)));
+    m_yearLabel->setText(loadText(textId(YearItem)));
+    m_monthLabel->setText(loadText(textId(MonthItem)));
+    m_dayLabel->setText(loadText(textId(DayItem)));
+    m_distanceLabel->setText(loadText(textId(DistanceItem)) + u' ' + Module1::lengthUnit);
+    m_routeLabel->setText(loadText(textId(RouteItem)));
+    m_cancelButton->setText(loadText(textId(CancelItem)));
+
+    // OK and Cancel as wide as each other, whatever the language.
+    const int width = std::max(m_okButton->sizeHint().width(), m_cancelButton->sizeHint().width());
+    m_okButton->setMinimumWidth(width);
+    m_cancelButton->setMinimumWidth(width);
+}
+
+void DayEntryDialog::showYear(int year)
+{
+    // The up-down keeps a year outside its range as it is (a hand-edited journal can hold one),
+    // so the date stays untouched until the user steps.
+    m_upDown->setValue(year);
+    m_year->setText(QString::number(year));
+}
+
+void DayEntryDialog::selectMonth(int month)
+{
+    m_month->setCurrentIndex(month >= 1 && month <= 12 ? month - 1 : -1);
+}
+
+void DayEntryDialog::showMeNow(qint16 aret, qint16 manad)
+{
+    m_filling = true;
+    int year = aret;
+    int month = manad;
+    if (aret < 1900) {
+        // No month given: today's, with the year brought into the range the up-down offers.
+        const QDate today = Clock::today();
+        year = std::clamp(today.year(), firstYear, lastYear);
+        month = today.month();
+    } else if (manad < 1 || manad > 12) {
+        month = Clock::today().month();
+    }
+    showYear(year);
+    selectMonth(month);
+    m_filling = false;
+    fillDays();
+    exec();
+}
+
+void DayEntryDialog::showMeNow(qint16 aret, qint16 manad, qint16 dag, double km, const QString &stracka)
+{
+    // Remembered first: the day list selects the old day on every refill.
+    m_oldYear = aret;
+    m_oldMonth = manad;
+    m_oldDay = dag;
+
+    // The day is always shown as stored, whatever its year, so that OK without a change of
+    // date never moves it.
+    m_filling = true;
+    showYear(aret);
+    selectMonth(manad);
+    m_filling = false;
+    fillDays();
+    m_distance->setText(km < 0 ? QString() : generalNumberText(km));
+    m_route->setPlainText(stracka);
+    exec();
+}
+
+bool DayEntryDialog::hasChanged() const { return m_changed; }
+
+qint16 DayEntryDialog::getYear() const { return static_cast<qint16>(m_year->text().toInt()); }
+
+qint16 DayEntryDialog::getMonth() const { return static_cast<qint16>(m_month->currentIndex() + 1); }
+
+qint16 DayEntryDialog::getDay() const { return static_cast<qint16>(m_day->currentText().toInt()); }
+
+void DayEntryDialog::fillDays()
+{
+    m_day->clear();
+    if (m_mode == Mode::Add) {
+        if (m_month->currentIndex() < 0)
+            return;
+        const auto taken = DataInterface::getTakenDays(static_cast<qint16>(m_upDown->value()), getMonth());
+        for (int day = 1; day <= 31; ++day) {
+            if (!taken[static_cast<size_t>(day)])
+                m_day->addItem(QString::number(day));
+        }
+        // The user must pick the day.
+        m_day->setCurrentIndex(-1);
+    } else {
+        for (int day = 1; day <= 31; ++day)
+            m_day->addItem(QString::number(day));
+        m_day->setCurrentIndex(m_oldDay >= 1 && m_oldDay <= 31 ? m_oldDay - 1 : -1);
+    }
+}
+
+void DayEntryDialog::onYearStepped(int year)
+{
+    m_year->setText(QString::number(year));
+    if (!m_filling && m_month->currentIndex() >= 0)
+        fillDays();
+}
+
+void DayEntryDialog::onMonthSelected()
+{
+    if (!m_filling)
+        fillDays();
+}
+
+bool DayEntryDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // The year box is read-only; the arrow keys in it step the up-down.
+    if (watched == m_year && event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Up:
+            m_upDown->stepUp();
+            return true;
+        case Qt::Key_Down:
+            m_upDown->stepDown();
+            return true;
+        case Qt::Key_PageUp:
+            m_upDown->stepBy(10);
+            return true;
+        case Qt::Key_PageDown:
+            m_upDown->stepBy(-10);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void DayEntryDialog::onOk()
+{
+    if (m_day->currentIndex() < 0) {
+        Messages::inform(loadText(textId(NoDayItem)));
+        m_day->setFocus();
+        return;
+    }
+    // The date first, like the fields from left to right; the distance after.
+    if (m_mode == Mode::Edit && !dateAcceptable())
+        return;
+    double distance = noDistance;
+    if (!distanceAcceptable(distance))
+        return;
+
+    const qint16 year = getYear();
+    const qint16 month = getMonth();
+    const qint16 day = getDay();
+    const QString route = m_route->toPlainText();
+    if (m_mode == Mode::Add) {
+        // A full journal has said so already; the dialog stays open with the input.
+        if (!DataInterface::addDay(year, month, day, distance, route))
+            return;
+    } else if (year == m_oldYear && month == m_oldMonth && day == m_oldDay) {
+        DataInterface::updateDay(year, month, day, distance, route);
+    } else {
+        // A move: the record goes to its place in date order. The delete makes room, so the
+        // add that follows cannot find the journal full.
+        DataInterface::deleteDay(m_oldYear, m_oldMonth, m_oldDay);
+        if (!DataInterface::addDay(year, month, day, distance, route))
+            return;
+    }
+    m_changed = true;
+    accept();
+}
+
+bool DayEntryDialog::dateAcceptable()
+{
+    // Only a journal edited by hand can hold a month that is not listed.
+    if (m_month->currentIndex() < 0) {
+        Messages::inform(loadText(TextId::editDayNotInMonth));
+        m_month->setFocus();
+        return false;
+    }
+    const qint16 year = getYear();
+    const qint16 month = getMonth();
+    const qint16 day = getDay();
+    // A date that does not exist would never be printed.
+    if (day > Calendar::daysInMonth(year, month)) {
+        Messages::inform(loadText(TextId::editDayNotInMonth));
+        m_day->setFocus();
+        return false;
+    }
+    // A second record of one date could be neither shown nor edited.
+    const bool moved = year != m_oldYear || month != m_oldMonth || day != m_oldDay;
+    if (moved && DataInterface::getTakenDays(year, month)[static_cast<size_t>(day)]) {
+        Messages::inform(loadText(TextId::editDateTaken));
+        m_day->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool DayEntryDialog::distanceAcceptable(double &distance)
+{
+    const QString text = m_distance->text();
+    if (text.isEmpty()) {
+        distance = noDistance;
+        return true;
+    }
+    const std::optional<double> number = parseNumberText(text);
+    if (!number) {
+        refuseDistance(loadText(textId(NotANumberItem)));
+        return false;
+    }
+    if (*number < 0) {
+        refuseDistance(loadText(textId(NegativeStartItem)) + u' ' + Module1::lengthUnit + u' '
+                       + loadText(textId(NegativeEndItem)));
+        return false;
+    }
+    if (text.size() > maximumDistanceLength) {
+        refuseDistance(loadText(textId(TooLongStartItem)) + u' ' + Module1::lengthUnit + u' '
+                       + loadText(textId(TooLongMiddleItem)) + lineBreak + loadText(textId(TooLongCountItem)) + u' '
+                       + QString::number(text.size()) + u'.');
+        return false;
+    }
+    distance = *number;
+    return true;
+}
+
+void DayEntryDialog::refuseDistance(const QString &message)
+{
+    Messages::inform(message);
+    m_distance->setFocus();
+    m_distance->selectAll();
+}
+
+void DayEntryDialog::reject()
+{
+    m_changed = false;
+    QDialog::reject();
+}
