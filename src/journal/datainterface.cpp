@@ -2,6 +2,7 @@
 
 #include "app/messages.h"
 #include "journal/calendar.h"
+#include "journal/journalstate.h"
 #include "texts/catalogue.h"
 
 #include <algorithm>
@@ -9,20 +10,46 @@
 
 namespace DataInterface {
 
-namespace {
-
-struct Store {
-    std::vector<DayRecord> records = std::vector<DayRecord>(initialCapacity);
-    qint16 capacity = initialCapacity;
-    qint16 count = 0;
-    bool changed = false;
-};
+namespace detail {
 
 Store &store()
 {
-    static Store instance;
+    static Store instance{std::vector<DayRecord>(initialCapacity), initialCapacity, 0, false, false};
     return instance;
 }
+
+namespace {
+// Doubles the capacity when every slot is in use. False at the most records the store holds.
+bool makeRoom(Store &s)
+{
+    if (s.count >= maximumRecords)
+        return false;
+    if (s.count >= s.capacity) {
+        s.capacity = static_cast<qint16>(s.capacity * 2);
+        s.records.resize(static_cast<size_t>(s.capacity));
+    }
+    return true;
+}
+} // namespace
+
+bool appendRecord(DayRecord record)
+{
+    Store &s = store();
+    if (!makeRoom(s))
+        return false;
+    s.records[static_cast<size_t>(s.count)] = std::move(record);
+    ++s.count;
+    return true;
+}
+
+bool makeRoomForOneMore() { return makeRoom(store()); }
+
+} // namespace detail
+
+namespace {
+
+using detail::Store;
+using detail::store;
 
 int keyOf(const DayRecord &r) { return Calendar::dateKey(r.aret, r.manad, r.dag); }
 
@@ -52,6 +79,7 @@ void emptyJournal()
     s.capacity = initialCapacity;
     s.count = 0;
     s.changed = false;
+    s.partialLoad = false;
 }
 
 QList<qint16> getYears()
@@ -89,13 +117,9 @@ DayRecord getDayRecord(qint16 year, qint16 month, qint16 day)
 bool addDay(qint16 year, qint16 month, qint16 day, double distance, const QString &route)
 {
     Store &s = store();
-    if (s.count >= maximumRecords) {
+    if (!detail::makeRoomForOneMore()) {
         Messages::inform(loadText(TextId::journalFull));
         return false;
-    }
-    if (s.count >= s.capacity) {
-        s.capacity = static_cast<qint16>(s.capacity * 2);
-        s.records.resize(static_cast<size_t>(s.capacity));
     }
     const int key = Calendar::dateKey(year, month, day);
     int index = 0;
@@ -154,21 +178,5 @@ std::array<bool, 32> getTakenDays(qint16 year, qint16 month)
     }
     return taken;
 }
-
-// --- Data file: placeholders until the file code lands ---
-
-namespace {
-QString g_journalPath;
-}
-
-QString journalPath() { return g_journalPath; }
-QString defaultJournalPath() { return QString(); }
-void initJournal() { emptyJournal(); }
-void fillJournal(const QString &) {}
-bool saveJournal(const QString &) { return false; }
-bool saveAll() { return false; }
-bool parseJournalLine(const QString &) { return false; }
-bool fileExists(const QString &) { return false; }
-QString journalLine(const DayRecord &) { return QString(); }
 
 } // namespace DataInterface

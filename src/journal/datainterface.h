@@ -41,21 +41,27 @@ void emptyJournal();
 
 // Full path of the data file, set by initJournal.
 QString journalPath();
-// Where the data file lives: the program's folder, or the user's data folder when the
-// program's folder cannot be written.
+// Where the data file lives: the program's folder, or the user's data folder (created when
+// missing) when the program's folder cannot be written.
 QString defaultJournalPath();
 // Empties the store and loads the data file (creating it empty when it is missing).
 void initJournal();
-// Appends the records of the file to the store; creates the file empty when it is missing.
+// Appends the records of the file to the store without sorting; creates the file empty when it
+// is missing. Every failure is reported by a message and loading goes on: a damaged line is
+// skipped; a file that cannot be opened or read loads nothing. A file with more records than
+// the store holds loads the first maximumRecords.
 void fillJournal(const QString &path);
 // Replaces the file by the two comment lines and one line per record. Atomic: on failure the
-// previous file stays whole, a message is shown and false is returned.
+// previous file stays whole, a message is shown and false is returned. A distance that does
+// not fit its six columns refuses the whole save (with a message naming the day).
 bool saveJournal(const QString &path);
 // saveJournal with journalPath, then clears the changed flag. On failure store and flag stay.
+// Refused (with a message) while the store holds only part of the data file.
 bool saveAll();
-// Ignores a comment line; otherwise converts the fields and appends the record.
-// Returns false when the line does not convert (nothing appended).
+// Ignores a comment line; otherwise converts the fields and appends the record. Shows nothing.
+// Returns false when the line does not convert or the store is full (nothing appended).
 bool parseJournalLine(const QString &line);
+// True when the path names an existing file (not a folder).
 bool fileExists(const QString &path);
 
 // The text of one record's line, without line end (the writer and tests use it).

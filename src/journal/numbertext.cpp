@@ -1,5 +1,6 @@
 #include "journal/numbertext.h"
 
+#include <charconv>
 #include <cmath>
 
 QChar decimalSeparator(const QLocale &locale)
@@ -22,21 +23,32 @@ QString generalNumberText(double value, const QLocale &locale)
 
 std::optional<double> parseNumberText(const QString &text, const QLocale &locale)
 {
-    const QString trimmed = text.trimmed();
-    const QChar separator = decimalSeparator(locale);
-    QString plain;
-    plain.reserve(trimmed.size());
+    return parseNumberText(QStringView(text), decimalSeparator(locale));
+}
+
+std::optional<double> parseNumberText(QStringView text, QChar separator)
+{
+    const QStringView trimmed = text.trimmed();
+    // Long digit strings are rare (typed text is at most a few characters); they take the slow road.
+    std::string longPlain;
+    char shortPlain[64];
+    const bool isShort = trimmed.size() < qsizetype(sizeof shortPlain);
+    if (!isShort)
+        longPlain.resize(static_cast<size_t>(trimmed.size()));
+    char *plain = isShort ? shortPlain : longPlain.data();
+    qsizetype length = 0;
     qsizetype digits = 0;
     bool seenSeparator = false;
     for (qsizetype i = 0; i < trimmed.size(); ++i) {
         const QChar c = trimmed.at(i);
         if (i == 0 && (c == u'+' || c == u'-')) {
-            plain.append(c);
+            if (c == u'-')
+                plain[length++] = '-';
         } else if (c >= u'0' && c <= u'9') {
-            plain.append(c);
+            plain[length++] = static_cast<char>(c.unicode());
             ++digits;
         } else if (c == separator && !seenSeparator) {
-            plain.append(u'.');
+            plain[length++] = '.';
             seenSeparator = true;
         } else {
             return std::nullopt;
@@ -44,9 +56,9 @@ std::optional<double> parseNumberText(const QString &text, const QLocale &locale
     }
     if (digits == 0)
         return std::nullopt;
-    bool ok = false;
-    const double value = plain.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    double value = 0;
+    const auto [end, error] = std::from_chars(plain, plain + length, value);
+    if (error != std::errc() || end != plain + length || !std::isfinite(value))
         return std::nullopt;
     return value;
 }

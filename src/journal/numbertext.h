@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -13,6 +14,8 @@ QString generalNumberText(double value, const QLocale &locale = QLocale());
 // Reads text typed by the user: blanks around, an optional sign, digits and at most one decimal
 // separator of the locale. No exponent, no digit grouping. Empty result when it is not a number.
 std::optional<double> parseNumberText(const QString &text, const QLocale &locale = QLocale());
+// The same rule with the separator given, for callers that read many numbers in a row.
+std::optional<double> parseNumberText(QStringView text, QChar decimalSeparator);
 
 // The locale's decimal separator as one character ('.' when the locale gives something longer).
 QChar decimalSeparator(const QLocale &locale = QLocale());

@@ -1,0 +1,466 @@
+// The journal's data file: reading it into the store and writing the store back.
+// The format is described in docs/data-file.md.
+
+#include "journal/datainterface.h"
+
+#include "app/messages.h"
+#include "app/module1.h"
+#include "journal/journalstate.h"
+#include "journal/numbertext.h"
+#include "texts/catalogue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <array>
+
+namespace DataInterface {
+
+namespace {
+
+QString g_journalPath;
+
+constexpr char fileName[] = "datasource.rvk";
+constexpr char headerLines[] = "'Source file for Rallo Vimsa\r\n"
+                               "'Do not change this file unless absolutely sure.\r\n";
+// Width of the distance field (columns 12 to 17).
+constexpr qsizetype distanceWidth = 6;
+// A damaged line is quoted in its message up to this many characters.
+constexpr qsizetype quotedLineLength = 100;
+
+// --- Reading ---
+
+// Windows-1252 bytes 0x80..0x9F; the other bytes are the same code points as Latin-1.
+// The five unassigned bytes keep their C1 code points, as Windows itself maps them.
+constexpr std::array<char16_t, 32> windows1252High{
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString fromWindows1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = (b >= 0x80 && b <= 0x9F) ? windows1252High[b - 0x80] : char16_t(b);
+    }
+    return text;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra = 0;
+        unsigned lowest = 0; // allowed range of the second byte
+        unsigned highest = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1;
+            lowest = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2;
+            lowest = b == 0xE0 ? 0xA0 : 0x80;
+            highest = b == 0xED ? 0x9F : 0xBF;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3;
+            lowest = b == 0xF0 ? 0x90 : 0x80;
+            highest = b == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (end - p <= extra || p[1] < lowest || p[1] > highest)
+            return false;
+        for (int i = 2; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        }
+        p += extra + 1;
+    }
+    return true;
+}
+
+// The file's text: UTF-8 when the bytes are valid UTF-8 (a leading byte-order mark is dropped),
+// otherwise Windows-1252, the encoding of journals written on Windows.
+QString decodeFile(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    if (isValidUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    return fromWindows1252(bytes);
+}
+
+// A whole number with optional blanks around and an optional sign, in the 16-bit range.
+bool parseShort(QStringView field, qint16 &value)
+{
+    field = field.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (!field.isEmpty() && (field[0] == u'+' || field[0] == u'-')) {
+        negative = field[0] == u'-';
+        ++i;
+    }
+    if (i == field.size())
+        return false;
+    int number = 0;
+    for (; i < field.size(); ++i) {
+        const char16_t c = field[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        number = number * 10 + (c - u'0');
+        if (number > 32768)
+            return false;
+    }
+    if (negative)
+        number = -number;
+    if (number > 32767 || number < -32768)
+        return false;
+    value = static_cast<qint16>(number);
+    return true;
+}
+
+// A route as the file holds it: "\n" stands for a line break and "\\" for a backslash; any
+// other backslash is itself. A carriage return left inside a line is a line break too.
+QString routeFromFile(QStringView text)
+{
+    if (!text.contains(u'\\') && !text.contains(u'\r'))
+        return text.toString();
+    QString route;
+    route.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\\' && i + 1 < text.size() && (text[i + 1] == u'n' || text[i + 1] == u'\\')) {
+            route.append(text[i + 1] == u'n' ? QChar(u'\n') : QChar(u'\\'));
+            ++i;
+        } else if (c == u'\r') {
+            route.append(QChar(u'\n'));
+        } else {
+            route.append(c);
+        }
+    }
+    return route;
+}
+
+enum class LineKind { Comment, Record, Damaged };
+
+struct ParsedLine {
+    LineKind kind = LineKind::Damaged;
+    DayRecord record;
+    const char *badField = nullptr; // which field did not convert
+};
+
+// Offsets of the first columns of the line, counted in characters (a character outside the
+// basic plane takes two UTF-16 units but is one column).
+struct Columns {
+    std::array<qsizetype, 19> start{};
+};
+
+Columns columnsOf(QStringView line)
+{
+    Columns columns;
+    qsizetype offset = 0;
+    for (size_t column = 0; column < columns.start.size(); ++column) {
+        columns.start[column] = offset;
+        if (offset < line.size()) {
+            const bool pair = line[offset].isHighSurrogate() && offset + 1 < line.size() && line[offset + 1].isLowSurrogate();
+            offset += pair ? 2 : 1;
+        }
+    }
+    return columns;
+}
+
+// Columns first to last (1-based, inclusive), cut off where the line ends.
+QStringView field(QStringView line, const Columns &columns, int first, int last)
+{
+    const qsizetype from = columns.start[static_cast<size_t>(first - 1)];
+    const qsizetype to = last < int(columns.start.size()) ? columns.start[static_cast<size_t>(last)] : line.size();
+    return line.sliced(from, to - from);
+}
+
+ParsedLine parseLine(QStringView line, QChar separator)
+{
+    ParsedLine parsed;
+    while (line.endsWith(u'\r'))
+        line.chop(1);
+    if (line.startsWith(u'\'')) {
+        parsed.kind = LineKind::Comment;
+        return parsed;
+    }
+    const Columns columns = columnsOf(line);
+    DayRecord &r = parsed.record;
+    if (!parseShort(field(line, columns, 1, 4), r.aret)) {
+        parsed.badField = "year";
+        return parsed;
+    }
+    if (!parseShort(field(line, columns, 6, 7), r.manad)) {
+        parsed.badField = "month";
+        return parsed;
+    }
+    if (!parseShort(field(line, columns, 9, 10), r.dag)) {
+        parsed.badField = "day";
+        return parsed;
+    }
+    const std::optional<double> distance = parseNumberText(field(line, columns, 12, 17), separator);
+    if (!distance) {
+        parsed.badField = "distance";
+        return parsed;
+    }
+    r.km = *distance;
+    r.stracka = routeFromFile(line.sliced(columns.start[18]));
+    parsed.kind = LineKind::Record;
+    return parsed;
+}
+
+// "error" followed by what went wrong, then the message that names the kind of failure.
+void reportFileFailure(const QFileDevice &file, const QString &what)
+{
+    Messages::inform(QStringLiteral("error: ") % what % QStringLiteral(": ") % file.errorString());
+    switch (file.error()) {
+    case QFileDevice::OpenError:
+    case QFileDevice::PermissionsError:
+        // The path or the file cannot be reached.
+        Messages::inform(QStringLiteral("What"));
+        break;
+    default:
+        break;
+    }
+}
+
+void reportDamagedLine(qsizetype lineNumber, QStringView line, const char *badField)
+{
+    while (line.endsWith(u'\r'))
+        line.chop(1);
+    if (line.trimmed().isEmpty()) {
+        Messages::inform(QStringLiteral("error: line %1 of the data file is blank and was skipped.").arg(lineNumber));
+        return;
+    }
+    QString quoted = line.left(quotedLineLength).toString();
+    if (line.size() > quotedLineLength)
+        quoted += QChar(0x2026);
+    Messages::inform(QStringLiteral("error: line %1 of the data file is not a day (the %2 does not read as a number) and was skipped:\n%3")
+                         .arg(lineNumber)
+                         .arg(QLatin1String(badField), quoted));
+}
+
+// --- Writing ---
+
+// The distance as the file holds it, or an empty text when it does not fit the field in a form
+// that reads back (wider than six characters, an exponent, not a number).
+QString distanceFieldText(double km, QChar separator)
+{
+    QString text = generalNumberText(km);
+    if (text.size() > distanceWidth || !parseNumberText(QStringView(text), separator))
+        return QString();
+    return text;
+}
+
+void appendPadded(QString &out, int value, int width)
+{
+    // Zero-padded after the sign, so that a year below 1000 still fills its four columns.
+    if (value < 0) {
+        out += u'-';
+        value = -value;
+        --width;
+    }
+    const QString digits = QString::number(value);
+    for (qsizetype i = digits.size(); i < width; ++i)
+        out += u'0';
+    out += digits;
+}
+
+QString dateText(const DayRecord &r)
+{
+    QString text;
+    appendPadded(text, r.aret, 4);
+    text += u'-';
+    appendPadded(text, r.manad, 2);
+    text += u'-';
+    appendPadded(text, r.dag, 2);
+    return text;
+}
+
+void appendRouteForFile(QString &out, const QString &route)
+{
+    for (qsizetype i = 0; i < route.size(); ++i) {
+        const QChar c = route[i];
+        if (c == u'\\') {
+            out += QLatin1String("\\\\");
+        } else if (c == u'\n') {
+            out += QLatin1String("\\n");
+        } else if (c == u'\r') {
+            // A Windows line break (CR LF) is one line break; a lone CR is one too.
+            out += QLatin1String("\\n");
+            if (i + 1 < route.size() && route[i + 1] == u'\n')
+                ++i;
+        } else {
+            out += c;
+        }
+    }
+}
+
+void appendLine(QString &out, const DayRecord &record, const QString &distance)
+{
+    out += dateText(record);
+    out += u' ';
+    for (qsizetype i = distance.size(); i < distanceWidth; ++i)
+        out += u' ';
+    out += distance;
+    out += u' ';
+    appendRouteForFile(out, record.stracka);
+}
+
+} // namespace
+
+QString journalPath() { return g_journalPath; }
+
+QString defaultJournalPath()
+{
+    const QString programFolder = Module1::programFolder();
+    const QFileInfo folder(programFolder);
+    if (folder.isDir() && folder.isWritable())
+        return QDir(programFolder).filePath(QLatin1String(fileName));
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(dataFolder);
+    return QDir(dataFolder).filePath(QLatin1String(fileName));
+}
+
+void initJournal()
+{
+    emptyJournal();
+    g_journalPath = defaultJournalPath();
+    fillJournal(g_journalPath);
+}
+
+bool fileExists(const QString &path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+
+void fillJournal(const QString &path)
+{
+    detail::Store &store = detail::store();
+    if (!fileExists(path)) {
+        QFile create(path);
+        if (!create.open(QIODevice::Append)) {
+            reportFileFailure(create, QStringLiteral("the data file %1 cannot be created").arg(QDir::toNativeSeparators(path)));
+            return;
+        }
+        create.close();
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reportFileFailure(file, QStringLiteral("the data file %1 cannot be opened").arg(QDir::toNativeSeparators(path)));
+        store.partialLoad = true;
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        reportFileFailure(file, QStringLiteral("the data file %1 cannot be read").arg(QDir::toNativeSeparators(path)));
+        store.partialLoad = true;
+        return;
+    }
+    file.close();
+
+    const QString text = decodeFile(bytes);
+    const QChar separator = decimalSeparator();
+    const QStringView all(text);
+    qsizetype lineNumber = 0;
+    qsizetype from = 0;
+    while (from < all.size()) {
+        qsizetype to = all.indexOf(u'\n', from);
+        if (to < 0)
+            to = all.size();
+        const QStringView line = all.sliced(from, to - from);
+        from = to + 1;
+        ++lineNumber;
+
+        ParsedLine parsed = parseLine(line, separator);
+        if (parsed.kind == LineKind::Comment)
+            continue;
+        if (parsed.kind == LineKind::Damaged) {
+            reportDamagedLine(lineNumber, line, parsed.badField);
+            continue;
+        }
+        if (!detail::appendRecord(std::move(parsed.record))) {
+            store.partialLoad = true;
+            Messages::inform(loadText(TextId::fileTooLarge));
+            return;
+        }
+    }
+}
+
+bool parseJournalLine(const QString &line)
+{
+    ParsedLine parsed = parseLine(line, decimalSeparator());
+    if (parsed.kind == LineKind::Comment)
+        return true;
+    if (parsed.kind == LineKind::Damaged)
+        return false;
+    if (!detail::appendRecord(std::move(parsed.record))) {
+        detail::store().partialLoad = true;
+        return false;
+    }
+    return true;
+}
+
+QString journalLine(const DayRecord &record)
+{
+    QString line;
+    QString distance = distanceFieldText(record.km, decimalSeparator());
+    if (distance.isEmpty())
+        distance = generalNumberText(record.km);
+    appendLine(line, record, distance);
+    return line;
+}
+
+bool saveJournal(const QString &path)
+{
+    const detail::Store &store = detail::store();
+    const QChar separator = decimalSeparator();
+
+    QString text;
+    text.reserve(qsizetype(store.count) * 48 + 100);
+    text += QLatin1String(headerLines);
+    for (qint16 i = 0; i < store.count; ++i) {
+        const DayRecord &record = store.records[static_cast<size_t>(i)];
+        const QString distance = distanceFieldText(record.km, separator);
+        if (distance.isEmpty()) {
+            Messages::inform(loadText(TextId::distanceTooWide) % u'\n' % dateText(record));
+            return false;
+        }
+        appendLine(text, record, distance);
+        text += QLatin1String("\r\n");
+    }
+    const QByteArray bytes = text.toUtf8();
+
+    // The previous file stays whole until the new one is complete on disk.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        Messages::inform(loadText(TextId::saveFailed) % u'\n' % file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool saveAll()
+{
+    if (detail::store().partialLoad) {
+        Messages::inform(loadText(TextId::saveRefusedPartialLoad));
+        return false;
+    }
+    if (!saveJournal(g_journalPath))
+        return false;
+    clearChanged();
+    return true;
+}
+
+} // namespace DataInterface
