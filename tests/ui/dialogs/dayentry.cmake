@@ -1,1 +1,2 @@
-# tests of this group of dialogs: rv_add_test(tst_name GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_name.cpp)
+# tests of the day entry dialog
+rv_add_test(tst_dayentrydialog GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_dayentrydialog.cpp)
