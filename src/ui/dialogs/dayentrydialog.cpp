@@ -49,8 +49,8 @@ enum Item {
     TooLongCountItem = 13,
 };
 
-// A line break inside a message box text. Qt breaks the line at "\n"; a carriage return before
-// it would be drawn as a second, empty line.
+// A line break inside a message box text: Qt's own "\n", so that a copy of the box's text
+// carries no stray carriage return.
 const QString lineBreak = QStringLiteral("\n");
 
 } // namespace
@@ -121,10 +121,13 @@ void DayEntryDialog::buildControls()
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     connect(m_cancelButton, &QPushButton::clicked, this, &DayEntryDialog::reject);
 
-    // Wide enough for a four-digit year, a day number and a six-character distance.
+    // A four-digit year and a six-character distance fit with room to spare; the arrows are as
+    // high as the year box.
     const QFontMetrics metrics = m_year->fontMetrics();
-    m_year->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("00000")) + 12);
-    m_distance->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("0000000")) + 12);
+    m_year->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("000000")) + 12);
+    m_distance->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("00000000")) + 12);
+    m_distance->setMaximumWidth(metrics.horizontalAdvance(QStringLiteral("0000000000")) + 12);
+    m_upDown->setFixedHeight(m_year->sizeHint().height());
     m_route->setMinimumHeight(metrics.lineSpacing() * 4 + 12);
 
     auto *yearBox = new QHBoxLayout;
@@ -139,13 +142,13 @@ void DayEntryDialog::buildControls()
     fields->addLayout(yearBox, 0, 0);
     fields->addWidget(m_month, 0, 1);
     fields->addWidget(m_day, 0, 2);
-    fields->addWidget(m_distance, 0, 3);
+    fields->addWidget(m_distance, 0, 3, Qt::AlignLeft);
     fields->addWidget(m_yearLabel, 1, 0);
     fields->addWidget(m_monthLabel, 1, 1);
     fields->addWidget(m_dayLabel, 1, 2);
     fields->addWidget(m_distanceLabel, 1, 3);
-    fields->setColumnStretch(1, 1);
-    fields->setColumnStretch(3, 1);
+    // Extra width goes to an empty last column, so the fields keep their sizes.
+    fields->setColumnStretch(4, 1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

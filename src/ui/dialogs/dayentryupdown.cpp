@@ -1,5 +1,6 @@
 #include "ui/dialogs/dayentryupdown.h"
 
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -15,7 +16,9 @@ DayEntryUpDown::DayEntryUpDown(QWidget *parent)
         button->setAutoRepeat(true);
         // The bound text box takes the keyboard; the arrows are for the mouse.
         button->setFocusPolicy(Qt::NoFocus);
-        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        // Two arrows share the height of one text box.
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        button->setMinimumSize(8, 6);
         return button;
     };
     m_up = makeButton(Qt::UpArrow);
@@ -30,9 +33,17 @@ DayEntryUpDown::DayEntryUpDown(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(m_up);
     layout->addWidget(m_down);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     updateButtons();
 }
+
+QSize DayEntryUpDown::sizeHint() const
+{
+    const int width = std::max(16, style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
+    return {width, 2 * width};
+}
+
+QSize DayEntryUpDown::minimumSizeHint() const { return {8, 12}; }
 
 void DayEntryUpDown::setRange(int minimum, int maximum)
 {

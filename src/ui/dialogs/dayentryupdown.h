@@ -26,6 +26,9 @@ public:
     void stepDown() { stepBy(-1); }
     void stepBy(int steps);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     QToolButton *upButton() const { return m_up; }
     QToolButton *downButton() const { return m_down; }
 
