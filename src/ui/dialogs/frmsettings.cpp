@@ -1,0 +1,141 @@
+#include "ui/dialogs/frmsettings.h"
+
+#include "app/module1.h"
+#include "app/registermodule.h"
+#include "texts/catalogue.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedLayout>
+#include <QStyle>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename T> T *named(const QString &name, QWidget *parent)
+{
+    auto *widget = new T(parent);
+    widget->setObjectName(name);
+    return widget;
+}
+
+QLabel *wrappingLabel(const QString &name, QWidget *parent)
+{
+    auto *label = named<QLabel>(name, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+frmSettings::frmSettings(QWidget *parent)
+    : QDialog(parent)
+    , m_tabs(named<QTabBar>(QStringLiteral("TabStrip1"), this))
+    , m_pages(new QStackedLayout)
+    , m_unitPage(named<QFrame>(QStringLiteral("Frame1"), this))
+    , m_languagePage(named<QFrame>(QStringLiteral("Frame2"), this))
+    , m_unitPrompt(wrappingLabel(QStringLiteral("Label1"), m_unitPage))
+    , m_unitNote(wrappingLabel(QStringLiteral("Label2"), m_unitPage))
+    , m_languagePrompt(wrappingLabel(QStringLiteral("Label3"), m_languagePage))
+    , m_km(named<QRadioButton>(QStringLiteral("Option1_0"), m_unitPage))
+    , m_otherUnit(named<QRadioButton>(QStringLiteral("Option1_1"), m_unitPage))
+    , m_english(named<QRadioButton>(QStringLiteral("Option2_0"), m_languagePage))
+    , m_swedish(named<QRadioButton>(QStringLiteral("Option2_1"), m_languagePage))
+    , m_ok(named<QPushButton>(QStringLiteral("addButton"), this))
+    , m_cancel(named<QPushButton>(QStringLiteral("cancelButton"), this))
+{
+    setObjectName(QStringLiteral("frmSettings"));
+    m_tabs->addTab(QString());
+    m_tabs->addTab(QString());
+    m_tabs->setExpanding(false);
+    m_ok->setText(QStringLiteral("OK"));
+    m_ok->setDefault(true);
+
+    // Each page's two options form one group of their own.
+    auto *units = new QButtonGroup(this);
+    units->addButton(m_km);
+    units->addButton(m_otherUnit);
+    auto *languages = new QButtonGroup(this);
+    languages->addButton(m_english);
+    languages->addButton(m_swedish);
+
+    auto *unitLayout = new QVBoxLayout(m_unitPage);
+    unitLayout->addWidget(m_unitPrompt);
+    unitLayout->addWidget(m_km);
+    unitLayout->addWidget(m_otherUnit);
+    unitLayout->addSpacing(fontMetrics().height() / 2);
+    unitLayout->addWidget(m_unitNote);
+    unitLayout->addStretch();
+
+    // Swedish stands above English.
+    auto *languageLayout = new QVBoxLayout(m_languagePage);
+    languageLayout->addWidget(m_languagePrompt);
+    languageLayout->addWidget(m_swedish);
+    languageLayout->addWidget(m_english);
+    languageLayout->addStretch();
+
+    // Both pages take the same place under the tabs; only one is shown.
+    for (QFrame *page : { m_unitPage, m_languagePage }) {
+        page->setFrameShape(QFrame::StyledPanel);
+        page->setMinimumWidth(fontMetrics().averageCharWidth() * 48);
+        m_pages->addWidget(page);
+    }
+
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(m_ok, QDialogButtonBox::AcceptRole);
+    buttons->addButton(m_cancel, QDialogButtonBox::RejectRole);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->addWidget(m_tabs);
+    layout->addLayout(m_pages);
+    layout->addSpacing(style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, this) * 2);
+    layout->addWidget(buttons);
+
+    connect(m_tabs, &QTabBar::currentChanged, this, &frmSettings::showPage);
+    connect(m_ok, &QPushButton::clicked, this, &frmSettings::saveAndClose);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    applyTexts();
+
+    // The unit word was stored in the language of its day, so only an exact "km" is the first unit.
+    (m_km->text() == Module1::lengthUnit ? m_km : m_otherUnit)->setChecked(true);
+    (Module1::languageBase != 0 ? m_swedish : m_english)->setChecked(true);
+    m_tabs->setCurrentIndex(0);
+    showPage(0);
+}
+
+void frmSettings::applyTexts()
+{
+    setWindowTitle(loadText(7000));
+    m_cancel->setText(loadText(7009));
+    m_tabs->setTabText(0, loadText(7001));
+    m_unitPrompt->setText(loadText(7002));
+    m_unitNote->setText(loadText(7003));
+    m_km->setText(loadText(1014));
+    m_otherUnit->setText(loadText(1015));
+    m_tabs->setTabText(1, loadText(7005));
+    m_languagePrompt->setText(loadText(7006));
+    m_english->setText(loadText(7007));
+    m_swedish->setText(loadText(7008));
+}
+
+void frmSettings::showPage(int tab)
+{
+    m_pages->setCurrentWidget(tab == 0 ? m_unitPage : m_languagePage);
+}
+
+void frmSettings::saveAndClose()
+{
+    // The language goes first: the unit word is stored in the newly chosen language.
+    Module1::languageBase = m_english->isChecked() ? 0 : 100;
+    registerModule::writeSetting(QStringLiteral("Settings"), QStringLiteral("Language"), Module1::languageBase);
+    Module1::lengthUnit = loadText(m_km->isChecked() ? 1014 : 1015);
+    registerModule::writeSetting(QStringLiteral("Settings"), QStringLiteral("Langdenhet"), Module1::lengthUnit);
+    accept();
+}

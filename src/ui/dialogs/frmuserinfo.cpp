@@ -1,0 +1,145 @@
+#include "ui/dialogs/frmuserinfo.h"
+
+#include "app/module1.h"
+#include "app/registermodule.h"
+#include "texts/catalogue.h"
+#include "ui/dialogs/frmuserinfoframe.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString section = QStringLiteral("Userinfo");
+
+// Twips are 1/1440 inch; the widget's screen says how many pixels an inch has.
+int twipsToPixels(int twips, const QWidget *widget)
+{
+    return (twips * widget->logicalDpiX() + 720) / 1440;
+}
+
+QLineEdit *textBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QLabel *caption(const QString &name, QWidget *buddy, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+frmUserinfo::frmUserinfo(QWidget *parent)
+    : QDialog(parent)
+    , m_company(textBox(QStringLiteral("Text9"), this))
+    , m_firstName(textBox(QStringLiteral("Text1"), this))
+    , m_surname(textBox(QStringLiteral("Text2"), this))
+    , m_useNumber(new QCheckBox(this))
+    , m_number(textBox(QStringLiteral("Text3"), this))
+    , m_ok(new QPushButton(QStringLiteral("OK"), this))
+    , m_cancel(new QPushButton(this))
+{
+    setObjectName(QStringLiteral("frmUserinfo"));
+    m_useNumber->setObjectName(QStringLiteral("Check1"));
+    m_number->setMaxLength(20);
+    m_ok->setObjectName(QStringLiteral("cmdOK"));
+    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_ok->setDefault(true);
+
+    auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    form->addRow(caption(QStringLiteral("Label1_0"), m_company, this), m_company);
+    form->addRow(caption(QStringLiteral("Label1_1"), m_firstName, this), m_firstName);
+    form->addRow(caption(QStringLiteral("Label2"), m_surname, this), m_surname);
+
+    auto *frame = new frmUserinfoFrame(m_useNumber, this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->contentLayout()->addWidget(m_number);
+
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(m_ok, QDialogButtonBox::AcceptRole);
+    buttons->addButton(m_cancel, QDialogButtonBox::RejectRole);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(frame);
+    layout->addStretch();
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Wide enough for a full name and a 20-character number without scrolling.
+    m_company->setMinimumWidth(fontMetrics().averageCharWidth() * 32);
+
+    // Escape and the close box reject the dialog as Cancel does.
+    connect(m_ok, &QPushButton::clicked, this, &frmUserinfo::saveAndClose);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_useNumber, &QCheckBox::clicked, this, &frmUserinfo::applyNumberBoxRule);
+
+    for (QLineEdit *box : { m_company, m_firstName, m_surname, m_number })
+        box->installEventFilter(this);
+
+    applyTexts();
+    loadSettings();
+}
+
+void frmUserinfo::applyTexts()
+{
+    setWindowTitle(loadText(8000));
+    findChild<QLabel *>(QStringLiteral("Label1_0"))->setText(loadText(8001));
+    findChild<QLabel *>(QStringLiteral("Label1_1"))->setText(loadText(8002));
+    findChild<QLabel *>(QStringLiteral("Label2"))->setText(loadText(8003));
+    m_useNumber->setText(loadText(8004));
+    m_cancel->setText(loadText(8005));
+    m_useNumber->setMinimumWidth(twipsToPixels(Module1::languageBase == 0 ? 2310 : 1950, m_useNumber));
+}
+
+void frmUserinfo::loadSettings()
+{
+    using registerModule::readSetting;
+    m_company->setText(readSetting(section, QStringLiteral("Company"), QString()));
+    m_firstName->setText(readSetting(section, QStringLiteral("Name"), QString()));
+    m_surname->setText(readSetting(section, QStringLiteral("Surname"), QString()));
+    m_useNumber->setChecked(
+        readSetting(section, QStringLiteral("Aktiverat_personnummer"), QStringLiteral("0")).toInt() == 1);
+    applyNumberBoxRule();
+    m_number->setText(readSetting(section, QStringLiteral("Personnummer"), QString()));
+}
+
+// The number box is usable only while the check box is on; its text is kept either way.
+void frmUserinfo::applyNumberBoxRule()
+{
+    m_number->setEnabled(m_useNumber->isChecked());
+}
+
+void frmUserinfo::saveAndClose()
+{
+    using registerModule::writeSetting;
+    writeSetting(section, QStringLiteral("Personnummer"), m_number->text());
+    writeSetting(section, QStringLiteral("Aktiverat_personnummer"), m_useNumber->isChecked() ? 1 : 0);
+    writeSetting(section, QStringLiteral("Company"), m_company->text());
+    writeSetting(section, QStringLiteral("Name"), m_firstName->text());
+    writeSetting(section, QStringLiteral("Surname"), m_surname->text());
+    accept();
+}
+
+bool frmUserinfo::eventFilter(QObject *watched, QEvent *event)
+{
+    // A box that gets the focus has its whole text selected, so typing replaces it.
+    if (event->type() == QEvent::FocusIn) {
+        if (auto *box = qobject_cast<QLineEdit *>(watched))
+            box->selectAll();
+    }
+    return QDialog::eventFilter(watched, event);
+}

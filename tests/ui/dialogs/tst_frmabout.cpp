@@ -1,0 +1,225 @@
+#include "app/module1.h"
+#include "app/webopener.h"
+#include "common/testsupport.h"
+#include "ui/dialogs/frmabout.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+template <typename T> T *child(const QWidget &dialog, const char *name)
+{
+    T *widget = dialog.findChild<T *>(QLatin1String(name));
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+QLabel *link(const QWidget &dialog)
+{
+    return child<QLabel>(dialog, "Label3");
+}
+
+QString failureText()
+{
+    return QStringLiteral("Label3_Click: ShellExecute ERROR.\n"
+                          "Couldn't open browser. Please manually goto the adress:\n")
+        + Module1::productPageAddress();
+}
+
+// Puts the default opener back whatever a test did.
+struct HandlerGuard {
+    ~HandlerGuard() { WebOpener::setHandler({}); }
+};
+
+} // namespace
+
+class TestFrmAbout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void versionText_data();
+    void versionText();
+    void showsTheBuildsVersion();
+    void contents();
+    void titleFollowsLanguageOnActivation();
+    void okEnterAndEscapeClose_data();
+    void okEnterAndEscapeClose();
+    void linkOpensProductPage();
+    void linkFailureShowsAddress();
+    void desktopFailureShowsAddress();
+    void underlineLeavesOnlyOverBackground();
+};
+
+void TestFrmAbout::versionText_data()
+{
+    QTest::addColumn<int>("major");
+    QTest::addColumn<int>("minor");
+    QTest::addColumn<int>("revision");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1.3 build 24") << 1 << 3 << 24 << QStringLiteral("Version 1.3\nBuild #24");
+    QTest::newRow("two-digit minor") << 1 << 10 << 0 << QStringLiteral("Version 1.10\nBuild #0");
+    QTest::newRow("large numbers") << 12 << 0 << 1005 << QStringLiteral("Version 12.0\nBuild #1005");
+}
+
+void TestFrmAbout::versionText()
+{
+    QFETCH(int, major);
+    QFETCH(int, minor);
+    QFETCH(int, revision);
+    QFETCH(QString, text);
+    QCOMPARE(frmAbout::versionText(major, minor, revision), text);
+}
+
+void TestFrmAbout::showsTheBuildsVersion()
+{
+    TestEnvironment env;
+    const QStringList parts = QStringLiteral(RV_PROJECT_VERSION).split(u'.');
+    QCOMPARE(parts.size(), 3);
+    frmAbout dialog;
+    QCOMPARE(child<QLabel>(dialog, "MinVersion")->text(),
+        QStringLiteral("Version %1.%2\nBuild #%3").arg(parts[0].toInt()).arg(parts[1].toInt()).arg(parts[2].toInt()));
+}
+
+void TestFrmAbout::contents()
+{
+    TestEnvironment env;
+    frmAbout dialog;
+    QCOMPARE(child<QLabel>(dialog, "Label2")->text(), QStringLiteral("Rallo Vimsa"));
+    QCOMPARE(child<QLabel>(dialog, "Label4")->text(), Module1::fullProductName());
+    QVERIFY(!child<QLabel>(dialog, "lblDescription")->text().isEmpty());
+    QCOMPARE(link(dialog)->text(), Module1::makerHomeAddress());
+    QCOMPARE(link(dialog)->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(child<QPushButton>(dialog, "cmdOK")->text(), QStringLiteral("OK"));
+    for (const char *name : { "Image1_0", "Image1_1" }) {
+        const QPixmap picture = child<QLabel>(dialog, name)->pixmap();
+        QVERIFY2(!picture.isNull(), name);
+        QCOMPARE(picture.size(), QSize(32, 32));
+    }
+    const QFont title = child<QLabel>(dialog, "Label2")->font();
+    QVERIFY(title.bold());
+    QCOMPARE(title.pointSizeF(), 20.25);
+    QCOMPARE(link(dialog)->font().pointSizeF(), 8.25);
+    QCOMPARE(child<QLabel>(dialog, "MinVersion")->font().pointSizeF(), 6.75);
+}
+
+void TestFrmAbout::titleFollowsLanguageOnActivation()
+{
+    TestEnvironment env;
+    Module1::languageBase = 100;
+    frmAbout dialog;
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Om Rallo Vimsa"));
+
+    // The title is fetched again each time the box becomes active.
+    Module1::languageBase = 0;
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&dialog, &activate);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("About Rallo Vimsa"));
+}
+
+void TestFrmAbout::okEnterAndEscapeClose_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("OK") << 0;
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+void TestFrmAbout::okEnterAndEscapeClose()
+{
+    QFETCH(int, key);
+    TestEnvironment env;
+    frmAbout dialog;
+    dialog.show();
+    if (key == 0)
+        QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+    else
+        QTest::keyClick(&dialog, Qt::Key(key));
+    QVERIFY(!dialog.isVisible());
+}
+
+void TestFrmAbout::linkOpensProductPage()
+{
+    TestEnvironment env;
+    MessageRecorder messages;
+    HandlerGuard guard;
+    QStringList opened;
+    WebOpener::setHandler([&opened](const QString &address) {
+        opened.append(address);
+        return true;
+    });
+    frmAbout dialog;
+    dialog.show();
+    QTest::mouseClick(link(dialog), Qt::LeftButton);
+    QCOMPARE(opened, QStringList { Module1::productPageAddress() });
+    QVERIFY(messages.requests().isEmpty());
+    QVERIFY(dialog.isVisible());
+}
+
+void TestFrmAbout::linkFailureShowsAddress()
+{
+    TestEnvironment env;
+    Module1::languageBase = 100; // the message is English in either language
+    MessageRecorder messages;
+    HandlerGuard guard;
+    WebOpener::setHandler([](const QString &) { return false; });
+    frmAbout dialog;
+    dialog.show();
+    QTest::mouseClick(link(dialog), Qt::LeftButton);
+    QCOMPARE(messages.texts(), QStringList { failureText() });
+    const Messages::Request &request = messages.requests().constFirst();
+    QCOMPARE(request.buttons, QList<Messages::Button> { Messages::Button::Ok });
+    QCOMPARE(request.icon, Messages::Icon::None);
+    QVERIFY(dialog.isVisible());
+}
+
+void TestFrmAbout::desktopFailureShowsAddress()
+{
+    // Only the headless platform is sure to refuse; elsewhere a real browser would open.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QSKIP("needs the offscreen platform");
+    TestEnvironment env;
+    MessageRecorder messages;
+    frmAbout dialog;
+    dialog.show();
+    QTest::mouseClick(link(dialog), Qt::LeftButton);
+    QCOMPARE(messages.texts(), QStringList { failureText() });
+}
+
+void TestFrmAbout::underlineLeavesOnlyOverBackground()
+{
+    TestEnvironment env;
+    frmAbout dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QLabel *label = link(dialog);
+    QVERIFY(!label->font().underline());
+
+    // Moves go through the window, which hands them to the widget under the pointer.
+    QWindow *window = dialog.windowHandle();
+    const auto moveOver
+        = [&dialog, window](QWidget *widget, QPoint at) { QTest::mouseMove(window, widget->mapTo(&dialog, at)); };
+    moveOver(label, label->rect().center());
+    QVERIFY(label->font().underline());
+
+    // Another label is not the background: the underline stays.
+    QLabel *title = child<QLabel>(dialog, "Label2");
+    moveOver(title, title->rect().center());
+    QVERIFY(label->font().underline());
+
+    // The window's own margin is.
+    const QPoint background(2, 2);
+    QCOMPARE(dialog.childAt(background), nullptr);
+    moveOver(&dialog, background);
+    QVERIFY(!label->font().underline());
+}
+
+QTEST_MAIN(TestFrmAbout)
+#include "tst_frmabout.moc"
