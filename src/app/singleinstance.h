@@ -14,7 +14,8 @@ public:
     SingleInstance(const SingleInstance &) = delete;
     SingleInstance &operator=(const SingleInstance &) = delete;
 
-    // True when this copy holds the lock, false when another running copy has it.
+    // False when another running copy holds the lock. True when this copy holds it, and also
+    // when no lock can be made (so that the program still starts).
     bool acquire();
 
 private:
