@@ -19,6 +19,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -247,13 +248,25 @@ void DayEntryDialog::showMeNow(qint16 aret, qint16 manad, qint16 dag, double km,
     exec();
 }
 
-bool DayEntryDialog::hasChanged() const { return m_changed; }
+bool DayEntryDialog::hasChanged() const
+{
+    return m_changed;
+}
 
-qint16 DayEntryDialog::getYear() const { return static_cast<qint16>(m_year->text().toInt()); }
+qint16 DayEntryDialog::getYear() const
+{
+    return static_cast<qint16>(m_year->text().toInt());
+}
 
-qint16 DayEntryDialog::getMonth() const { return static_cast<qint16>(m_month->currentIndex() + 1); }
+qint16 DayEntryDialog::getMonth() const
+{
+    return static_cast<qint16>(m_month->currentIndex() + 1);
+}
 
-qint16 DayEntryDialog::getDay() const { return static_cast<qint16>(m_day->currentText().toInt()); }
+qint16 DayEntryDialog::getDay() const
+{
+    return static_cast<qint16>(m_day->currentText().toInt());
+}
 
 void DayEntryDialog::fillDays()
 {
@@ -329,7 +342,7 @@ void DayEntryDialog::onOk()
     const qint16 year = getYear();
     const qint16 month = getMonth();
     const qint16 day = getDay();
-    const QString route = m_route->toPlainText();
+    const QString route = routeText();
     if (m_mode == Mode::Add) {
         // A full journal has said so already; the dialog stays open with the input.
         if (!DataInterface::addDay(year, month, day, distance, route))
@@ -388,17 +401,26 @@ bool DayEntryDialog::distanceAcceptable(double &distance)
     }
     if (*number < 0) {
         refuseDistance(loadText(textId(NegativeStartItem)) + u' ' + Module1::lengthUnit + u' '
-                       + loadText(textId(NegativeEndItem)));
+            + loadText(textId(NegativeEndItem)));
         return false;
     }
     if (text.size() > maximumDistanceLength) {
         refuseDistance(loadText(textId(TooLongStartItem)) + u' ' + Module1::lengthUnit + u' '
-                       + loadText(textId(TooLongMiddleItem)) + lineBreak + loadText(textId(TooLongCountItem)) + u' '
-                       + QString::number(text.size()) + u'.');
+            + loadText(textId(TooLongMiddleItem)) + lineBreak + loadText(textId(TooLongCountItem)) + u' '
+            + QString::number(text.size()) + u'.');
         return false;
     }
     distance = *number;
     return true;
+}
+
+QString DayEntryDialog::routeText() const
+{
+    // toPlainText would turn no-break spaces into plain ones; only the line breaks are converted.
+    QString text = m_route->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
 }
 
 void DayEntryDialog::refuseDistance(const QString &message)

@@ -55,6 +55,7 @@ private:
     bool dateAcceptable();
     bool distanceAcceptable(double &distance);
     void refuseDistance(const QString &message);
+    QString routeText() const;
 
     Mode m_mode;
     bool m_changed = false;

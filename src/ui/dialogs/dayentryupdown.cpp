@@ -40,10 +40,13 @@ DayEntryUpDown::DayEntryUpDown(QWidget *parent)
 QSize DayEntryUpDown::sizeHint() const
 {
     const int width = std::max(16, style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
-    return {width, 2 * width};
+    return { width, 2 * width };
 }
 
-QSize DayEntryUpDown::minimumSizeHint() const { return {8, 12}; }
+QSize DayEntryUpDown::minimumSizeHint() const
+{
+    return { 8, 12 };
+}
 
 void DayEntryUpDown::setRange(int minimum, int maximum)
 {

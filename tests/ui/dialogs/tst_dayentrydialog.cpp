@@ -27,8 +27,7 @@ Q_DECLARE_METATYPE(DayRecord)
 
 namespace {
 
-template <typename T>
-T *control(QWidget &dialog, const char *name)
+template <typename T> T *control(QWidget &dialog, const char *name)
 {
     T *widget = dialog.findChild<T *>(QLatin1String(name));
     if (!widget)
@@ -36,13 +35,34 @@ T *control(QWidget &dialog, const char *name)
     return widget;
 }
 
-QComboBox *dayList(QWidget &d) { return control<QComboBox>(d, "Combo3"); }
-QComboBox *monthList(QWidget &d) { return control<QComboBox>(d, "Combo1"); }
-QLineEdit *yearBox(QWidget &d) { return control<QLineEdit>(d, "Text1"); }
-QLineEdit *distanceBox(QWidget &d) { return control<QLineEdit>(d, "Text3"); }
-QPlainTextEdit *routeBox(QWidget &d) { return control<QPlainTextEdit>(d, "Text2"); }
-DayEntryUpDown *upDown(QWidget &d) { return control<DayEntryUpDown>(d, "UpDown1"); }
-void clickOk(QWidget &d) { control<QPushButton>(d, "addButton")->click(); }
+QComboBox *dayList(QWidget &d)
+{
+    return control<QComboBox>(d, "Combo3");
+}
+QComboBox *monthList(QWidget &d)
+{
+    return control<QComboBox>(d, "Combo1");
+}
+QLineEdit *yearBox(QWidget &d)
+{
+    return control<QLineEdit>(d, "Text1");
+}
+QLineEdit *distanceBox(QWidget &d)
+{
+    return control<QLineEdit>(d, "Text3");
+}
+QPlainTextEdit *routeBox(QWidget &d)
+{
+    return control<QPlainTextEdit>(d, "Text2");
+}
+DayEntryUpDown *upDown(QWidget &d)
+{
+    return control<DayEntryUpDown>(d, "UpDown1");
+}
+void clickOk(QWidget &d)
+{
+    control<QPushButton>(d, "addButton")->click();
+}
 
 QStringList entries(const QComboBox *combo)
 {
@@ -62,7 +82,10 @@ QStringList dayRange(int first, int last, const QList<int> &without = {})
     return result;
 }
 
-void selectDay(QWidget &d, const QString &day) { dayList(d)->setCurrentIndex(dayList(d)->findText(day)); }
+void selectDay(QWidget &d, const QString &day)
+{
+    dayList(d)->setCurrentIndex(dayList(d)->findText(day));
+}
 
 // Every record of the store in order, one line each, for comparing whole stores.
 QStringList storeLines()
@@ -73,7 +96,8 @@ QStringList storeLines()
             for (int day = 31; day >= 0; --day) {
                 const DayRecord r = DataInterface::getDayRecord(year, month, static_cast<qint16>(day));
                 if (r.aret == year && r.manad == month && r.dag == day)
-                    lines.append(QStringLiteral("%1-%2-%3 %4 %5").arg(year).arg(month).arg(day).arg(r.km).arg(r.stracka));
+                    lines.append(
+                        QStringLiteral("%1-%2-%3 %4 %5").arg(year).arg(month).arg(day).arg(r.km).arg(r.stracka));
             }
         }
     }
@@ -112,12 +136,14 @@ bool runModal(DayEntryDialog &dialog, const std::function<void()> &show, const s
 
 bool runAdd(DayEntryDialog &dialog, qint16 year, qint16 month, const std::function<void()> &act)
 {
-    return runModal(dialog, [&] { dialog.showMeNow(year, month); }, act);
+    return runModal(
+        dialog, [&] { dialog.showMeNow(year, month); }, act);
 }
 
 bool runEdit(DayEntryDialog &dialog, const DayRecord &day, const std::function<void()> &act)
 {
-    return runModal(dialog, [&] { dialog.showMeNow(day.aret, day.manad, day.dag, day.km, day.stracka); }, act);
+    return runModal(
+        dialog, [&] { dialog.showMeNow(day.aret, day.manad, day.dag, day.km, day.stracka); }, act);
 }
 
 void addDays(const QList<DayRecord> &days)
@@ -180,17 +206,17 @@ void TestDayEntryDialog::texts_data()
     QTest::addColumn<QString>("firstMonth");
 
     QTest::newRow("add, English") << Mode::Add << false
-                                  << QStringList{"Add", "Year", "Month", "Day", "# of km", "Route", "Cancel"}
+                                  << QStringList { "Add", "Year", "Month", "Day", "# of km", "Route", "Cancel" }
                                   << "January";
     QTest::newRow("edit, English") << Mode::Edit << false
-                                   << QStringList{"Edit", "Year", "Month", "Day", "Number of km", "Route", "Cancel"}
+                                   << QStringList { "Edit", "Year", "Month", "Day", "Number of km", "Route", "Cancel" }
                                    << "January";
-    QTest::newRow("add, Swedish")
-        << Mode::Add << true << QStringList{"Lägg till", "År", "Månad", "Dag", "Antal mil", "Färdväg", "Avbryt"}
-        << "januari";
-    QTest::newRow("edit, Swedish")
-        << Mode::Edit << true << QStringList{"Redigera", "År", "Månad", "Dag", "Antal mil", "Färdväg", "Avbryt"}
-        << "januari";
+    QTest::newRow("add, Swedish") << Mode::Add << true
+                                  << QStringList { "Lägg till", "År", "Månad", "Dag", "Antal mil", "Färdväg", "Avbryt" }
+                                  << "januari";
+    QTest::newRow("edit, Swedish") << Mode::Edit << true
+                                   << QStringList { "Redigera", "År", "Månad", "Dag", "Antal mil", "Färdväg", "Avbryt" }
+                                   << "januari";
 }
 
 void TestDayEntryDialog::texts()
@@ -205,13 +231,10 @@ void TestDayEntryDialog::texts()
 
     DayEntryDialog dialog(mode);
     QCOMPARE(dialog.objectName(), mode == Mode::Add ? "frmAdd" : "frmEdit");
-    const QStringList shown{dialog.windowTitle(),
-                            control<QLabel>(dialog, "Label1_0")->text(),
-                            control<QLabel>(dialog, "Label1_1")->text(),
-                            control<QLabel>(dialog, "Label1_2")->text(),
-                            control<QLabel>(dialog, "Label3")->text(),
-                            control<QLabel>(dialog, "Label2")->text(),
-                            control<QPushButton>(dialog, "cancelButton")->text()};
+    const QStringList shown { dialog.windowTitle(), control<QLabel>(dialog, "Label1_0")->text(),
+        control<QLabel>(dialog, "Label1_1")->text(), control<QLabel>(dialog, "Label1_2")->text(),
+        control<QLabel>(dialog, "Label3")->text(), control<QLabel>(dialog, "Label2")->text(),
+        control<QPushButton>(dialog, "cancelButton")->text() };
     QCOMPARE(shown, expected);
 
     auto *ok = control<QPushButton>(dialog, "addButton");
@@ -245,35 +268,69 @@ void TestDayEntryDialog::okChecks_data()
             .arg(count);
     };
 
-    QTest::newRow("no day") << false << "" << "12" << noDay << 0.0 << "Combo3";
-    QTest::newRow("no day before a bad distance") << false << "" << "abc" << noDay << 0.0 << "Combo3";
-    QTest::newRow("empty distance") << false << "5" << "" << "" << -2.0 << "";
-    QTest::newRow("zero") << false << "5" << "0" << "" << 0.0 << "";
-    QTest::newRow("minus zero") << false << "5" << "-0" << "" << 0.0 << "";
-    QTest::newRow("decimal") << false << "5" << "12.5" << "" << 12.5 << "";
-    QTest::newRow("plus sign, blanks around") << false << "5" << " +12 " << "" << 12.0 << "";
-    QTest::newRow("six characters") << false << "5" << "999.99" << "" << 999.99 << "";
-    QTest::newRow("letters") << false << "5" << "abc" << notANumber << 0.0 << "Text3";
-    QTest::newRow("blanks only") << false << "5" << "   " << notANumber << 0.0 << "Text3";
-    QTest::newRow("exponent") << false << "5" << "1e5" << notANumber << 0.0 << "Text3";
-    QTest::newRow("grouping") << false << "5" << "1 000" << notANumber << 0.0 << "Text3";
-    QTest::newRow("foreign separator") << false << "5" << "1,5" << notANumber << 0.0 << "Text3";
-    QTest::newRow("two separators") << false << "5" << "1.2.3" << notANumber << 0.0 << "Text3";
-    QTest::newRow("separator only") << false << "5" << "." << notANumber << 0.0 << "Text3";
-    QTest::newRow("negative") << false << "5" << "-5" << negative << 0.0 << "Text3";
-    QTest::newRow("long negative") << false << "5" << "-1234567" << negative << 0.0 << "Text3";
-    QTest::newRow("seven digits") << false << "5" << "1234567" << tooLong(7) << 0.0 << "Text3";
-    QTest::newRow("blanks counted") << false << "5" << " 12345 " << tooLong(7) << 0.0 << "Text3";
-    QTest::newRow("long decimal") << false << "5" << "12.34567" << tooLong(8) << 0.0 << "Text3";
+    QTest::newRow("no day") << false << ""
+                            << "12" << noDay << 0.0 << "Combo3";
+    QTest::newRow("no day before a bad distance") << false << ""
+                                                  << "abc" << noDay << 0.0 << "Combo3";
+    QTest::newRow("empty distance") << false << "5"
+                                    << ""
+                                    << "" << -2.0 << "";
+    QTest::newRow("zero") << false << "5"
+                          << "0"
+                          << "" << 0.0 << "";
+    QTest::newRow("minus zero") << false << "5"
+                                << "-0"
+                                << "" << 0.0 << "";
+    QTest::newRow("decimal") << false << "5"
+                             << "12.5"
+                             << "" << 12.5 << "";
+    QTest::newRow("plus sign, blanks around") << false << "5"
+                                              << " +12 "
+                                              << "" << 12.0 << "";
+    QTest::newRow("six characters") << false << "5"
+                                    << "999.99"
+                                    << "" << 999.99 << "";
+    QTest::newRow("letters") << false << "5"
+                             << "abc" << notANumber << 0.0 << "Text3";
+    QTest::newRow("blanks only") << false << "5"
+                                 << "   " << notANumber << 0.0 << "Text3";
+    QTest::newRow("exponent") << false << "5"
+                              << "1e5" << notANumber << 0.0 << "Text3";
+    QTest::newRow("grouping") << false << "5"
+                              << "1 000" << notANumber << 0.0 << "Text3";
+    QTest::newRow("foreign separator") << false << "5"
+                                       << "1,5" << notANumber << 0.0 << "Text3";
+    QTest::newRow("two separators") << false << "5"
+                                    << "1.2.3" << notANumber << 0.0 << "Text3";
+    QTest::newRow("separator only") << false << "5"
+                                    << "." << notANumber << 0.0 << "Text3";
+    QTest::newRow("negative") << false << "5"
+                              << "-5" << negative << 0.0 << "Text3";
+    QTest::newRow("long negative") << false << "5"
+                                   << "-1234567" << negative << 0.0 << "Text3";
+    QTest::newRow("seven digits") << false << "5"
+                                  << "1234567" << tooLong(7) << 0.0 << "Text3";
+    QTest::newRow("blanks counted") << false << "5"
+                                    << " 12345 " << tooLong(7) << 0.0 << "Text3";
+    QTest::newRow("long decimal") << false << "5"
+                                  << "12.34567" << tooLong(8) << 0.0 << "Text3";
 
-    QTest::newRow("Swedish decimal comma") << true << "5" << "12,5" << "" << 12.5 << "";
-    QTest::newRow("Swedish point") << true << "5" << "12.5" << "Endast heltal eller decimaltal." << 0.0 << "Text3";
-    QTest::newRow("Swedish no day") << true << "" << "" << "Du måste välja en dag." << 0.0 << "Combo3";
-    QTest::newRow("Swedish negative") << true << "5" << "-1" << "Antal körda mil måste vara positivt." << 0.0
-                                      << "Text3";
-    QTest::newRow("Swedish too long")
-        << true << "5" << "1234,56"
-        << "Du kan endast ange antal körda mil med sex (6) tecken.\nDu har använt 7." << 0.0 << "Text3";
+    QTest::newRow("Swedish decimal comma") << true << "5"
+                                           << "12,5"
+                                           << "" << 12.5 << "";
+    QTest::newRow("Swedish point") << true << "5"
+                                   << "12.5"
+                                   << "Endast heltal eller decimaltal." << 0.0 << "Text3";
+    QTest::newRow("Swedish no day") << true << ""
+                                    << ""
+                                    << "Du måste välja en dag." << 0.0 << "Combo3";
+    QTest::newRow("Swedish negative") << true << "5"
+                                      << "-1"
+                                      << "Antal körda mil måste vara positivt." << 0.0 << "Text3";
+    QTest::newRow("Swedish too long") << true << "5"
+                                      << "1234,56"
+                                      << "Du kan endast ange antal körda mil med sex (6) tecken.\nDu har använt 7."
+                                      << 0.0 << "Text3";
 }
 
 void TestDayEntryDialog::okChecks()
@@ -317,9 +374,9 @@ void TestDayEntryDialog::okChecks()
         QVERIFY(DataInterface::isChanged());
         return;
     }
-    QCOMPARE(messages.texts(), QStringList{message});
+    QCOMPARE(messages.texts(), QStringList { message });
     QCOMPARE(messages.requests().front().icon, Messages::Icon::None);
-    QCOMPARE(messages.requests().front().buttons, QList<Messages::Button>{Messages::Button::Ok});
+    QCOMPARE(messages.requests().front().buttons, QList<Messages::Button> { Messages::Button::Ok });
     QVERIFY(openAfterOk);
     QVERIFY(!dialog.hasChanged());
     QCOMPARE(DataInterface::count(), 0);
@@ -348,8 +405,8 @@ void TestDayEntryDialog::cancelStoresNothing()
     QFETCH(int, how);
     TestEnvironment env;
     MessageRecorder messages;
-    const DayRecord day{2004, 3, 7, 12, QStringLiteral("A-B")};
-    addDays({day});
+    const DayRecord day { 2004, 3, 7, 12, QStringLiteral("A-B") };
+    addDays({ day });
 
     DayEntryDialog dialog(mode);
     auto act = [&] {
@@ -368,7 +425,7 @@ void TestDayEntryDialog::cancelStoresNothing()
     QVERIFY(!dialog.isVisible());
     QVERIFY(!dialog.hasChanged());
     QCOMPARE(messages.texts().size(), 1);
-    QCOMPARE(storeLines(), QStringList{"2004-3-7 12 A-B"});
+    QCOMPARE(storeLines(), QStringList { "2004-3-7 12 A-B" });
     QVERIFY(!DataInterface::isChanged());
 }
 
@@ -412,11 +469,11 @@ void TestDayEntryDialog::addDayList_data()
     QTest::addColumn<QList<int>>("taken");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("February, leap year") << 2004 << 2 << QList<int>{} << dayRange(1, 29);
-    QTest::newRow("February, common year") << 2003 << 2 << QList<int>{} << dayRange(1, 28);
-    QTest::newRow("February 2000") << 2000 << 2 << QList<int>{29} << dayRange(1, 28);
-    QTest::newRow("April with a day taken") << 2003 << 4 << QList<int>{12} << dayRange(1, 30, {12});
-    QTest::newRow("March, first and last taken") << 2004 << 3 << QList<int>{1, 31} << dayRange(2, 30);
+    QTest::newRow("February, leap year") << 2004 << 2 << QList<int> {} << dayRange(1, 29);
+    QTest::newRow("February, common year") << 2003 << 2 << QList<int> {} << dayRange(1, 28);
+    QTest::newRow("February 2000") << 2000 << 2 << QList<int> { 29 } << dayRange(1, 28);
+    QTest::newRow("April with a day taken") << 2003 << 4 << QList<int> { 12 } << dayRange(1, 30, { 12 });
+    QTest::newRow("March, first and last taken") << 2004 << 3 << QList<int> { 1, 31 } << dayRange(2, 30);
 }
 
 void TestDayEntryDialog::addDayList()
@@ -427,10 +484,10 @@ void TestDayEntryDialog::addDayList()
     QFETCH(QStringList, expected);
     TestEnvironment env;
     for (const int day : taken)
-        addDays({{static_cast<qint16>(year), static_cast<qint16>(month), static_cast<qint16>(day), 1, {}}});
+        addDays({ { static_cast<qint16>(year), static_cast<qint16>(month), static_cast<qint16>(day), 1, {} } });
     // The same day in other months and years takes nothing here.
-    addDays({{static_cast<qint16>(year), static_cast<qint16>(month % 12 + 1), 15, 1, {}},
-             {static_cast<qint16>(year + 1), static_cast<qint16>(month), 15, 1, {}}});
+    addDays({ { static_cast<qint16>(year), static_cast<qint16>(month % 12 + 1), 15, 1, {} },
+        { static_cast<qint16>(year + 1), static_cast<qint16>(month), 15, 1, {} } });
 
     DayEntryDialog dialog(Mode::Add);
     QVERIFY(runAdd(dialog, static_cast<qint16>(year), static_cast<qint16>(month), [] {}));
@@ -443,7 +500,7 @@ void TestDayEntryDialog::addFullMonthAsksForDay()
     TestEnvironment env;
     MessageRecorder messages;
     for (qint16 day = 1; day <= 30; ++day)
-        addDays({{2003, 4, day, 10, {}}});
+        addDays({ { 2003, 4, day, 10, {} } });
 
     DayEntryDialog dialog(Mode::Add);
     QStringList listed;
@@ -453,7 +510,7 @@ void TestDayEntryDialog::addFullMonthAsksForDay()
         clickOk(dialog);
     }));
     QCOMPARE(listed, QStringList());
-    QCOMPARE(messages.texts(), QStringList{"You must choose a day."});
+    QCOMPARE(messages.texts(), QStringList { "You must choose a day." });
     QVERIFY(!dialog.hasChanged());
     QCOMPARE(DataInterface::count(), 30);
 }
@@ -462,7 +519,7 @@ void TestDayEntryDialog::addStoresChosenValues()
 {
     TestEnvironment env;
     MessageRecorder messages;
-    addDays({{2004, 3, 10, 1, {}}, {2004, 3, 1, 1, {}}});
+    addDays({ { 2004, 3, 10, 1, {} }, { 2004, 3, 1, 1, {} } });
 
     DayEntryDialog dialog(Mode::Add);
     QVERIFY(runAdd(dialog, 2004, 3, [&] {
@@ -476,14 +533,14 @@ void TestDayEntryDialog::addStoresChosenValues()
     QCOMPARE(dialog.getMonth(), 3);
     QCOMPARE(dialog.getDay(), 5);
     // In date order, newest first.
-    QCOMPARE(storeLines(), (QStringList{"2004-3-10 1 ", "2004-3-5 42 A-B\nB-A", "2004-3-1 1 "}));
+    QCOMPARE(storeLines(), (QStringList { "2004-3-10 1 ", "2004-3-5 42 A-B\nB-A", "2004-3-1 1 " }));
 }
 
 void TestDayEntryDialog::addRefillsOnYearAndMonth()
 {
     TestEnvironment env;
     MessageRecorder messages;
-    addDays({{2004, 3, 5, 1, {}}, {2005, 3, 10, 1, {}}, {2005, 2, 1, 1, {}}});
+    addDays({ { 2004, 3, 5, 1, {} }, { 2005, 3, 10, 1, {} }, { 2005, 2, 1, 1, {} } });
 
     DayEntryDialog dialog(Mode::Add);
     QStringList in2004;
@@ -506,8 +563,8 @@ void TestDayEntryDialog::addRefillsOnYearAndMonth()
         selectDay(dialog, QStringLiteral("28"));
         clickOk(dialog);
     }));
-    QCOMPARE(in2004, dayRange(1, 31, {5}));
-    QCOMPARE(in2005, dayRange(1, 31, {10}));
+    QCOMPARE(in2004, dayRange(1, 31, { 5 }));
+    QCOMPARE(in2005, dayRange(1, 31, { 10 }));
     QCOMPARE(february2005, dayRange(2, 28));
     QCOMPARE(february2003, dayRange(1, 28));
     QCOMPARE(typed, "7");
@@ -536,21 +593,21 @@ void TestDayEntryDialog::fullJournal()
     }));
     QVERIFY(openAfterOk);
     QVERIFY(!add.hasChanged());
-    QCOMPARE(messages.texts(), QStringList{loadText(TextId::journalFull)});
+    QCOMPARE(messages.texts(), QStringList { loadText(TextId::journalFull) });
     QCOMPARE(DataInterface::count(), DataInterface::maximumRecords);
     QVERIFY(!DataInterface::isChanged());
 
     // Moving a day in a full journal still works: the delete makes room.
     messages.clear();
     DayEntryDialog edit(Mode::Edit);
-    QVERIFY(runEdit(edit, {1990, 1, 1, 1, {}}, [&] {
+    QVERIFY(runEdit(edit, { 1990, 1, 1, 1, {} }, [&] {
         upDown(edit)->upButton()->click();
         clickOk(edit);
     }));
     QCOMPARE(messages.texts(), QStringList());
     QVERIFY(edit.hasChanged());
     QCOMPARE(DataInterface::count(), DataInterface::maximumRecords);
-    QCOMPARE(DataInterface::getYears(), (QList<qint16>{1991, 1990}));
+    QCOMPARE(DataInterface::getYears(), (QList<qint16> { 1991, 1990 }));
 }
 
 void TestDayEntryDialog::editShowsDay_data()
@@ -575,8 +632,9 @@ void TestDayEntryDialog::editShowsDay()
     if (swedish)
         useSwedish();
     MessageRecorder messages;
-    const DayRecord day{2004, 3, 7, km, QStringLiteral("A-B\nB-C")};
-    addDays({day});
+    // A no-break space and the line break come back as they were.
+    const DayRecord day { 2004, 3, 7, km, QStringLiteral("A\u00a0B\nB-C") };
+    addDays({ day });
 
     DayEntryDialog dialog(Mode::Edit);
     QVERIFY(runEdit(dialog, day, [&] { clickOk(dialog); }));
@@ -585,7 +643,7 @@ void TestDayEntryDialog::editShowsDay()
     QCOMPARE(entries(dayList(dialog)), dayRange(1, 31));
     QCOMPARE(dayList(dialog)->currentText(), "7");
     QCOMPARE(distanceBox(dialog)->text(), shown);
-    QCOMPARE(routeBox(dialog)->toPlainText(), "A-B\nB-C");
+    QCOMPARE(routeBox(dialog)->toPlainText(), "A B\nB-C");
     // OK without a change stores what was there.
     QCOMPARE(messages.texts(), QStringList());
     QCOMPARE(DataInterface::getDayRecord(2004, 3, 7), day);
@@ -596,10 +654,11 @@ void TestDayEntryDialog::editUnchangedDateUpdates()
     TestEnvironment env;
     MessageRecorder messages;
     // Two records of one date (possible from a hand-edited file): the first is the one edited.
-    addDays({{2004, 3, 8, 1, {}}, {2004, 3, 7, 12, QStringLiteral("A-B")}, {2004, 3, 7, 99, QStringLiteral("second")}});
+    addDays({ { 2004, 3, 8, 1, {} }, { 2004, 3, 7, 12, QStringLiteral("A-B") },
+        { 2004, 3, 7, 99, QStringLiteral("second") } });
 
     DayEntryDialog dialog(Mode::Edit);
-    QVERIFY(runEdit(dialog, {2004, 3, 7, 12, QStringLiteral("A-B")}, [&] {
+    QVERIFY(runEdit(dialog, { 2004, 3, 7, 12, QStringLiteral("A-B") }, [&] {
         distanceBox(dialog)->setText(QStringLiteral("13"));
         routeBox(dialog)->setPlainText(QStringLiteral("A-C"));
         clickOk(dialog);
@@ -608,7 +667,7 @@ void TestDayEntryDialog::editUnchangedDateUpdates()
     QVERIFY(dialog.hasChanged());
     QVERIFY(DataInterface::isChanged());
     QCOMPARE(DataInterface::count(), 3);
-    QCOMPARE(DataInterface::getDayRecord(2004, 3, 7), (DayRecord{2004, 3, 7, 13, QStringLiteral("A-C")}));
+    QCOMPARE(DataInterface::getDayRecord(2004, 3, 7), (DayRecord { 2004, 3, 7, 13, QStringLiteral("A-C") }));
     QCOMPARE(std::make_tuple(dialog.getYear(), dialog.getMonth(), dialog.getDay()), std::make_tuple(2004, 3, 7));
     // Removing the edited record shows that the second one is untouched.
     DataInterface::deleteDay(2004, 3, 7);
@@ -619,10 +678,10 @@ void TestDayEntryDialog::editMovesDay()
 {
     TestEnvironment env;
     MessageRecorder messages;
-    addDays({{2004, 3, 7, 12, QStringLiteral("A-B")}, {2004, 2, 1, 5, {}}, {2003, 12, 24, 3, {}}});
+    addDays({ { 2004, 3, 7, 12, QStringLiteral("A-B") }, { 2004, 2, 1, 5, {} }, { 2003, 12, 24, 3, {} } });
 
     DayEntryDialog dialog(Mode::Edit);
-    QVERIFY(runEdit(dialog, {2004, 3, 7, 12, QStringLiteral("A-B")}, [&] {
+    QVERIFY(runEdit(dialog, { 2004, 3, 7, 12, QStringLiteral("A-B") }, [&] {
         monthList(dialog)->setCurrentIndex(0);
         selectDay(dialog, QStringLiteral("15"));
         distanceBox(dialog)->setText(QStringLiteral("20"));
@@ -631,15 +690,15 @@ void TestDayEntryDialog::editMovesDay()
     QCOMPARE(messages.texts(), QStringList());
     QVERIFY(dialog.hasChanged());
     QCOMPARE(std::make_tuple(dialog.getYear(), dialog.getMonth(), dialog.getDay()), std::make_tuple(2004, 1, 15));
-    QCOMPARE(storeLines(), (QStringList{"2004-2-1 5 ", "2004-1-15 20 A-B", "2003-12-24 3 "}));
+    QCOMPARE(storeLines(), (QStringList { "2004-2-1 5 ", "2004-1-15 20 A-B", "2003-12-24 3 " }));
 
     // Across a year, by the up-down.
     DayEntryDialog again(Mode::Edit);
-    QVERIFY(runEdit(again, {2004, 1, 15, 20, QStringLiteral("A-B")}, [&] {
+    QVERIFY(runEdit(again, { 2004, 1, 15, 20, QStringLiteral("A-B") }, [&] {
         upDown(again)->downButton()->click();
         clickOk(again);
     }));
-    QCOMPARE(storeLines(), (QStringList{"2004-2-1 5 ", "2003-12-24 3 ", "2003-1-15 20 A-B"}));
+    QCOMPARE(storeLines(), (QStringList { "2004-2-1 5 ", "2003-12-24 3 ", "2003-1-15 20 A-B" }));
 }
 
 void TestDayEntryDialog::editRefusesBadDate_data()
@@ -653,24 +712,39 @@ void TestDayEntryDialog::editRefusesBadDate_data()
 
     const QString notInMonth = QStringLiteral("The chosen month does not have that day.");
     const QString taken = QStringLiteral("There is already a day with that date in the journal.");
-    const DayRecord april{2003, 4, 30, 12, {}};
-    const DayRecord march{2003, 3, 31, 12, {}};
+    const DayRecord april { 2003, 4, 30, 12, {} };
+    const DayRecord march { 2003, 3, 31, 12, {} };
 
-    QTest::newRow("31 April") << april << 0 << "31" << "12" << notInMonth << "Combo3";
-    QTest::newRow("31 March to April") << march << 4 << "" << "12" << notInMonth << "Combo3";
-    QTest::newRow("29 February, common year") << march << 2 << "29" << "12" << notInMonth << "Combo3";
-    QTest::newRow("29 February, leap year") << DayRecord{2004, 3, 31, 12, {}} << 2 << "29" << "12" << ""
+    QTest::newRow("31 April") << april << 0 << "31"
+                              << "12" << notInMonth << "Combo3";
+    QTest::newRow("31 March to April") << march << 4 << ""
+                                       << "12" << notInMonth << "Combo3";
+    QTest::newRow("29 February, common year") << march << 2 << "29"
+                                              << "12" << notInMonth << "Combo3";
+    QTest::newRow("29 February, leap year") << DayRecord { 2004, 3, 31, 12, {} } << 2 << "29"
+                                            << "12"
+                                            << ""
                                             << "";
-    QTest::newRow("date of another day") << april << 0 << "10" << "12" << taken << "Combo3";
-    QTest::newRow("date checked before distance") << april << 0 << "10" << "abc" << taken << "Combo3";
-    QTest::newRow("free date, bad distance") << april << 0 << "11" << "abc"
-                                             << "Only integers and decimal numbers." << "Text3";
-    QTest::newRow("stored 31 April, unchanged") << DayRecord{2003, 4, 31, 12, {}} << 0 << "" << "12" << notInMonth
-                                                << "Combo3";
-    QTest::newRow("stored 31 April, moved") << DayRecord{2003, 4, 31, 12, {}} << 0 << "30" << "12" << "" << "";
-    QTest::newRow("stored day 0") << DayRecord{2003, 4, 0, 12, {}} << 0 << "" << "12"
-                                  << "You must choose a day." << "Combo3";
-    QTest::newRow("stored month 13") << DayRecord{2003, 13, 5, 12, {}} << 0 << "" << "12" << notInMonth << "Combo1";
+    QTest::newRow("date of another day") << april << 0 << "10"
+                                         << "12" << taken << "Combo3";
+    QTest::newRow("date checked before distance") << april << 0 << "10"
+                                                  << "abc" << taken << "Combo3";
+    QTest::newRow("free date, bad distance") << april << 0 << "11"
+                                             << "abc"
+                                             << "Only integers and decimal numbers."
+                                             << "Text3";
+    QTest::newRow("stored 31 April, unchanged") << DayRecord { 2003, 4, 31, 12, {} } << 0 << ""
+                                                << "12" << notInMonth << "Combo3";
+    QTest::newRow("stored 31 April, moved") << DayRecord { 2003, 4, 31, 12, {} } << 0 << "30"
+                                            << "12"
+                                            << ""
+                                            << "";
+    QTest::newRow("stored day 0") << DayRecord { 2003, 4, 0, 12, {} } << 0 << ""
+                                  << "12"
+                                  << "You must choose a day."
+                                  << "Combo3";
+    QTest::newRow("stored month 13") << DayRecord { 2003, 13, 5, 12, {} } << 0 << ""
+                                     << "12" << notInMonth << "Combo1";
 }
 
 void TestDayEntryDialog::editRefusesBadDate()
@@ -683,7 +757,7 @@ void TestDayEntryDialog::editRefusesBadDate()
     QFETCH(QString, focus);
     TestEnvironment env;
     MessageRecorder messages;
-    addDays({day, {2003, 4, 10, 1, QStringLiteral("other")}});
+    addDays({ day, { 2003, 4, 10, 1, QStringLiteral("other") } });
     const QStringList before = storeLines();
 
     DayEntryDialog dialog(Mode::Edit);
@@ -706,7 +780,7 @@ void TestDayEntryDialog::editRefusesBadDate()
         QCOMPARE(DataInterface::getDayRecord(dialog.getYear(), dialog.getMonth(), dialog.getDay()).km, 12.0);
         return;
     }
-    QCOMPARE(messages.texts(), QStringList{message});
+    QCOMPARE(messages.texts(), QStringList { message });
     QVERIFY(openAfterOk);
     QCOMPARE(focusName, focus);
     QVERIFY(!dialog.hasChanged());
@@ -718,8 +792,8 @@ void TestDayEntryDialog::editRefillKeepsOldDay()
 {
     TestEnvironment env;
     MessageRecorder messages;
-    const DayRecord day{2004, 3, 31, 12, QStringLiteral("A-B")};
-    addDays({day, {2005, 3, 31, 1, {}}});
+    const DayRecord day { 2004, 3, 31, 12, QStringLiteral("A-B") };
+    addDays({ day, { 2005, 3, 31, 1, {} } });
 
     DayEntryDialog dialog(Mode::Edit);
     QStringList afterMonth;
@@ -769,8 +843,8 @@ void TestDayEntryDialog::editYearOutsideRange()
     TestEnvironment env;
     MessageRecorder messages;
     Clock::setToday(QDate(2010, 8, 1));
-    const DayRecord day{static_cast<qint16>(year), 5, 3, 12, QStringLiteral("A-B")};
-    addDays({day});
+    const DayRecord day { static_cast<qint16>(year), 5, 3, 12, QStringLiteral("A-B") };
+    addDays({ day });
 
     DayEntryDialog dialog(Mode::Edit);
     QString shown;
@@ -783,7 +857,7 @@ void TestDayEntryDialog::editYearOutsideRange()
     QCOMPARE(shown, QString::number(year));
     QCOMPARE(messages.texts(), QStringList());
     QCOMPARE(dialog.getYear(), stored);
-    QCOMPARE(storeLines(), QStringList{QStringLiteral("%1-5-3 12 A-B").arg(stored)});
+    QCOMPARE(storeLines(), QStringList { QStringLiteral("%1-5-3 12 A-B").arg(stored) });
 }
 
 void TestDayEntryDialog::upDownSteps_data()
