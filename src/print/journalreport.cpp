@@ -1,0 +1,353 @@
+#include "print/journalreport.h"
+
+#include "app/module1.h"
+#include "app/registermodule.h"
+#include "journal/calendar.h"
+#include "journal/datainterface.h"
+#include "journal/numbertext.h"
+#include "texts/catalogue.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cmath>
+#include <optional>
+
+namespace JournalReport {
+
+namespace {
+
+// Page coordinates in twips.
+constexpr double margin = 800; // left edge, and distance of the right edge from the right
+constexpr double companyTop = 800;
+constexpr double gapAboveFirstRule = 100;
+constexpr double gapAboveSecondRule = 200;
+constexpr double signatureRuleY = 14900;
+constexpr double signatureCaptionY = 14980;
+constexpr double signatureDateX = 1500;
+constexpr double signatureDateEndX = 4000;
+constexpr double signatureNameX = 4300;
+constexpr double signatureNameEndInset = 1500;
+constexpr double footerRuleY = 15350;
+
+// Columns of the day table.
+constexpr double weekLeft = 800;
+constexpr double weekTextX = 830;
+constexpr double dateLeft = 1400;
+constexpr double dateTextX = 1430;
+constexpr double distanceLeft = 2700;
+constexpr double distanceTextEnd = 3750;
+constexpr double routeLeft = 3830;
+constexpr double routeTextX = 3900;
+constexpr double routeWidthInset = 4700; // W = printable width - this
+constexpr double dateHeadingX = 1450;
+constexpr double unitHeadingX = 3000;
+constexpr double routeHeadingX = 6700;
+
+constexpr int tableRowHeight = 266;
+constexpr double textOffset = 30;
+constexpr double headingGap = 12;
+constexpr double pageBreakLimit = 13500;
+constexpr double continuationTop = 900;
+constexpr qsizetype wrapStart = 70;
+
+// Total box.
+constexpr double totalCaptionX = 1000;
+constexpr double totalNumberEnd = 3650;
+constexpr double totalDivider = 2300;
+constexpr double totalRaise = 55;
+
+constexpr int thickLine = 10;
+constexpr int thinLine = 1;
+
+// Half to the even neighbour, as every rounding of the layout (the default floating-point
+// rounding mode).
+double roundEven(double value)
+{
+    return std::nearbyint(value);
+}
+
+double rightEdge(const PrinterSurface &printer)
+{
+    return printer.printableWidth() - margin;
+}
+
+QString userSetting(const char *key)
+{
+    return registerModule::readSetting(QStringLiteral("Userinfo"), QString::fromLatin1(key), QString());
+}
+
+// Only a stored value that reads as 1 turns the number line on. A value that is not a number
+// counts as 0 rather than ending the print, so a damaged setting cannot block every print.
+bool socialSecurityNumberEnabled()
+{
+    const QString stored
+        = registerModule::readSetting(QStringLiteral("Userinfo"), QStringLiteral("Aktiverat_personnummer"), 0);
+    const std::optional<double> value = parseNumberText(stored);
+    return value && roundEven(*value) == 1;
+}
+
+// A full-width thick rule at the current y (x is 0 after the line end before it), then an empty
+// line.
+void headerRule(PrinterSurface &printer)
+{
+    printer.drawLine(LinePoint::step(margin, 0), LinePoint::step(printer.printableWidth() - 2 * margin, 0));
+    printer.printItems({}, PrintEnd::LineEnd);
+}
+
+void captionLine(PrinterSurface &printer, qint16 captionId, const QString &value)
+{
+    printer.setBold(true);
+    printer.printItems({ PrintItem::spaces(10), loadText(captionId) }, PrintEnd::Open);
+    printer.setBold(false);
+    printer.printItems({ PrintItem::spaces(2), value }, PrintEnd::LineEnd);
+}
+
+void closeWeekColumn(PrinterSurface &printer)
+{
+    printer.drawLine(LinePoint::at(weekLeft, printer.posY()), LinePoint::at(dateLeft, printer.posY()));
+}
+
+// One line of a route piece after the other, each at most wrapStart characters and no wider
+// than the route column. Leaves the position behind the last line's text.
+void printRoutePiece(PrinterSurface &printer, QString route, double width, int h)
+{
+    while (route.size() > 1 && printer.textWidth(route) > width) {
+        qsizetype n = qMin(wrapStart, route.size());
+        // At least one character a line, so a column narrower than a character still ends.
+        while (n > 1 && printer.textWidth(route.left(n)) > width)
+            --n;
+        if (n < route.size() && route.at(n - 1).isHighSurrogate())
+            n += n > 1 ? -1 : 1; // never split a character in two
+        printer.printItems({ route.left(n) }, PrintEnd::Open);
+        printer.setPosY(printer.posY() + h);
+        route = route.mid(n);
+        printer.setPosX(routeTextX);
+    }
+    printer.printItems({ route }, PrintEnd::Open);
+}
+
+// The row of one date; returns the distance it adds to the total.
+double printRow(PrinterSurface &printer, const QDate &date, int h)
+{
+    printer.setPosY(printer.posY() + textOffset);
+    const double rowY = roundEven(printer.posY());
+    const double rowTop = rowY - textOffset;
+    const bool monday = date.dayOfWeek() == Qt::Monday;
+
+    if (monday) {
+        printer.setPosX(weekTextX);
+        printer.printItems({ QString(u"v " + QString::number(Calendar::weekNumber(date))) }, PrintEnd::Open);
+    } else if (date.dayOfWeek() == Qt::Saturday || date.dayOfWeek() == Qt::Sunday) {
+        printer.setDrawColour(buttonFaceColour());
+        printer.setFillStyle(FillStyle::Solid);
+        printer.drawLine(LinePoint::at(dateLeft, rowTop), LinePoint::at(distanceLeft, rowTop + h), LineShape::Box);
+        printer.setFillStyle(FillStyle::Transparent);
+        printer.setDrawColour(Qt::black);
+        printer.setPosY(rowY);
+    }
+
+    printer.setTransparentText(true);
+    printer.setPosX(dateTextX);
+    printer.printItems({ date.toString(u"yyyy-MM-dd") }, PrintEnd::Open);
+
+    const DayRecord record = DataInterface::getDayRecord(
+        static_cast<qint16>(date.year()), static_cast<qint16>(date.month()), static_cast<qint16>(date.day()));
+    double added = 0;
+    if (record.km >= 0) {
+        const QString distance = generalNumberText(record.km);
+        printer.setPosX(distanceTextEnd - printer.textWidth(distance));
+        printer.printItems({ distance }, PrintEnd::Open);
+        // The total adds what is printed, not the stored value's further digits.
+        added = parseNumberText(distance).value_or(0);
+    }
+
+    // A line break in a route starts a new printed line, as a wrapped route does.
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    const QStringList pieces = record.stracka.split(lineBreak);
+    const double width = printer.printableWidth() - routeWidthInset;
+    printer.setPosX(routeTextX);
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0) {
+            printer.setPosY(printer.posY() + h);
+            printer.setPosX(routeTextX);
+        }
+        printRoutePiece(printer, pieces.at(i), width, h);
+    }
+
+    printer.setPosY(printer.posY() + h - textOffset);
+    const double rowBottom = roundEven(printer.posY());
+    const double right = rightEdge(printer);
+    printer.drawLine(LinePoint::at(dateLeft, rowTop), LinePoint::at(right, rowTop));
+    printer.drawLine(LinePoint::at(dateLeft, rowBottom), LinePoint::at(right, rowBottom));
+    for (const double x : { dateLeft, right, weekLeft, distanceLeft, routeLeft })
+        printer.drawLine(LinePoint::at(x, rowTop), LinePoint::at(x, rowBottom));
+    if (monday) {
+        // The week column's cells run from one Monday to the next.
+        printer.drawLine(LinePoint::at(weekLeft, rowTop), LinePoint::at(dateLeft, rowTop));
+        printer.setPosY(rowBottom);
+    }
+    return added;
+}
+
+} // namespace
+
+QColor buttonFaceColour()
+{
+    return QColor(0xD4, 0xD0, 0xC8);
+}
+
+void printJournal(PrinterSurface &printer, const QDate &fromDate, const QDate &toDate, const QString &heading)
+{
+    printer.setLineWidth(thickLine);
+    printer.setLineStyle(LineStyle::Solid);
+    printer.setTransparentText(true);
+    printer.setFontFace(QStringLiteral("Arial"));
+    printer.setFillColour(buttonFaceColour());
+
+    // Company and title share the first line; the title ends at the right margin.
+    printer.setPosY(companyTop);
+    printer.setFontSize(20);
+    printer.setBold(true);
+    printer.setPosX(margin);
+    printer.printItems({ userSetting("Company") }, PrintEnd::Open);
+    const QString title = loadText(5015);
+    printer.setPosX(printer.printableWidth() - printer.textWidth(title) - margin);
+    printer.printItems({ title }, PrintEnd::LineEnd);
+
+    printer.setFontSize(12);
+    printer.setPosY(printer.posY() + gapAboveFirstRule);
+    headerRule(printer);
+
+    captionLine(printer, 5012, heading);
+    captionLine(printer, 5013, userSetting("Name") + u' ' + userSetting("Surname"));
+    if (socialSecurityNumberEnabled())
+        captionLine(printer, 5014, userSetting("Personnummer"));
+
+    printer.setPosY(printer.posY() + gapAboveSecondRule);
+    headerRule(printer);
+
+    printer.setLineWidth(thinLine);
+    printer.setLineStyle(LineStyle::Solid);
+
+    printDayTable(printer, fromDate, toDate);
+    printSignature(printer);
+    printPageFooter(printer);
+    printer.endDocument();
+}
+
+void printSignature(PrinterSurface &printer)
+{
+    printer.setPosY(signatureRuleY);
+    printer.setLineStyle(LineStyle::Dotted);
+    printer.drawLine(LinePoint::at(signatureDateX, signatureRuleY), LinePoint::at(signatureDateEndX, signatureRuleY));
+    printer.drawLine(LinePoint::at(signatureNameX, signatureRuleY),
+        LinePoint::at(printer.printableWidth() - signatureNameEndInset, signatureRuleY));
+
+    printer.setPosY(signatureCaptionY);
+    printer.setItalic(true);
+    printer.setPosX(signatureDateX);
+    printer.printItems({ loadText(5016) }, PrintEnd::Open);
+    printer.setPosX(signatureNameX);
+    printer.printItems({ loadText(5017) }, PrintEnd::LineEnd);
+    printer.setItalic(false);
+}
+
+void printPageFooter(PrinterSurface &printer)
+{
+    printer.setLineStyle(LineStyle::Solid);
+    printer.setPosY(footerRuleY);
+    printer.setPosX(0);
+    printer.drawLine(LinePoint::step(margin, 0), LinePoint::step(printer.printableWidth() - 2 * margin, 0));
+    printer.printItems({}, PrintEnd::LineEnd);
+
+    printer.setFontSize(10);
+    const QString text = loadText(5019) + u' ' + QString::number(printer.pageNumber());
+    printer.setPosX(printer.printableWidth() / 2 - printer.textWidth(text) / 2);
+    printer.printItems({ text }, PrintEnd::Open);
+}
+
+void printDayTable(PrinterSurface &printer, const QDate &fromDate, const QDate &toDate)
+{
+    double total = 0;
+    QDate date = fromDate;
+
+    printer.printItems({}, PrintEnd::LineEnd);
+    printTableHeader(printer, tableRowHeight);
+    printer.setFillStyle(FillStyle::Transparent);
+
+    while (date.isValid() && date <= toDate) {
+        total += printRow(printer, date, tableRowHeight);
+        date = date.addDays(1);
+        // A row is never split: the test follows the whole row.
+        if (printer.posY() > pageBreakLimit) {
+            closeWeekColumn(printer);
+            printPageFooter(printer);
+            printer.newPage();
+            printer.setPosY(continuationTop);
+            if (date <= toDate)
+                printTableHeader(printer, tableRowHeight);
+        }
+    }
+
+    if (printer.posY() != continuationTop)
+        closeWeekColumn(printer);
+    printer.setLineStyle(LineStyle::Solid);
+    printTotal(printer, total, tableRowHeight);
+}
+
+void printTableHeader(PrinterSurface &printer, int rowHeight)
+{
+    const double frameHeight = rowHeight + 50;
+    printer.setBold(true);
+    printer.setLineWidth(thickLine);
+    printer.setFontSize(12);
+    printer.setFillStyle(FillStyle::Transparent);
+
+    printer.setPosX(dateHeadingX);
+    printer.printItems({ loadText(1012) }, PrintEnd::Open);
+    printer.setPosX(unitHeadingX);
+    printer.printItems({ Module1::lengthUnit }, PrintEnd::Open);
+    printer.setPosX(routeHeadingX);
+    printer.printItems({ loadText(1016) }, PrintEnd::Open);
+
+    const double y = roundEven(printer.posY());
+    const double bottom = y + frameHeight;
+    const double right = rightEdge(printer);
+    printer.drawLine(LinePoint::at(weekLeft, y), LinePoint::at(right, y));
+    printer.drawLine(LinePoint::at(weekLeft, bottom), LinePoint::at(right, bottom));
+    for (const double x : { weekLeft, right, distanceLeft, routeLeft })
+        printer.drawLine(LinePoint::at(x, y), LinePoint::at(x, bottom));
+
+    printer.setBold(false);
+    printer.setLineWidth(thinLine);
+    printer.setPosY(bottom + headingGap);
+    printer.setFontSize(10);
+}
+
+void printTotal(PrinterSurface &printer, double total, int rowHeight)
+{
+    printer.setBold(true);
+    printer.setLineWidth(thickLine);
+    printer.setLineStyle(LineStyle::Solid);
+    printer.setFontSize(12);
+    printer.printItems({}, PrintEnd::LineEnd);
+
+    const double frameHeight = rowHeight + 100;
+    printer.setPosX(totalCaptionX);
+    printer.printItems({ loadText(5018) }, PrintEnd::Open);
+    printer.setPosX(totalNumberEnd - printer.textWidth(generalNumberText(total)));
+    printer.printItems({ PrintItem::number(total) }, PrintEnd::Open);
+
+    const double y = roundEven(printer.posY() - totalRaise);
+    printer.setFillStyle(FillStyle::Transparent);
+    printer.drawLine(LinePoint::at(weekLeft, y), LinePoint::at(routeLeft, y + frameHeight), LineShape::Box);
+    printer.drawLine(LinePoint::at(totalDivider, y), LinePoint::at(totalDivider, y + frameHeight));
+
+    printer.setLineStyle(LineStyle::Solid);
+    printer.setLineWidth(thinLine);
+    printer.setBold(false);
+    printer.setFontSize(10);
+}
+
+} // namespace JournalReport

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "print/printersurface.h"
+
+#include <QColor>
+#include <QDate>
+#include <QString>
+
+// The printed driver's journal: a header block with the employee's details, one table row for
+// every date of a closed interval with the week number on Mondays, weekend shading and the route
+// broken into lines, page breaks with a footer and repeated column headings, the interval's total
+// and a signature block. Everything is in twips from the top-left corner of the printable area;
+// the fixed positions fit A4 portrait.
+//
+// A failing printer operation throws PrintFailure out of these functions.
+namespace JournalReport {
+
+// The light grey of weekend date cells (the classic Windows button face, #D4D0C8).
+QColor buttonFaceColour();
+
+// Prints one complete document: header, table, total, signature, footer and the end of the
+// document. The employee's details are read from the settings at this moment.
+void printJournal(PrinterSurface &printer, const QDate &fromDate, const QDate &toDate, const QString &heading);
+
+// The dotted signature rules and their captions on the current page.
+void printSignature(PrinterSurface &printer);
+
+// The footer rule and the centred page number of the current page.
+void printPageFooter(PrinterSurface &printer);
+
+// Column headings, one row per date from fromDate to toDate, page breaks and the total, from the
+// current position on. Leaves a 10-point regular font, solid lines of width 1 and no box fill.
+void printDayTable(PrinterSurface &printer, const QDate &fromDate, const QDate &toDate);
+
+// The framed column headings at the current y; leaves y where the first row's top rule goes.
+void printTableHeader(PrinterSurface &printer, int rowHeight);
+
+// The framed total one line below the current position.
+void printTotal(PrinterSurface &printer, double total, int rowHeight);
+
+} // namespace JournalReport

@@ -1,0 +1,626 @@
+// Layout of the printed journal, read from the recording surface (every character 10 twips wide
+// per point, a line end 23 twips per point, printable width 11500 unless a test says otherwise).
+#include "app/module1.h"
+#include "app/registermodule.h"
+#include "common/testsupport.h"
+#include "journal/datainterface.h"
+#include "print/journalreport.h"
+#include "print/recordingsurface.h"
+
+#include <QtTest>
+
+#include <optional>
+
+using Op = RecordingSurface::Operation;
+using Kind = Op::Kind;
+
+namespace {
+
+void setUser(const char *key, const QString &value)
+{
+    registerModule::writeSetting(QStringLiteral("Userinfo"), QString::fromLatin1(key), value);
+}
+
+void addDay(const QDate &date, double km, const QString &route)
+{
+    DataInterface::addDay(static_cast<qint16>(date.year()), static_cast<qint16>(date.month()),
+        static_cast<qint16>(date.day()), km, route);
+}
+
+QList<Op> ofKind(const RecordingSurface &surface, Kind kind, int page = 0)
+{
+    QList<Op> result;
+    for (const Op &op : surface.operations())
+        if (op.kind == kind && (page == 0 || op.page == page))
+            result.append(op);
+    return result;
+}
+
+QStringList textsOf(const RecordingSurface &surface, int page = 0)
+{
+    QStringList result;
+    for (const Op &op : ofKind(surface, Kind::Text, page))
+        result.append(op.text);
+    return result;
+}
+
+// The first text operation with exactly this text.
+std::optional<Op> findText(const RecordingSurface &surface, const QString &text, int page = 0)
+{
+    for (const Op &op : ofKind(surface, Kind::Text, page))
+        if (op.text == text)
+            return op;
+    return std::nullopt;
+}
+
+qsizetype indexOfText(const RecordingSurface &surface, const QString &text)
+{
+    const QList<Op> &ops = surface.operations();
+    for (qsizetype i = 0; i < ops.size(); ++i)
+        if (ops.at(i).kind == Kind::Text && ops.at(i).text == text)
+            return i;
+    return -1;
+}
+
+bool hasLine(const RecordingSurface &surface, QPointF from, QPointF to, int page = 0)
+{
+    for (const Op &op : ofKind(surface, Kind::Line, page))
+        if (op.from == from && op.to == to)
+            return true;
+    return false;
+}
+
+// Date texts of the rows, in the order printed.
+QStringList rowDates(const RecordingSurface &surface, int page = 0)
+{
+    QStringList result;
+    for (const Op &op : ofKind(surface, Kind::Text, page))
+        if (op.from.x() == 1430)
+            result.append(op.text);
+    return result;
+}
+
+// A day table drawn on its own from a chosen y, in the 12-point font the header block leaves.
+void tableFrom(RecordingSurface &surface, double y, const QDate &from, const QDate &to)
+{
+    surface.setFontSize(12);
+    surface.setPosY(y);
+    JournalReport::printDayTable(surface, from, to);
+}
+
+constexpr double right = 11500 - 800;
+
+} // namespace
+
+class tst_JournalReport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void headerBlock_data();
+    void headerBlock();
+    void emptyDetails();
+    void swedishTexts();
+    void tableHeadingsAndOneRow();
+    void distancesAndTotal_data();
+    void distancesAndTotal();
+    void everyDateInOrder_data();
+    void everyDateInOrder();
+    void weekendShadingAndMondayCells();
+    void weekNumbers_data();
+    void weekNumbers();
+    void routeLines_data();
+    void routeLines();
+    void rowEndingAtLimitStaysOnPage();
+    void longRowCrossingLimitStaysWhole();
+    void lastRowPastLimitPutsTotalOnNewPage();
+    void threePagesNumberedWithRepeatedHeadings();
+    void signatureDottedBeforeSolidFooter();
+};
+
+void tst_JournalReport::headerBlock_data()
+{
+    QTest::addColumn<std::optional<QString>>("stored");
+    QTest::addColumn<bool>("numberLine");
+
+    QTest::newRow("missing") << std::optional<QString>() << false;
+    QTest::newRow("0") << std::optional<QString>(QStringLiteral("0")) << false;
+    QTest::newRow("1") << std::optional<QString>(QStringLiteral("1")) << true;
+    QTest::newRow("2") << std::optional<QString>(QStringLiteral("2")) << false;
+    QTest::newRow("1.4 rounds to 1") << std::optional<QString>(QStringLiteral("1.4")) << true;
+    QTest::newRow("1.5 rounds to 2") << std::optional<QString>(QStringLiteral("1.5")) << false;
+    QTest::newRow("0.5 rounds to 0") << std::optional<QString>(QStringLiteral("0.5")) << false;
+    // A value that is not a number no longer stops the print.
+    QTest::newRow("not a number") << std::optional<QString>(QStringLiteral("yes")) << false;
+    QTest::newRow("empty") << std::optional<QString>(QString()) << false;
+}
+
+void tst_JournalReport::headerBlock()
+{
+    QFETCH(std::optional<QString>, stored);
+    QFETCH(bool, numberLine);
+    TestEnvironment env;
+    setUser("Company", QStringLiteral("Bexmark AB"));
+    setUser("Name", QStringLiteral("Ann"));
+    setUser("Surname", QStringLiteral("Berg"));
+    setUser("Personnummer", QStringLiteral("19700101-1234"));
+    if (stored)
+        setUser("Aktiverat_personnummer", *stored);
+
+    RecordingSurface surface;
+    JournalReport::printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QStringLiteral("March"));
+
+    // Company and title share the first line; the title ends 800 from the right edge.
+    const auto company = findText(surface, QStringLiteral("Bexmark AB"));
+    QVERIFY(company);
+    QCOMPARE(company->from, QPointF(800, 800));
+    QCOMPARE(company->fontSize, 20.0);
+    QVERIFY(company->bold);
+    const auto title = findText(surface, QStringLiteral("Driver's journal"));
+    QVERIFY(title);
+    QCOMPARE(title->from.y(), 800.0);
+    QCOMPARE(title->to.x(), right);
+
+    // Captions start behind ten spaces, values two spaces behind the caption, a 12-point line apart.
+    const auto refer = findText(surface, QStringLiteral("Refer to:"));
+    const auto heading = findText(surface, QStringLiteral("March"));
+    const auto nameCaption = findText(surface, QStringLiteral("Name:"));
+    const auto name = findText(surface, QStringLiteral("Ann Berg"));
+    QVERIFY(refer && heading && nameCaption && name);
+    QCOMPARE(refer->from, QPointF(1200, 1636));
+    QVERIFY(refer->bold);
+    QCOMPARE(heading->from, QPointF(refer->to.x() + 240, 1636));
+    QVERIFY(!heading->bold);
+    QCOMPARE(nameCaption->from, QPointF(1200, 1912));
+    QCOMPARE(name->from, QPointF(nameCaption->to.x() + 240, 1912));
+
+    const auto numberCaption = findText(surface, QStringLiteral("Social security number:"));
+    const auto number = findText(surface, QStringLiteral("19700101-1234"));
+    QCOMPARE(bool(numberCaption), numberLine);
+    QCOMPARE(bool(number), numberLine);
+    if (numberLine) {
+        QCOMPARE(numberCaption->from, QPointF(1200, 2188));
+        QCOMPARE(number->from, QPointF(numberCaption->to.x() + 240, 2188));
+    }
+
+    // The two thick rules: 100 below the title line, 200 below the last caption line.
+    QList<double> rules;
+    for (const Op &op : ofKind(surface, Kind::Line))
+        if (op.lineWidth == 10 && op.from.x() == 800 && op.to.x() == right && op.from.y() < 2900)
+            rules.append(op.from.y());
+    const double shift = numberLine ? 276 : 0;
+    QCOMPARE(rules, (QList<double> { 1360, 2388 + shift }));
+    QCOMPARE(findText(surface, QStringLiteral("date"))->from.y(), 2940 + shift);
+    QCOMPARE(ofKind(surface, Kind::EndDocument).size(), 1);
+}
+
+void tst_JournalReport::emptyDetails()
+{
+    TestEnvironment env;
+    RecordingSurface surface;
+    JournalReport::printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QString());
+
+    QCOMPARE(findText(surface, QStringLiteral("Driver's journal"))->to.x(), right);
+    for (const Op &op : ofKind(surface, Kind::Text))
+        QVERIFY2(op.from.y() != 800 || op.text == QStringLiteral("Driver's journal"), qPrintable(op.text));
+    // "Refer to:" with nothing behind it; the name line holds the single space between the names.
+    QVERIFY(findText(surface, QStringLiteral("Refer to:")));
+    const auto nameCaption = findText(surface, QStringLiteral("Name:"));
+    const auto name = findText(surface, QStringLiteral(" "));
+    QVERIFY(nameCaption && name);
+    QCOMPARE(name->from, QPointF(nameCaption->to.x() + 240, nameCaption->from.y()));
+    for (const Op &op : ofKind(surface, Kind::Text))
+        QVERIFY(op.from.y() != 1636 || op.text == QStringLiteral("Refer to:"));
+}
+
+void tst_JournalReport::swedishTexts()
+{
+    TestEnvironment env;
+    Module1::languageBase = 100;
+    Module1::lengthUnit = QStringLiteral("mil");
+    setUser("Aktiverat_personnummer", QStringLiteral("1"));
+    RecordingSurface surface;
+    JournalReport::printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QStringLiteral("mars"));
+
+    const QStringList texts = textsOf(surface);
+    for (const char *expected : { "Körjournal", "Avser:", "Namn:", "Personnummer:", "Datum", "mil", "Färdväg",
+             "Totalt:", "Underskrift", "Sida 1" })
+        QVERIFY2(texts.contains(QString::fromUtf8(expected)), expected);
+    // Date heading of the table and date caption of the signature block.
+    QCOMPARE(texts.count(QStringLiteral("Datum")), 2);
+}
+
+void tst_JournalReport::tableHeadingsAndOneRow()
+{
+    TestEnvironment env;
+    addDay(QDate(2004, 3, 10), 12.5, QStringLiteral("Home - Office"));
+    RecordingSurface surface;
+    JournalReport::printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QString());
+
+    // Bold 12-point headings in a thick frame with no rule at x = 1400.
+    for (const auto &[text, x] : { std::pair { "date", 1450.0 }, { "km", 3000.0 }, { "route", 6700.0 } }) {
+        const auto op = findText(surface, QString::fromLatin1(text));
+        QVERIFY2(op, text);
+        QCOMPARE(op->from, QPointF(x, 2940));
+        QVERIFY(op->bold);
+        QCOMPARE(op->fontSize, 12.0);
+    }
+    QList<QLineF> frame;
+    for (const Op &op : ofKind(surface, Kind::Line))
+        if (op.lineWidth == 10 && op.from.y() >= 2940 && op.to.y() <= 3256)
+            frame.append(QLineF(op.from, op.to));
+    QCOMPARE(frame,
+        (QList<QLineF> { { 800, 2940, right, 2940 }, { 800, 3256, right, 3256 }, { 800, 2940, 800, 3256 },
+            { right, 2940, right, 3256 }, { 2700, 2940, 2700, 3256 }, { 3830, 2940, 3830, 3256 } }));
+
+    // The row: its top 12 below the frame, its text 30 lower, the distance ending at 3750.
+    QCOMPARE(findText(surface, QStringLiteral("2004-03-10"))->from, QPointF(1430, 3298));
+    const auto distance = findText(surface, QStringLiteral("12.5"));
+    QCOMPARE(distance->to, QPointF(3750, 3298));
+    QCOMPARE(distance->fontSize, 10.0);
+    QVERIFY(!distance->bold);
+    QCOMPARE(findText(surface, QStringLiteral("Home - Office"))->from, QPointF(3900, 3298));
+    for (const QLineF &rule : { QLineF(1400, 3268, right, 3268), QLineF(1400, 3534, right, 3534),
+             QLineF(1400, 3268, 1400, 3534), QLineF(right, 3268, right, 3534), QLineF(800, 3268, 800, 3534),
+             QLineF(2700, 3268, 2700, 3534), QLineF(3830, 3268, 3830, 3534), QLineF(800, 3534, 1400, 3534) })
+        QVERIFY2(hasLine(surface, rule.p1(), rule.p2()), qPrintable(QString::number(rule.y1())));
+
+    // The total one 12-point line below, in a thick frame divided at 2300.
+    const auto caption = findText(surface, QStringLiteral("Sum:"));
+    QCOMPARE(caption->from, QPointF(1000, 3810));
+    QVERIFY(caption->bold);
+    const auto total = findText(surface, QStringLiteral(" 12.5 "));
+    QVERIFY(total);
+    // The digits end one space behind 3650.
+    QCOMPARE(total->from.x(), 3650 - 480.0);
+    const QList<Op> boxes = ofKind(surface, Kind::Box);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().from, QPointF(800, 3755));
+    QCOMPARE(boxes.first().to, QPointF(3830, 4121));
+    QCOMPARE(boxes.first().fillStyle, FillStyle::Transparent);
+    QCOMPARE(boxes.first().lineWidth, 10);
+    QVERIFY(hasLine(surface, { 2300, 3755 }, { 2300, 4121 }));
+}
+
+void tst_JournalReport::distancesAndTotal_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("recorded");
+    QTest::addColumn<double>("km");
+    QTest::addColumn<QString>("distance");
+    QTest::addColumn<QString>("total");
+
+    QTest::newRow("distance") << "en_US" << true << 12.5 << "12.5"
+                              << " 12.5 ";
+    QTest::newRow("zero") << "en_US" << true << 0.0 << "0"
+                          << " 0 ";
+    QTest::newRow("no distance") << "en_US" << true << -2.0 << ""
+                                 << " 0 ";
+    QTest::newRow("no record") << "en_US" << false << 0.0 << ""
+                               << " 0 ";
+    QTest::newRow("decimal comma") << "sv_SE" << true << 12.5 << "12,5"
+                                   << " 12,5 ";
+    QTest::newRow("15 digits") << "en_US" << true << 1234.567890123456 << "1234.56789012346"
+                               << " 1234.56789012346 ";
+}
+
+void tst_JournalReport::distancesAndTotal()
+{
+    QFETCH(QString, locale);
+    QFETCH(bool, recorded);
+    QFETCH(double, km);
+    QFETCH(QString, distance);
+    QFETCH(QString, total);
+    TestEnvironment env { QLocale(locale) };
+    if (recorded)
+        addDay(QDate(2004, 3, 10), km, QStringLiteral("A-B"));
+    RecordingSurface surface;
+    JournalReport::printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QString());
+
+    QStringList distanceCell;
+    for (const Op &op : ofKind(surface, Kind::Text))
+        if (op.to.x() == 3750)
+            distanceCell.append(op.text);
+    QCOMPARE(distanceCell, distance.isEmpty() ? QStringList() : QStringList { distance });
+    QCOMPARE(bool(findText(surface, QStringLiteral("A-B"))), recorded);
+    QVERIFY(findText(surface, total));
+}
+
+void tst_JournalReport::everyDateInOrder_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QStringList>("dates");
+
+    QTest::newRow("one day") << QDate(2004, 3, 10) << QDate(2004, 3, 10) << QStringList { "2004-03-10" };
+    QTest::newRow("year end") << QDate(2003, 12, 30) << QDate(2004, 1, 2)
+                              << QStringList { "2003-12-30", "2003-12-31", "2004-01-01", "2004-01-02" };
+    QTest::newRow("leap day") << QDate(2004, 2, 28) << QDate(2004, 3, 1)
+                              << QStringList { "2004-02-28", "2004-02-29", "2004-03-01" };
+    QTest::newRow("no leap day") << QDate(2003, 2, 28) << QDate(2003, 3, 1)
+                                 << QStringList { "2003-02-28", "2003-03-01" };
+}
+
+void tst_JournalReport::everyDateInOrder()
+{
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QStringList, dates);
+    TestEnvironment env;
+    addDay(from, 10, QStringLiteral("first"));
+    if (to != from)
+        addDay(to, 5, QStringLiteral("last"));
+    RecordingSurface surface;
+    JournalReport::printJournal(surface, from, to, QString());
+
+    QCOMPARE(rowDates(surface), dates);
+    // Each row starts where the one above ended.
+    const QList<Op> texts = ofKind(surface, Kind::Text);
+    double y = -1;
+    for (const Op &op : texts) {
+        if (op.from.x() != 1430)
+            continue;
+        if (y >= 0)
+            QCOMPARE(op.from.y(), y + 266);
+        y = op.from.y();
+    }
+    QVERIFY(findText(surface, QString::fromLatin1(from == to ? " 10 " : " 15 ")));
+}
+
+void tst_JournalReport::weekendShadingAndMondayCells()
+{
+    TestEnvironment env;
+    // Saturday 3 January 2004 to Monday 12 January 2004.
+    RecordingSurface surface;
+    JournalReport::printJournal(surface, QDate(2004, 1, 3), QDate(2004, 1, 12), QString());
+
+    QMap<QString, double> rowTop;
+    for (const Op &op : ofKind(surface, Kind::Text))
+        if (op.from.x() == 1430)
+            rowTop.insert(op.text, op.from.y() - 30);
+    QCOMPARE(rowTop.size(), 10);
+
+    // Weekend date cells (records or not) get a grey box over their first line, drawn before the text.
+    QList<double> shaded;
+    for (const Op &op : ofKind(surface, Kind::Box)) {
+        if (op.fillStyle != FillStyle::Solid)
+            continue;
+        QCOMPARE(op.fillColour, JournalReport::buttonFaceColour());
+        QCOMPARE(op.drawColour, JournalReport::buttonFaceColour());
+        QCOMPARE(op.from.x(), 1400.0);
+        QCOMPARE(op.to, QPointF(2700, op.from.y() + 266));
+        shaded.append(op.from.y());
+    }
+    QCOMPARE(shaded,
+        (QList<double> { rowTop["2004-01-03"], rowTop["2004-01-04"], rowTop["2004-01-10"], rowTop["2004-01-11"] }));
+    qsizetype firstBox = -1;
+    for (qsizetype i = 0; i < surface.operations().size() && firstBox < 0; ++i)
+        if (surface.operations().at(i).kind == Kind::Box)
+            firstBox = i;
+    QVERIFY(firstBox >= 0 && firstBox < indexOfText(surface, QStringLiteral("2004-01-03")));
+    for (const Op &op : ofKind(surface, Kind::Text))
+        QCOMPARE(op.drawColour, QColor(Qt::black));
+
+    // Only Monday rows carry the week number, and a week cell begins at each Monday.
+    QStringList weekTexts;
+    for (const Op &op : ofKind(surface, Kind::Text))
+        if (op.from.x() == 830)
+            weekTexts.append(op.text);
+    QCOMPARE(weekTexts, (QStringList { "v 2", "v 3" }));
+    QCOMPARE(findText(surface, QStringLiteral("v 2"))->from.y(), rowTop["2004-01-05"] + 30);
+    QList<double> weekRules;
+    for (const Op &op : ofKind(surface, Kind::Line))
+        if (op.from.x() == 800 && op.to.x() == 1400)
+            weekRules.append(op.from.y());
+    const double tableEnd = rowTop["2004-01-12"] + 266;
+    QCOMPARE(weekRules, (QList<double> { rowTop["2004-01-05"], rowTop["2004-01-12"], tableEnd }));
+}
+
+void tst_JournalReport::weekNumbers_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("week");
+
+    QTest::newRow("2004-01-05") << QDate(2004, 1, 5) << "v 2";
+    QTest::newRow("2005-01-03") << QDate(2005, 1, 3) << "v 2";
+    QTest::newRow("2001-01-01") << QDate(2001, 1, 1) << "v 1";
+    QTest::newRow("2012-12-31") << QDate(2012, 12, 31) << "v 53";
+    QTest::newRow("a Tuesday") << QDate(2004, 1, 6) << "";
+}
+
+void tst_JournalReport::weekNumbers()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, week);
+    TestEnvironment env;
+    RecordingSurface surface;
+    JournalReport::printJournal(surface, date, date, QString());
+
+    QStringList weekCell;
+    for (const Op &op : ofKind(surface, Kind::Text))
+        if (op.from.x() == 830)
+            weekCell.append(op.text);
+    QCOMPARE(weekCell, week.isEmpty() ? QStringList() : QStringList { week });
+}
+
+void tst_JournalReport::routeLines_data()
+{
+    QTest::addColumn<double>("printableWidth");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QStringList>("lines");
+
+    // Printable width 11500: the route column takes 6800 twips, 68 characters of 10 points.
+    const QString fits(68, u'a');
+    QTest::newRow("exactly the width") << 11500.0 << fits << QStringList { fits };
+    QTest::newRow("one past the width") << 11500.0 << QString(fits + u'b') << QStringList { fits, "b" };
+    // Width 20000 takes 153 characters, but a broken line holds at most 70; the rest once it fits.
+    QTest::newRow("at most 70") << 20000.0 << QString(230, u'c')
+                                << QStringList { QString(70, u'c'), QString(70, u'c'), QString(90, u'c') };
+    QTest::newRow("line breaks") << 11500.0 << "Home\nOffice\r\nShop" << QStringList { "Home", "Office", "Shop" };
+    QTest::newRow("blank line") << 11500.0 << "A\n\nB" << QStringList { "A", "", "B" };
+    QTest::newRow("each piece wrapped") << 11500.0 << QString(fits + u'b' + u'\n' + u"end")
+                                        << QStringList { fits, "b", "end" };
+    // A column narrower than one character still ends, one character a line.
+    QTest::newRow("column narrower than a character") << 4750.0 << "xyz" << QStringList { "x", "y", "z" };
+}
+
+void tst_JournalReport::routeLines()
+{
+    QFETCH(double, printableWidth);
+    QFETCH(QString, route);
+    QFETCH(QStringList, lines);
+    TestEnvironment env;
+    const QDate saturday(2004, 3, 6);
+    addDay(saturday, 7, route);
+    RecordingSurface surface(printableWidth);
+    JournalReport::printJournal(surface, saturday, saturday, QString());
+
+    const double textTop = findText(surface, QStringLiteral("2004-03-06"))->from.y();
+    QStringList printed(lines.size());
+    for (const Op &op : ofKind(surface, Kind::Text)) {
+        if (op.from.x() != 3900 || op.from.y() < textTop || op.from.y() > 14000)
+            continue;
+        const double line = (op.from.y() - textTop) / 266;
+        QCOMPARE(line, std::floor(line));
+        QVERIFY(line < lines.size());
+        printed[qsizetype(line)] = op.text;
+    }
+    QCOMPARE(printed, lines);
+
+    // The row's rules span every line; the weekend shading only the first.
+    const double top = textTop - 30;
+    const double bottom = top + 266 * double(lines.size());
+    const double rowRight = printableWidth - 800;
+    QVERIFY(hasLine(surface, { 1400, bottom }, { rowRight, bottom }));
+    for (const double x : { 800.0, 1400.0, 2700.0, 3830.0, rowRight })
+        QVERIFY(hasLine(surface, { x, top }, { x, bottom }));
+    const QList<Op> boxes = ofKind(surface, Kind::Box);
+    QCOMPARE(boxes.first().fillStyle, FillStyle::Solid);
+    QCOMPARE(boxes.first().to.y(), top + 266);
+}
+
+void tst_JournalReport::rowEndingAtLimitStaysOnPage()
+{
+    TestEnvironment env;
+    RecordingSurface surface;
+    // The first row's top lies at 12968, so the second row ends at exactly 13500.
+    tableFrom(surface, 12364, QDate(2004, 3, 2), QDate(2004, 3, 5));
+
+    QCOMPARE(rowDates(surface, 1), (QStringList { "2004-03-02", "2004-03-03", "2004-03-04" }));
+    QVERIFY(hasLine(surface, { 1400, 13500 }, { right, 13500 }, 1));
+    // The third row ends below 13500: the week column is closed there and the page gets its footer.
+    QVERIFY(hasLine(surface, { 800, 13766 }, { 1400, 13766 }, 1));
+    QVERIFY(findText(surface, QStringLiteral("Page 1"), 1));
+    QCOMPARE(ofKind(surface, Kind::NewPage).size(), 1);
+    // The next page repeats the headings at 900 before its first row.
+    QCOMPARE(findText(surface, QStringLiteral("date"), 2)->from.y(), 900.0);
+    QCOMPARE(rowDates(surface, 2), QStringList { "2004-03-05" });
+    QCOMPARE(findText(surface, QStringLiteral("2004-03-05"))->from.y(), 900 + 316 + 12 + 30.0);
+}
+
+void tst_JournalReport::longRowCrossingLimitStaysWhole()
+{
+    TestEnvironment env;
+    addDay(QDate(2004, 3, 2), 3, QStringLiteral("one\ntwo\nthree"));
+    RecordingSurface surface;
+    // The first row's top lies at 13234; its three lines take it to 14032.
+    tableFrom(surface, 12630, QDate(2004, 3, 2), QDate(2004, 3, 3));
+
+    for (const char *line : { "one", "two", "three" })
+        QCOMPARE(findText(surface, QString::fromLatin1(line))->page, 1);
+    QVERIFY(hasLine(surface, { 1400, 14032 }, { right, 14032 }, 1));
+    QVERIFY(hasLine(surface, { 3830, 13234 }, { 3830, 14032 }, 1));
+    QCOMPARE(rowDates(surface, 2), QStringList { "2004-03-03" });
+}
+
+void tst_JournalReport::lastRowPastLimitPutsTotalOnNewPage()
+{
+    TestEnvironment env;
+    addDay(QDate(2004, 3, 4), 8, QString());
+    RecordingSurface surface;
+    tableFrom(surface, 12364, QDate(2004, 3, 2), QDate(2004, 3, 4));
+
+    QCOMPARE(rowDates(surface, 1).size(), 3);
+    // The new page holds the total near its top and no headings, nor a closing rule at 900.
+    QCOMPARE(textsOf(surface, 2), (QStringList { "Sum:", " 8 " }));
+    QCOMPARE(findText(surface, QStringLiteral("Sum:"), 2)->from.y(), 900 + 276.0);
+    QCOMPARE(ofKind(surface, Kind::Box, 2).first().from, QPointF(800, 1176 - 55));
+    for (const Op &op : ofKind(surface, Kind::Line, 2))
+        QVERIFY(op.from.x() != 800 || op.to.x() != 1400);
+}
+
+void tst_JournalReport::threePagesNumberedWithRepeatedHeadings()
+{
+    TestEnvironment env;
+    const QDate from(2004, 1, 1);
+    const QDate to = from.addDays(99);
+    for (QDate d = from; d <= to; d = d.addDays(1))
+        addDay(d, 1.1, QStringLiteral("Office"));
+    RecordingSurface surface;
+    JournalReport::printJournal(surface, from, to, QString());
+
+    QCOMPARE(ofKind(surface, Kind::NewPage).size(), 2);
+    QStringList dates;
+    for (int page = 1; page <= 3; ++page) {
+        // Footer rule and centred number on every page; headings on every page.
+        QVERIFY(hasLine(surface, { 800, 15350 }, { right, 15350 }, page));
+        const auto number = findText(surface, QStringLiteral("Page %1").arg(page), page);
+        QVERIFY(number);
+        QCOMPARE(number->from.y(), 15350 + 230.0);
+        QCOMPARE(number->from.x() + number->to.x(), 11500.0);
+        QCOMPARE(findText(surface, QStringLiteral("date"), page)->from.y(), page == 1 ? 2940.0 : 900.0);
+        // Each page's rows stop at the first row that ends below 13500.
+        const QStringList onPage = rowDates(surface, page);
+        const double lastTop = findText(surface, onPage.last(), page)->from.y() - 30;
+        QVERIFY(page == 3 || (lastTop + 266 > 13500 && lastTop <= 13500));
+        if (page < 3)
+            QVERIFY(hasLine(surface, { 800, lastTop + 266 }, { 1400, lastTop + 266 }, page));
+        dates += onPage;
+    }
+    QCOMPARE(dates.size(), 100);
+    QCOMPARE(dates.first(), QStringLiteral("2004-01-01"));
+    QCOMPARE(dates.last(), QStringLiteral("2004-04-09"));
+    // One total for the whole interval, on the last page.
+    QCOMPARE(findText(surface, QStringLiteral(" 110 "))->page, 3);
+    QCOMPARE(textsOf(surface).count(QStringLiteral("Sum:")), 1);
+}
+
+void tst_JournalReport::signatureDottedBeforeSolidFooter()
+{
+    TestEnvironment env;
+    RecordingSurface surface;
+    JournalReport::printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QString());
+
+    const QList<Op> &ops = surface.operations();
+    qsizetype firstRule = -1;
+    qsizetype footerRule = -1;
+    for (qsizetype i = 0; i < ops.size(); ++i) {
+        const Op &op = ops.at(i);
+        if (op.kind == Kind::Line && op.from == QPointF(1500, 14900)) {
+            firstRule = i;
+            QCOMPARE(op.to, QPointF(4000, 14900));
+            QCOMPARE(op.lineStyle, LineStyle::Dotted);
+            QCOMPARE(ops.at(i + 1).from, QPointF(4300, 14900));
+            QCOMPARE(ops.at(i + 1).to, QPointF(11500 - 1500, 14900));
+            QCOMPARE(ops.at(i + 1).lineStyle, LineStyle::Dotted);
+        }
+        if (op.kind == Kind::Line && op.from == QPointF(800, 15350)) {
+            footerRule = i;
+            QCOMPARE(op.lineStyle, LineStyle::Solid);
+            QCOMPARE(op.lineWidth, 1);
+        }
+    }
+    QVERIFY(firstRule > 0);
+    QVERIFY(footerRule > firstRule);
+    const auto date = findText(surface, QStringLiteral("Date"));
+    const auto signature = findText(surface, QStringLiteral("Signature"));
+    QCOMPARE(date->from, QPointF(1500, 14980));
+    QCOMPARE(signature->from, QPointF(4300, 14980));
+    QVERIFY(date->italic && signature->italic && !date->bold);
+    QCOMPARE(date->fontSize, 10.0);
+    QCOMPARE(ops.last().kind, Kind::EndDocument);
+    QVERIFY(!findText(surface, QStringLiteral("Page 1"))->italic);
+}
+
+QTEST_GUILESS_MAIN(tst_JournalReport)
+#include "tst_journalreport.moc"
