@@ -1,11 +1,628 @@
 #include "ui/main/frmmain.h"
 
+#include "app/clock.h"
+#include "app/messages.h"
 #include "app/module1.h"
+#include "journal/datainterface.h"
+#include "journal/numbertext.h"
+#include "texts/catalogue.h"
+#include "ui/dialogs/dayentrydialog.h"
+#include "ui/main/groupedtotal.h"
+#include "ui/main/mainlayout.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSessionManager>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+// Catalogue ids of the main window's texts.
+constexpr qint16 textFile = 1000;
+constexpr qint16 textEdit = 1001;
+constexpr qint16 textHelp = 1002;
+constexpr qint16 textRevert = 1003;
+constexpr qint16 textSave = 1004;
+constexpr qint16 textPrint = 1005;
+constexpr qint16 textExit = 1006;
+constexpr qint16 textSettings = 1007;
+constexpr qint16 textUserInfo = 1008;
+constexpr qint16 textOnTheWeb = 1009;
+constexpr qint16 textAbout = 1011;
+constexpr qint16 textDateHeading = 1012;
+constexpr qint16 textRouteHeading = 1016;
+constexpr qint16 textDelete = 1019;
+constexpr qint16 textEditButton = 1020;
+constexpr qint16 textAddButton = 1021;
+constexpr qint16 textChooseDayToDelete = 1022;
+constexpr qint16 textConfirmDelete = 1023;
+constexpr qint16 textChooseDayToEdit = 1024;
+constexpr qint16 textTotal = 1026;
+constexpr qint16 textSaveChanges = 1027;
+constexpr qint16 textConfirmRevert = 1028;
+constexpr qint16 textOtherProgram = 1033;
+
+// Tree nodes keep their key, year and month (0 for a year node); day lines their date.
+constexpr int keyRole = Qt::UserRole;
+constexpr int yearRole = Qt::UserRole + 1;
+constexpr int monthRole = Qt::UserRole + 2;
+constexpr int dayRole = Qt::UserRole + 3;
+
+// Columns of a day line, counted from 0: date 0-9, distance 11-16, route from 18.
+constexpr int distanceColumn = 11;
+constexpr int distanceWidth = 6;
+constexpr int routeColumn = 18;
+
+QString monthName(int month)
+{
+    const QString name = QLocale().monthName(month, QLocale::LongFormat);
+    // A month outside 1-12 can only come from a hand-edited file; show its number then.
+    return name.isEmpty() ? QString::number(month) : name;
+}
+
+QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+
+// A route may hold line breaks; the list shows each as a pilcrow so that a day keeps one line.
+QString oneLine(QString route)
+{
+    route.replace(QLatin1String("\r\n"), QStringLiteral("\u00B6"));
+    route.replace(QLatin1Char('\r'), QChar(0x00B6));
+    route.replace(QLatin1Char('\n'), QChar(0x00B6));
+    return route;
+}
+
+QString dayLine(const DayRecord &record, const QString &distance)
+{
+    return QString::number(record.aret) + u'-' + twoDigits(record.manad) + u'-' + twoDigits(record.dag) + u' '
+        + distance.rightJustified(distanceWidth, u' ') + u' ' + oneLine(record.stracka);
+}
+
+Messages::Button ask(qint16 textId, const QList<Messages::Button> &buttons, Messages::Icon icon,
+                     Messages::Button defaultButton)
+{
+    Messages::Request request;
+    request.text = loadText(textId);
+    request.buttons = buttons;
+    request.icon = icon;
+    request.defaultButton = defaultButton;
+    return Messages::show(request);
+}
+
+QFrame *makeLine(const QString &name, QPalette::ColorRole role, QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setObjectName(name);
+    line->setFrameShape(QFrame::NoFrame);
+    line->setAutoFillBackground(true);
+    line->setBackgroundRole(role);
+    return line;
+}
+
+} // namespace
 
 frmMain::frmMain(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(Module1::programTitle());
-    resize(648, 354);
+
+    buildMenus();
+    buildControls();
+    buildStatusBar();
+
+    applyTexts();
+    m_total->clear();
+    refreshTree();
+    setDayCommandsEnabled(false);
+    setSaveEnabled(false);
+
+    const qreal dpiX = m_client->logicalDpiX();
+    const qreal dpiY = m_client->logicalDpiY();
+    const QSize minimumClient = MainLayout::clientFromOuter({MainLayout::minimumWidth, MainLayout::minimumHeight});
+    m_client->setMinimumSize(MainLayout::toPixels(minimumClient.width(), dpiX),
+                             MainLayout::toPixels(minimumClient.height(), dpiY));
+    resize(MainLayout::toPixels(MainLayout::designClient.width(), dpiX),
+           menuBar()->sizeHint().height() + MainLayout::toPixels(MainLayout::designClient.height(), dpiY)
+               + statusBar()->sizeHint().height());
+
+    // Logging off or shutting down must not lose unsaved days without the user's answer.
+    if (qGuiApp)
+        connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &frmMain::commitData);
+}
+
+void frmMain::buildMenus()
+{
+    auto named = [](auto *object, const char *name) {
+        object->setObjectName(QLatin1String(name));
+        return object;
+    };
+
+    m_fileMenu = named(menuBar()->addMenu(QString()), "mnuFile");
+    m_revertAction = named(m_fileMenu->addAction(QString()), "mnuRevert");
+    m_saveAction = named(m_fileMenu->addAction(QString()), "mnuFileSaveAll");
+    m_saveAction->setShortcut(QKeySequence::Save);
+    named(m_fileMenu->addSeparator(), "mnuFileBar4");
+    m_printAction = named(m_fileMenu->addAction(QString()), "mnuFilePrint");
+    named(m_fileMenu->addSeparator(), "mnuFileBar1");
+    m_exitAction = named(m_fileMenu->addAction(QString()), "mnuFileExit");
+    m_exitAction->setShortcut(QKeySequence::Quit);
+
+    m_editMenu = named(menuBar()->addMenu(QString()), "mnuEdit");
+    m_settingsAction = named(m_editMenu->addAction(QString()), "mnuSettings");
+    m_userInfoAction = named(m_editMenu->addAction(QString()), "mnuUserInfo");
+
+    m_helpMenu = named(menuBar()->addMenu(QString()), "mnuHelp");
+    m_webMenu = named(m_helpMenu->addMenu(QString()), "mnuWeb");
+    m_productPageAction = named(m_webMenu->addAction(Module1::programTitle()), "mnuRalloWeb");
+    m_makerPageAction = named(m_webMenu->addAction(QString()), "mnuOther");
+    named(m_helpMenu->addSeparator(), "mnuHelpBar1");
+    m_aboutAction = named(m_helpMenu->addAction(QString()), "mnuHelpAbout");
+
+    connect(m_revertAction, &QAction::triggered, this, &frmMain::revertClicked);
+    connect(m_saveAction, &QAction::triggered, this, &frmMain::saveClicked);
+    connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
+}
+
+void frmMain::buildControls()
+{
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(m_client);
+    m_client->installEventFilter(this);
+
+    m_upperLine = makeLine(QStringLiteral("Line3"), QPalette::Dark, m_client);
+    m_lowerLine = makeLine(QStringLiteral("Line4"), QPalette::Base, m_client);
+
+    m_tree = new QTreeWidget(m_client);
+    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree->setColumnCount(1);
+    m_tree->setHeaderHidden(true);
+    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    m_dateHeading = new QLabel(m_client);
+    m_dateHeading->setObjectName(QStringLiteral("Label6"));
+    m_unitHeading = new QLabel(m_client);
+    m_unitHeading->setObjectName(QStringLiteral("Label4"));
+    // Distances stand right-aligned in their column, so their unit does too.
+    m_unitHeading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_routeHeading = new QLabel(m_client);
+    m_routeHeading->setObjectName(QStringLiteral("Label5"));
+
+    m_list = new QListWidget(m_client);
+    m_list->setObjectName(QStringLiteral("List1"));
+    QFont fixed(QStringLiteral("Courier New"), 9);
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setFixedPitch(true);
+    m_list->setFont(fixed);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setUniformItemSizes(true);
+
+    m_total = new QLabel(m_client);
+    m_total->setObjectName(QStringLiteral("Label1"));
+    QFont bold = m_total->font();
+    bold.setBold(true);
+    m_total->setFont(bold);
+
+    m_deleteButton = new QPushButton(m_client);
+    m_deleteButton->setObjectName(QStringLiteral("deleteButton"));
+    m_editButton = new QPushButton(m_client);
+    m_editButton->setObjectName(QStringLiteral("editButton"));
+    m_addButton = new QPushButton(m_client);
+    m_addButton->setObjectName(QStringLiteral("addButton"));
+
+    // The user's clicks and arrow keys; selections made by the code are guarded.
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { nodeClicked(node); });
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) {
+        if (!m_selectingNode)
+            nodeClicked(node);
+    });
+    connect(m_list, &QListWidget::itemSelectionChanged, this, &frmMain::dayListClicked);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, &frmMain::editButtonClicked);
+    connect(m_addButton, &QPushButton::clicked, this, &frmMain::addButtonClicked);
+    connect(m_editButton, &QPushButton::clicked, this, &frmMain::editButtonClicked);
+    connect(m_deleteButton, &QPushButton::clicked, this, &frmMain::deleteButtonClicked);
+}
+
+void frmMain::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("sbStatusBar"));
+    m_datePanel = new QLabel(bar);
+    m_datePanel->setObjectName(QStringLiteral("datePanel"));
+    m_timePanel = new QLabel(bar);
+    m_timePanel->setObjectName(QStringLiteral("timePanel"));
+    for (QLabel *panel : {m_datePanel, m_timePanel}) {
+        panel->setContentsMargins(6, 0, 6, 0);
+        bar->addPermanentWidget(panel);
+    }
+    updateClock();
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setObjectName(QStringLiteral("clockTimer"));
+    m_clockTimer->setInterval(1000);
+    connect(m_clockTimer, &QTimer::timeout, this, &frmMain::updateClock);
+    m_clockTimer->start();
+}
+
+void frmMain::applyTexts()
+{
+    m_fileMenu->setTitle(loadText(textFile));
+    m_editMenu->setTitle(loadText(textEdit));
+    m_helpMenu->setTitle(loadText(textHelp));
+    m_revertAction->setText(loadText(textRevert));
+    m_saveAction->setText(loadText(textSave));
+    m_printAction->setText(loadText(textPrint));
+    m_exitAction->setText(loadText(textExit));
+    m_settingsAction->setText(loadText(textSettings));
+    m_userInfoAction->setText(loadText(textUserInfo));
+    m_webMenu->setTitle(loadText(textOnTheWeb));
+    m_makerPageAction->setText(loadText(textOtherProgram));
+    m_aboutAction->setText(loadText(textAbout) + u' ' + Module1::fullProductName() + QStringLiteral("..."));
+    m_dateHeading->setText(loadText(textDateHeading));
+    m_unitHeading->setText(Module1::lengthUnit);
+    m_routeHeading->setText(loadText(textRouteHeading));
+    m_deleteButton->setText(loadText(textDelete));
+    m_editButton->setText(loadText(textEditButton));
+    m_addButton->setText(loadText(textAddButton));
+}
+
+// --- Browser ---
+
+void frmMain::refreshTree()
+{
+    const QSignalBlocker listBlocker(m_list);
+    m_list->clear();
+
+    // Years the user had opened stay open through the rebuild.
+    QSet<int> openYears;
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *yearNode = m_tree->topLevelItem(i);
+        if (yearNode->isExpanded())
+            openYears.insert(yearNode->data(0, yearRole).toInt());
+    }
+
+    m_selectingNode = true;
+    m_tree->clear();
+    bool listed = false;
+    for (const qint16 year : DataInterface::getYears()) {
+        auto *yearNode = new QTreeWidgetItem(m_tree, {QString::number(year)});
+        yearNode->setData(0, keyRole, QString(QStringLiteral("ar") + QString::number(year)));
+        yearNode->setData(0, yearRole, year);
+        yearNode->setData(0, monthRole, 0);
+        for (const qint16 month : DataInterface::getMonths(year)) {
+            auto *monthNode = new QTreeWidgetItem(yearNode, {monthName(month)});
+            monthNode->setData(0, keyRole,
+                              QString(QString::number(year) + u' ' + QString::number(month) + QStringLiteral("node")));
+            monthNode->setData(0, yearRole, year);
+            monthNode->setData(0, monthRole, month);
+            if (!listed) {
+                listed = true;
+                yearNode->setExpanded(true);
+                m_tree->setCurrentItem(monthNode);
+                showMonth(year, month);
+            }
+        }
+        if (openYears.contains(year))
+            yearNode->setExpanded(true);
+    }
+    m_selectingNode = false;
+    if (m_tree->currentItem())
+        m_tree->scrollToItem(m_tree->currentItem());
+    // An empty journal has no month to total; a total left from before would be wrong.
+    if (!listed)
+        m_total->clear();
+}
+
+void frmMain::showMonth(qint16 year, qint16 month)
+{
+    const QSignalBlocker blocker(m_list);
+    m_list->clear();
+    const QLocale locale;
+    double total = 0;
+    for (qint16 day = 31; day >= 1; --day) {
+        const DayRecord record = DataInterface::getDayRecord(year, month, day);
+        if (record.stracka.isEmpty() && record.km == -1)
+            continue; // no record of that day
+        QString distance;
+        if (record.km >= 0) {
+            distance = generalNumberText(record.km, locale);
+            total += record.km;
+        }
+        auto *line = new QListWidgetItem(dayLine(record, distance), m_list);
+        line->setData(yearRole, record.aret);
+        line->setData(monthRole, record.manad);
+        line->setData(dayRole, record.dag);
+    }
+    if (m_list->count() == 0)
+        m_total->clear();
+    else
+        m_total->setText(loadText(textTotal) + u' ' + groupedTotal(total) + u' ' + Module1::lengthUnit);
+}
+
+void frmMain::selectMonthNode(qint16 year, qint16 month)
+{
+    QTreeWidgetItem *match = nullptr;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+        QTreeWidgetItem *node = *it;
+        if (node->parent() && node->data(0, yearRole).toInt() == year && node->data(0, monthRole).toInt() == month)
+            match = node;
+    }
+    m_selectingNode = true;
+    if (match) {
+        match->parent()->setExpanded(true);
+        m_tree->setCurrentItem(match);
+        m_tree->scrollToItem(match);
+    } else {
+        // The month is gone (its last day deleted): no node stands for what is listed.
+        m_tree->setCurrentItem(nullptr);
+        m_tree->clearSelection();
+    }
+    m_selectingNode = false;
+}
+
+void frmMain::selectDay(qint16 day)
+{
+    for (int row = 0; row < m_list->count(); ++row) {
+        QListWidgetItem *line = m_list->item(row);
+        if (line->data(dayRole).toInt() == day) {
+            m_list->setCurrentItem(line); // raises the list's selection behaviour
+            m_list->scrollToItem(line);
+            return;
+        }
+    }
+}
+
+void frmMain::nodeClicked(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    if (!node->parent()) {
+        // A year: nothing to list. Edit and Delete keep their state.
+        const QSignalBlocker blocker(m_list);
+        m_list->clear();
+        m_total->clear();
+        return;
+    }
+    showMonth(static_cast<qint16>(node->data(0, yearRole).toInt()),
+              static_cast<qint16>(node->data(0, monthRole).toInt()));
+    setDayCommandsEnabled(false);
+}
+
+void frmMain::dayListClicked() { setDayCommandsEnabled(!m_list->selectedItems().isEmpty()); }
+
+// --- Commands ---
+
+void frmMain::addButtonClicked()
+{
+    // The month shown, or none (the dialog then starts at today's month).
+    qint16 year = 0;
+    qint16 month = 0;
+    if (m_list->count() > 0) {
+        const QListWidgetItem *first = m_list->item(0);
+        year = static_cast<qint16>(first->data(yearRole).toInt());
+        month = static_cast<qint16>(first->data(monthRole).toInt());
+    }
+    DayEntryDialog dialog(DayEntryDialog::Mode::Add, this);
+    dialog.showMeNow(year, month);
+    if (dialog.hasChanged())
+        dayStored(dialog.getYear(), dialog.getMonth(), dialog.getDay());
+}
+
+void frmMain::editButtonClicked()
+{
+    const QList<QListWidgetItem *> selected = m_list->selectedItems();
+    if (selected.isEmpty()) {
+        Messages::inform(loadText(textChooseDayToEdit));
+        m_list->setFocus();
+        return;
+    }
+    const qint16 year = static_cast<qint16>(selected.front()->data(yearRole).toInt());
+    const qint16 month = static_cast<qint16>(selected.front()->data(monthRole).toInt());
+    const qint16 day = static_cast<qint16>(selected.front()->data(dayRole).toInt());
+    // The store holds the exact distance and the route with its line breaks; the line shows
+    // both only as text. A day without a distance is handed over as -2.
+    const DayRecord record = DataInterface::getDayRecord(year, month, day);
+    const double distance = record.km < 0 ? -2 : record.km;
+
+    DayEntryDialog dialog(DayEntryDialog::Mode::Edit, this);
+    dialog.showMeNow(year, month, day, distance, record.stracka);
+    if (dialog.hasChanged())
+        dayStored(dialog.getYear(), dialog.getMonth(), dialog.getDay());
+}
+
+void frmMain::deleteButtonClicked()
+{
+    const QList<QListWidgetItem *> selected = m_list->selectedItems();
+    if (selected.isEmpty()) {
+        Messages::inform(loadText(textChooseDayToDelete));
+        m_list->setFocus();
+        return;
+    }
+    if (ask(textConfirmDelete, {Messages::Button::Yes, Messages::Button::No}, Messages::Icon::Critical,
+            Messages::Button::No)
+        != Messages::Button::Yes)
+        return;
+    const qint16 year = static_cast<qint16>(selected.front()->data(yearRole).toInt());
+    const qint16 month = static_cast<qint16>(selected.front()->data(monthRole).toInt());
+    const qint16 day = static_cast<qint16>(selected.front()->data(dayRole).toInt());
+    DataInterface::deleteDay(year, month, day);
+    refreshTree();
+    showMonth(year, month);
+    selectMonthNode(year, month);
+    setSaveEnabled(true);
+}
+
+bool frmMain::saveClicked()
+{
+    // A failed save has shown its message; the changes stay and can be saved again.
+    if (!DataInterface::saveAll())
+        return false;
+    setSaveEnabled(false);
+    return true;
+}
+
+void frmMain::revertClicked()
+{
+    if (ask(textConfirmRevert, {Messages::Button::Yes, Messages::Button::No}, Messages::Icon::Critical,
+            Messages::Button::No)
+        != Messages::Button::Yes)
+        return;
+    DataInterface::initJournal();
+    refreshTree();
+    setSaveEnabled(false);
+}
+
+void frmMain::dayStored(qint16 year, qint16 month, qint16 day)
+{
+    refreshTree();
+    showMonth(year, month);
+    selectMonthNode(year, month);
+    selectDay(day);
+    setSaveEnabled(true);
+}
+
+bool frmMain::confirmClose()
+{
+    if (!DataInterface::isChanged())
+        return true;
+    switch (ask(textSaveChanges, {Messages::Button::Yes, Messages::Button::No, Messages::Button::Cancel},
+                Messages::Icon::Question, Messages::Button::Cancel)) {
+    case Messages::Button::Yes:
+        return saveClicked();
+    case Messages::Button::No:
+        DataInterface::clearChanged();
+        return true;
+    case Messages::Button::Cancel:
+    case Messages::Button::Ok:
+        break;
+    }
+    return false;
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (!confirmClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // The program ends with its main window.
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window != this && window->isVisible())
+            window->close();
+    }
+}
+
+void frmMain::commitData(QSessionManager &manager)
+{
+    if (!DataInterface::isChanged())
+        return;
+    if (manager.allowsInteraction()) {
+        const bool mayEnd = confirmClose();
+        manager.release();
+        if (!mayEnd)
+            manager.cancel();
+        return;
+    }
+    // Not allowed to ask: keeping the days the user typed beats losing them.
+    saveClicked();
+}
+
+void frmMain::setSaveEnabled(bool enabled)
+{
+    m_revertAction->setEnabled(enabled);
+    m_saveAction->setEnabled(enabled);
+}
+
+void frmMain::setDayCommandsEnabled(bool enabled)
+{
+    m_editButton->setEnabled(enabled);
+    m_deleteButton->setEnabled(enabled);
+}
+
+// --- Layout ---
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_client && event->type() == QEvent::Resize)
+        layoutControls();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::layoutControls()
+{
+    if (isMinimized())
+        return;
+    const qreal dpiX = m_client->logicalDpiX();
+    const qreal dpiY = m_client->logicalDpiY();
+    const QSize client(MainLayout::toTwips(m_client->width(), dpiX), MainLayout::toTwips(m_client->height(), dpiY));
+    const MainLayout::Geometry g = MainLayout::forWindow(MainLayout::outerFromClient(client));
+
+    // Edges are converted rather than sizes, so that controls sharing an edge keep sharing it.
+    auto place = [dpiX, dpiY](QWidget *widget, const QRect &twips) {
+        const int left = MainLayout::toPixels(twips.left(), dpiX);
+        const int top = MainLayout::toPixels(twips.top(), dpiY);
+        widget->setGeometry(left, top, MainLayout::toPixels(twips.left() + twips.width(), dpiX) - left,
+                            MainLayout::toPixels(twips.top() + twips.height(), dpiY) - top);
+    };
+    place(m_tree, g.tree);
+    place(m_dateHeading, g.dateHeading);
+    place(m_unitHeading, g.unitHeading);
+    place(m_routeHeading, g.routeHeading);
+    place(m_list, g.list);
+    place(m_total, g.total);
+    place(m_deleteButton, g.deleteButton);
+    place(m_editButton, g.editButton);
+    place(m_addButton, g.addButton);
+
+    const int lineThickness = std::max(1, MainLayout::toPixels(15, dpiY));
+    const QRect upper(g.lineLeft, g.upperLineTop, g.lineRight - g.lineLeft, 0);
+    const QRect lower(g.lineLeft, g.lowerLineTop, g.lineRight - g.lineLeft, 0);
+    place(m_upperLine, upper);
+    place(m_lowerLine, lower);
+    m_upperLine->resize(m_upperLine->width(), lineThickness);
+    m_lowerLine->resize(m_lowerLine->width(), lineThickness);
+
+    alignHeadings();
+}
+
+// The headings stand over the list's character columns, wherever the list's font and frame
+// put them: the date over the first column, the unit right-aligned over the distances, the
+// route over the routes.
+void frmMain::alignHeadings()
+{
+    const QFontMetricsF metrics(m_list->font());
+    const qreal character = metrics.horizontalAdvance(QLatin1Char('0'));
+    const int textMargin = m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_list) + 1;
+    const qreal textLeft = m_list->x() + m_list->frameWidth() + textMargin;
+    auto column = [&](int index) { return qRound(textLeft + index * character); };
+
+    const int listRight = m_list->geometry().right();
+    m_dateHeading->setGeometry(column(0), m_dateHeading->y(), column(distanceColumn - 1) - column(0),
+                               m_dateHeading->height());
+    m_unitHeading->setGeometry(column(distanceColumn - 1), m_unitHeading->y(),
+                               column(distanceColumn + distanceWidth) - column(distanceColumn - 1),
+                               m_unitHeading->height());
+    m_routeHeading->setGeometry(column(routeColumn), m_routeHeading->y(),
+                                std::max(0, listRight + 1 - column(routeColumn)), m_routeHeading->height());
+}
+
+void frmMain::updateClock()
+{
+    const QDateTime now = Clock::now();
+    const QLocale locale;
+    m_datePanel->setText(locale.toString(now.date(), QLocale::ShortFormat));
+    m_timePanel->setText(locale.toString(now.time(), QLocale::ShortFormat));
 }
