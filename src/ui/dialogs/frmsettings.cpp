@@ -24,6 +24,7 @@ template <typename T> T *named(const QString &name, QWidget *parent)
     return widget;
 }
 
+// The prompts stand on one line and set the pages' width; the longer note wraps within it.
 QLabel *wrappingLabel(const QString &name, QWidget *parent)
 {
     auto *label = named<QLabel>(name, parent);
@@ -39,9 +40,9 @@ frmSettings::frmSettings(QWidget *parent)
     , m_pages(new QStackedLayout)
     , m_unitPage(named<QFrame>(QStringLiteral("Frame1"), this))
     , m_languagePage(named<QFrame>(QStringLiteral("Frame2"), this))
-    , m_unitPrompt(wrappingLabel(QStringLiteral("Label1"), m_unitPage))
+    , m_unitPrompt(named<QLabel>(QStringLiteral("Label1"), m_unitPage))
     , m_unitNote(wrappingLabel(QStringLiteral("Label2"), m_unitPage))
-    , m_languagePrompt(wrappingLabel(QStringLiteral("Label3"), m_languagePage))
+    , m_languagePrompt(named<QLabel>(QStringLiteral("Label3"), m_languagePage))
     , m_km(named<QRadioButton>(QStringLiteral("Option1_0"), m_unitPage))
     , m_otherUnit(named<QRadioButton>(QStringLiteral("Option1_1"), m_unitPage))
     , m_english(named<QRadioButton>(QStringLiteral("Option2_0"), m_languagePage))
@@ -82,7 +83,6 @@ frmSettings::frmSettings(QWidget *parent)
     // Both pages take the same place under the tabs; only one is shown.
     for (QFrame *page : { m_unitPage, m_languagePage }) {
         page->setFrameShape(QFrame::StyledPanel);
-        page->setMinimumWidth(fontMetrics().averageCharWidth() * 48);
         m_pages->addWidget(page);
     }
 

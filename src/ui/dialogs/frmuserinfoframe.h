@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStyleOptionFrame>
 #include <QWidget>
 
 class QCheckBox;
@@ -20,6 +21,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QStyleOptionFrame frameOption(const QRect &rect) const;
+    int topLineOffset() const;
+
     QCheckBox *m_titleBox;
     QVBoxLayout *m_contentLayout;
 };
