@@ -165,8 +165,8 @@ std::array<bool, 32> getTakenDays(qint16 year, qint16 month)
     const Store &s = store();
     for (int i = 0; i < s.count; ++i) {
         const DayRecord &r = s.records[static_cast<size_t>(i)];
-        // A day outside 0..31 can come only from a hand-edited file.
-        if (r.aret == year && r.manad == month && r.dag >= 0 && r.dag <= 31)
+        // Days outside 1..31 come only from a hand-edited file; index 0 stays unset.
+        if (r.aret == year && r.manad == month && r.dag >= 1 && r.dag <= 31)
             taken[static_cast<size_t>(r.dag)] = true;
     }
     if (month == 2) {

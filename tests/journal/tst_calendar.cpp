@@ -1,0 +1,92 @@
+#include "journal/calendar.h"
+
+#include <QTest>
+
+class tst_Calendar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void leapYears_data();
+    void leapYears();
+    void daysInMonth_data();
+    void daysInMonth();
+    void dateKeyOrdersDates();
+    void weekNumber_data();
+    void weekNumber();
+};
+
+void tst_Calendar::leapYears_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<bool>("leap");
+    QTest::newRow("2004") << 2004 << true;
+    QTest::newRow("2003") << 2003 << false;
+    QTest::newRow("1900") << 1900 << false;
+    QTest::newRow("2000") << 2000 << true;
+    QTest::newRow("2100") << 2100 << false;
+}
+
+void tst_Calendar::leapYears()
+{
+    QFETCH(int, year);
+    QFETCH(bool, leap);
+    QCOMPARE(Calendar::isLeapYear(year), leap);
+}
+
+void tst_Calendar::daysInMonth_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("days");
+    QTest::newRow("January") << 2003 << 1 << 31;
+    QTest::newRow("February") << 2003 << 2 << 28;
+    QTest::newRow("February leap") << 2004 << 2 << 29;
+    QTest::newRow("February 1900") << 1900 << 2 << 28;
+    QTest::newRow("April") << 2003 << 4 << 30;
+    QTest::newRow("June") << 2003 << 6 << 30;
+    QTest::newRow("September") << 2003 << 9 << 30;
+    QTest::newRow("November") << 2003 << 11 << 30;
+    QTest::newRow("December") << 2003 << 12 << 31;
+}
+
+void tst_Calendar::daysInMonth()
+{
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(int, days);
+    QCOMPARE(Calendar::daysInMonth(year, month), days);
+}
+
+void tst_Calendar::dateKeyOrdersDates()
+{
+    QCOMPARE(Calendar::dateKey(2004, 3, 7), 20040307);
+    QVERIFY(Calendar::dateKey(2004, 1, 1) > Calendar::dateKey(2003, 12, 31));
+    QVERIFY(Calendar::dateKey(2004, 3, 1) > Calendar::dateKey(2004, 2, 29));
+}
+
+void tst_Calendar::weekNumber_data()
+{
+    // Weeks begin on Sunday; week 1 holds 1 January.
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<int>("week");
+    QTest::newRow("Monday 2005-01-03") << QDate(2005, 1, 3) << 2;
+    QTest::newRow("Saturday 2005-01-01") << QDate(2005, 1, 1) << 1;
+    QTest::newRow("Sunday 2005-01-02") << QDate(2005, 1, 2) << 2;
+    QTest::newRow("2012-12-31") << QDate(2012, 12, 31) << 53;
+    QTest::newRow("2001-01-01") << QDate(2001, 1, 1) << 1;
+    QTest::newRow("Saturday 2001-01-06") << QDate(2001, 1, 6) << 1;
+    QTest::newRow("Sunday 2001-01-07") << QDate(2001, 1, 7) << 2;
+    QTest::newRow("2004-01-05") << QDate(2004, 1, 5) << 2;
+    QTest::newRow("2004-12-31") << QDate(2004, 12, 31) << 53;
+}
+
+void tst_Calendar::weekNumber()
+{
+    QFETCH(QDate, date);
+    QFETCH(int, week);
+    QCOMPARE(Calendar::weekNumber(date), week);
+}
+
+QTEST_GUILESS_MAIN(tst_Calendar)
+#include "tst_calendar.moc"
