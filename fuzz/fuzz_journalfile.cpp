@@ -7,7 +7,6 @@
 #include "app/messages.h"
 #include "journal/datainterface.h"
 #include "journal/journalstate.h"
-#include "texts/catalogue.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -55,9 +54,7 @@ void checkLine(const uint8_t *data, size_t size)
     const DayRecord first = loadedRecords().front();
     const QString written = journalLine(first);
     emptyJournal();
-    if (!parseJournalLine(written))
-        return; // a distance that the writer refuses (see saveJournal)
-    if (count() != 1 || !(loadedRecords().front() == first))
+    if (!parseJournalLine(written) || count() != 1 || !(loadedRecords().front() == first))
         fail("a parsed line does not read back from its written form");
 }
 
@@ -80,11 +77,8 @@ void checkFile(const uint8_t *data, size_t size)
     const std::vector<DayRecord> loaded = loadedRecords();
 
     g_messages.clear();
-    if (!saveJournal(savedPath)) {
-        if (g_messages.size() != 1 || !g_messages.front().startsWith(loadText(TextId::distanceTooWide)))
-            fail("a save was refused for another reason than a distance that does not fit");
-        return;
-    }
+    if (!saveJournal(savedPath))
+        fail("records that loaded cannot be saved");
     QFile saved(savedPath);
     if (!saved.open(QIODevice::ReadOnly))
         std::abort();

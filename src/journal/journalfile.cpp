@@ -260,9 +260,21 @@ void reportDamagedLine(qsizetype lineNumber, QStringView line, const char *badFi
 QString distanceFieldText(double km, QChar separator)
 {
     QString text = generalNumberText(km);
-    if (text.size() > distanceWidth || !parseNumberText(QStringView(text), separator))
-        return QString();
-    return text;
+    if (text.size() <= distanceWidth && parseNumberText(QStringView(text), separator))
+        return text;
+    // A fraction such as .02001 or -.0001 (typed, or read from the file) fits six columns
+    // only without its leading zero; written so, it reads back exactly.
+    if (km > -1 && km < 1 && km != 0) {
+        text = QString::number(km, 'f', int(distanceWidth) - 1);
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        text.remove(text.startsWith(u'-') ? 1 : 0, 1);
+        if (separator != u'.')
+            text.replace(u'.', separator);
+        if (text.size() <= distanceWidth && parseNumberText(QStringView(text), separator) == km)
+            return text;
+    }
+    return QString();
 }
 
 void appendPadded(QString &out, int value, int width)

@@ -89,6 +89,10 @@ void tst_DataFile::writesGoldenLines_data()
     QTest::newRow("comma locale") << swedish << DayRecord{2004, 3, 7, 12.5, QStringLiteral("A")} << QStringLiteral("2004-03-07   12,5 A");
     QTest::newRow("swedish minus") << swedish << DayRecord{2004, 3, 7, -2, QStringLiteral("A")} << QStringLiteral("2004-03-07     -2 A");
     QTest::newRow("swedish no grouping") << swedish << DayRecord{2004, 3, 7, 123456, QStringLiteral("A")} << QStringLiteral("2004-03-07 123456 A");
+    // Fractions that fit six columns only without the leading zero (a hand-edited ".02001").
+    QTest::newRow("fraction") << english << DayRecord{2004, 3, 7, 0.02001, QStringLiteral("A")} << QStringLiteral("2004-03-07 .02001 A");
+    QTest::newRow("tiny fraction") << english << DayRecord{2004, 3, 7, 0.00001, QStringLiteral("A")} << QStringLiteral("2004-03-07 .00001 A");
+    QTest::newRow("negative fraction") << swedish << DayRecord{2004, 3, 7, -0.0001, QStringLiteral("A")} << QStringLiteral("2004-03-07 -,0001 A");
     // Years below 1000 keep four columns, so that the line reads back.
     QTest::newRow("short year") << english << DayRecord{999, 3, 7, 1, QStringLiteral("A")} << QStringLiteral("0999-03-07      1 A");
 }
@@ -308,8 +312,10 @@ void tst_DataFile::wideDistanceRefusesSave_data()
     QTest::newRow("exponent") << 1e10;
     QTest::newRow("seven digits") << 1234567.0;
     QTest::newRow("long fraction") << 12.34567;
-    QTest::newRow("small exponent") << 0.00001;
+    QTest::newRow("too small") << 0.000001;
+    QTest::newRow("negative fraction") << -0.12345;
     QTest::newRow("infinite") << std::numeric_limits<double>::infinity();
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN();
 }
 
 void tst_DataFile::wideDistanceRefusesSave()
