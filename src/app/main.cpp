@@ -13,6 +13,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Rallo"));
     QApplication::setOrganizationName(QStringLiteral("Vimsa"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/rallo-vimsa.png")));
+    // Wayland desktops take the window's icon and name from the installed menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("rallo-vimsa"));
 
     // A second copy ends at once, without a window or a message.
     SingleInstance instance;

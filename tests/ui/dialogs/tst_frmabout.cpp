@@ -100,6 +100,8 @@ void TestFrmAbout::contents()
         QVERIFY2(!picture.isNull(), name);
         QCOMPARE(picture.size(), QSize(32, 32));
     }
+    // The program's window icon comes from the same resources.
+    QCOMPARE(QPixmap(QStringLiteral(":/icons/rallo-vimsa.png")).size(), QSize(256, 256));
     const QFont title = child<QLabel>(dialog, "Label2")->font();
     QVERIFY(title.bold());
     QCOMPARE(title.pointSizeF(), 20.25);
