@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenuBar>
@@ -72,7 +73,10 @@ QString monthName(int month)
     return name.isEmpty() ? QString::number(month) : name;
 }
 
-QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
 
 // A route may hold line breaks; the list shows each as a pilcrow so that a day keeps one line.
 QString oneLine(QString route)
@@ -89,8 +93,8 @@ QString dayLine(const DayRecord &record, const QString &distance)
         + distance.rightJustified(distanceWidth, u' ') + u' ' + oneLine(record.stracka);
 }
 
-Messages::Button ask(qint16 textId, const QList<Messages::Button> &buttons, Messages::Icon icon,
-                     Messages::Button defaultButton)
+Messages::Button ask(
+    qint16 textId, const QList<Messages::Button> &buttons, Messages::Icon icon, Messages::Button defaultButton)
 {
     Messages::Request request;
     request.text = loadText(textId);
@@ -130,12 +134,12 @@ frmMain::frmMain(QWidget *parent)
 
     const qreal dpiX = m_client->logicalDpiX();
     const qreal dpiY = m_client->logicalDpiY();
-    const QSize minimumClient = MainLayout::clientFromOuter({MainLayout::minimumWidth, MainLayout::minimumHeight});
-    m_client->setMinimumSize(MainLayout::toPixels(minimumClient.width(), dpiX),
-                             MainLayout::toPixels(minimumClient.height(), dpiY));
+    const QSize minimumClient = MainLayout::clientFromOuter({ MainLayout::minimumWidth, MainLayout::minimumHeight });
+    m_client->setMinimumSize(
+        MainLayout::toPixels(minimumClient.width(), dpiX), MainLayout::toPixels(minimumClient.height(), dpiY));
     resize(MainLayout::toPixels(MainLayout::designClient.width(), dpiX),
-           menuBar()->sizeHint().height() + MainLayout::toPixels(MainLayout::designClient.height(), dpiY)
-               + statusBar()->sizeHint().height());
+        menuBar()->sizeHint().height() + MainLayout::toPixels(MainLayout::designClient.height(), dpiY)
+            + statusBar()->sizeHint().height());
 
     // Logging off or shutting down must not lose unsaved days without the user's answer.
     if (qGuiApp)
@@ -243,7 +247,7 @@ void frmMain::buildStatusBar()
     m_datePanel->setObjectName(QStringLiteral("datePanel"));
     m_timePanel = new QLabel(bar);
     m_timePanel->setObjectName(QStringLiteral("timePanel"));
-    for (QLabel *panel : {m_datePanel, m_timePanel}) {
+    for (QLabel *panel : { m_datePanel, m_timePanel }) {
         panel->setContentsMargins(6, 0, 6, 0);
         bar->addPermanentWidget(panel);
     }
@@ -275,6 +279,7 @@ void frmMain::applyTexts()
     m_deleteButton->setText(loadText(textDelete));
     m_editButton->setText(loadText(textEditButton));
     m_addButton->setText(loadText(textAddButton));
+    layoutControls(); // the buttons fit their captions
 }
 
 // --- Browser ---
@@ -296,14 +301,14 @@ void frmMain::refreshTree()
     m_tree->clear();
     bool listed = false;
     for (const qint16 year : DataInterface::getYears()) {
-        auto *yearNode = new QTreeWidgetItem(m_tree, {QString::number(year)});
+        auto *yearNode = new QTreeWidgetItem(m_tree, { QString::number(year) });
         yearNode->setData(0, keyRole, QString(QStringLiteral("ar") + QString::number(year)));
         yearNode->setData(0, yearRole, year);
         yearNode->setData(0, monthRole, 0);
         for (const qint16 month : DataInterface::getMonths(year)) {
-            auto *monthNode = new QTreeWidgetItem(yearNode, {monthName(month)});
-            monthNode->setData(0, keyRole,
-                              QString(QString::number(year) + u' ' + QString::number(month) + QStringLiteral("node")));
+            auto *monthNode = new QTreeWidgetItem(yearNode, { monthName(month) });
+            monthNode->setData(
+                0, keyRole, QString(QString::number(year) + u' ' + QString::number(month) + QStringLiteral("node")));
             monthNode->setData(0, yearRole, year);
             monthNode->setData(0, monthRole, month);
             if (!listed) {
@@ -394,12 +399,15 @@ void frmMain::nodeClicked(QTreeWidgetItem *node)
         m_total->clear();
         return;
     }
-    showMonth(static_cast<qint16>(node->data(0, yearRole).toInt()),
-              static_cast<qint16>(node->data(0, monthRole).toInt()));
+    showMonth(
+        static_cast<qint16>(node->data(0, yearRole).toInt()), static_cast<qint16>(node->data(0, monthRole).toInt()));
     setDayCommandsEnabled(false);
 }
 
-void frmMain::dayListClicked() { setDayCommandsEnabled(!m_list->selectedItems().isEmpty()); }
+void frmMain::dayListClicked()
+{
+    setDayCommandsEnabled(!m_list->selectedItems().isEmpty());
+}
 
 // --- Commands ---
 
@@ -449,7 +457,7 @@ void frmMain::deleteButtonClicked()
         m_list->setFocus();
         return;
     }
-    if (ask(textConfirmDelete, {Messages::Button::Yes, Messages::Button::No}, Messages::Icon::Critical,
+    if (ask(textConfirmDelete, { Messages::Button::Yes, Messages::Button::No }, Messages::Icon::Critical,
             Messages::Button::No)
         != Messages::Button::Yes)
         return;
@@ -474,7 +482,7 @@ bool frmMain::saveClicked()
 
 void frmMain::revertClicked()
 {
-    if (ask(textConfirmRevert, {Messages::Button::Yes, Messages::Button::No}, Messages::Icon::Critical,
+    if (ask(textConfirmRevert, { Messages::Button::Yes, Messages::Button::No }, Messages::Icon::Critical,
             Messages::Button::No)
         != Messages::Button::Yes)
         return;
@@ -496,8 +504,8 @@ bool frmMain::confirmClose()
 {
     if (!DataInterface::isChanged())
         return true;
-    switch (ask(textSaveChanges, {Messages::Button::Yes, Messages::Button::No, Messages::Button::Cancel},
-                Messages::Icon::Question, Messages::Button::Cancel)) {
+    switch (ask(textSaveChanges, { Messages::Button::Yes, Messages::Button::No, Messages::Button::Cancel },
+        Messages::Icon::Question, Messages::Button::Cancel)) {
     case Messages::Button::Yes:
         return saveClicked();
     case Messages::Button::No:
@@ -529,15 +537,22 @@ void frmMain::commitData(QSessionManager &manager)
 {
     if (!DataInterface::isChanged())
         return;
-    if (manager.allowsInteraction()) {
-        const bool mayEnd = confirmClose();
+    const bool mayAsk = manager.allowsInteraction();
+    const bool mayEnd = sessionEnding(mayAsk);
+    if (mayAsk)
         manager.release();
-        if (!mayEnd)
-            manager.cancel();
-        return;
-    }
+    if (!mayEnd)
+        manager.cancel();
+}
+
+bool frmMain::sessionEnding(bool mayAsk)
+{
+    if (mayAsk)
+        return confirmClose();
     // Not allowed to ask: keeping the days the user typed beats losing them.
-    saveClicked();
+    if (DataInterface::isChanged())
+        saveClicked();
+    return true;
 }
 
 void frmMain::setSaveEnabled(bool enabled)
@@ -561,6 +576,16 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    // Without a window manager to hold it, the window can be made smaller than its minimum;
+    // it then springs back, as the resize rules ask.
+    const QSize minimum = layout() ? layout()->minimumSize() : minimumSize();
+    if (!isMinimized() && (width() < minimum.width() || height() < minimum.height()))
+        QTimer::singleShot(0, this, [this, minimum] { resize(size().expandedTo(minimum)); });
+}
+
 void frmMain::layoutControls()
 {
     if (isMinimized())
@@ -575,7 +600,7 @@ void frmMain::layoutControls()
         const int left = MainLayout::toPixels(twips.left(), dpiX);
         const int top = MainLayout::toPixels(twips.top(), dpiY);
         widget->setGeometry(left, top, MainLayout::toPixels(twips.left() + twips.width(), dpiX) - left,
-                            MainLayout::toPixels(twips.top() + twips.height(), dpiY) - top);
+            MainLayout::toPixels(twips.top() + twips.height(), dpiY) - top);
     };
     place(m_tree, g.tree);
     place(m_dateHeading, g.dateHeading);
@@ -586,6 +611,18 @@ void frmMain::layoutControls()
     place(m_deleteButton, g.deleteButton);
     place(m_editButton, g.editButton);
     place(m_addButton, g.addButton);
+    // A caption in the platform's font can be wider than the designed button; such a button
+    // grows to its caption and moves the next one along, keeping the designed gap.
+    const int gap = m_editButton->x() - (m_deleteButton->x() + m_deleteButton->width());
+    int buttonLeft = m_deleteButton->x();
+    for (QPushButton *button : { m_deleteButton, m_editButton, m_addButton }) {
+        const int caption = button->fontMetrics().horizontalAdvance(button->text())
+            + 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
+            + 2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        const int width = std::max(button->width(), caption);
+        button->setGeometry(buttonLeft, button->y(), width, button->height());
+        buttonLeft += width + gap;
+    }
 
     const int lineThickness = std::max(1, MainLayout::toPixels(15, dpiY));
     const QRect upper(g.lineLeft, g.upperLineTop, g.lineRight - g.lineLeft, 0);
@@ -610,13 +647,12 @@ void frmMain::alignHeadings()
     auto column = [&](int index) { return qRound(textLeft + index * character); };
 
     const int listRight = m_list->geometry().right();
-    m_dateHeading->setGeometry(column(0), m_dateHeading->y(), column(distanceColumn - 1) - column(0),
-                               m_dateHeading->height());
+    m_dateHeading->setGeometry(
+        column(0), m_dateHeading->y(), column(distanceColumn - 1) - column(0), m_dateHeading->height());
     m_unitHeading->setGeometry(column(distanceColumn - 1), m_unitHeading->y(),
-                               column(distanceColumn + distanceWidth) - column(distanceColumn - 1),
-                               m_unitHeading->height());
+        column(distanceColumn + distanceWidth) - column(distanceColumn - 1), m_unitHeading->height());
     m_routeHeading->setGeometry(column(routeColumn), m_routeHeading->y(),
-                                std::max(0, listRight + 1 - column(routeColumn)), m_routeHeading->height());
+        std::max(0, listRight + 1 - column(routeColumn)), m_routeHeading->height());
 }
 
 void frmMain::updateClock()

@@ -28,6 +28,9 @@ public:
     // Asks about unsaved changes. True when the window may close: nothing unsaved, the changes
     // saved (Yes) or dropped (No). False for Cancel and for a save that failed.
     bool confirmClose();
+    // The desktop session is ending. With leave to ask, as confirmClose; without it, unsaved
+    // changes are saved. False when the session must not end.
+    bool sessionEnding(bool mayAsk);
 
     // Menu items whose actions are connected by the code that opens the other windows.
     QAction *printAction() const { return m_printAction; }
@@ -42,6 +45,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildMenus();

@@ -46,8 +46,14 @@ QSize clientFromOuter(QSize outer)
     return QSize(outer.width() - outerExtraWidth, outer.height() - outerExtraHeight);
 }
 
-int toPixels(int twips, qreal dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
+int toPixels(int twips, qreal dpi)
+{
+    return static_cast<int>(std::lround(twips * dpi / 1440.0));
+}
 
-int toTwips(int pixels, qreal dpi) { return static_cast<int>(std::lround(pixels * 1440.0 / dpi)); }
+int toTwips(int pixels, qreal dpi)
+{
+    return static_cast<int>(std::lround(pixels * 1440.0 / dpi));
+}
 
 } // namespace MainLayout

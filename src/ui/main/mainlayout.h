@@ -19,7 +19,7 @@ inline constexpr int minimumHeight = 4000;
 inline constexpr int outerExtraWidth = 120;
 inline constexpr int outerExtraHeight = 1015;
 // The area the controls were designed in (above the status bar).
-inline constexpr QSize designClient{9720, 5040};
+inline constexpr QSize designClient { 9720, 5040 };
 
 struct Geometry {
     QSize window; // the outer size the geometry was computed for, after the minimum

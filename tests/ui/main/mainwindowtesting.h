@@ -17,23 +17,20 @@
 // Helpers shared by the main window tests.
 namespace MainWindowTesting {
 
-inline const QStringList commentLines{QStringLiteral("'Source file for Rallo Vimsa"),
-                                      QStringLiteral("'Do not change this file unless absolutely sure.")};
+inline const QStringList commentLines { QStringLiteral("'Source file for Rallo Vimsa"),
+    QStringLiteral("'Do not change this file unless absolutely sure.") };
 
 // A journal of three months; March is out of date order, as a hand-edited file may be.
 inline QStringList journalLines()
 {
     return commentLines
-        + QStringList{QStringLiteral("2004-05-20     40 Home-Office"),
-                      QStringLiteral("2004-05-02   12.5 Office-Depot-Office"),
-                      QStringLiteral("2004-03-08     -2 Office"),
-                      QStringLiteral("2004-03-01      0 "),
-                      QStringLiteral("2004-03-31   1000 Long trip"),
-                      QStringLiteral("2003-01-10     10 A-B")};
+        + QStringList { QStringLiteral("2004-05-20     40 Home-Office"),
+              QStringLiteral("2004-05-02   12.5 Office-Depot-Office"), QStringLiteral("2004-03-08     -2 Office"),
+              QStringLiteral("2004-03-01      0 "), QStringLiteral("2004-03-31   1000 Long trip"),
+              QStringLiteral("2003-01-10     10 A-B") };
 }
 
-template<typename T>
-T *child(const QWidget *window, const char *name)
+template <typename T> T *child(const QWidget *window, const char *name)
 {
     T *found = window->findChild<T *>(QLatin1String(name));
     if (!found)

@@ -1,5 +1,5 @@
-#include "mainwindowtesting.h"
 #include "common/testsupport.h"
+#include "mainwindowtesting.h"
 
 #include "app/module1.h"
 #include "journal/datainterface.h"
@@ -40,7 +40,10 @@ private:
     QPushButton *m_delete = nullptr;
 };
 
-void tst_JournalBrowser::initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+void tst_JournalBrowser::initTestCase()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+}
 
 void tst_JournalBrowser::open(const QStringList &dataLines, const QLocale &locale)
 {
@@ -73,13 +76,13 @@ void tst_JournalBrowser::startsAtNewestMonth()
 {
     open(journalLines());
 
-    QCOMPARE(treeTexts(m_tree), (QStringList{"2004", "  May", "  March", "2003", "  January"}));
+    QCOMPARE(treeTexts(m_tree), (QStringList { "2004", "  May", "  March", "2003", "  January" }));
     QCOMPARE(m_tree->topLevelItem(0)->data(0, Qt::UserRole).toString(), QStringLiteral("ar2004"));
     QCOMPARE(m_tree->topLevelItem(0)->child(1)->data(0, Qt::UserRole).toString(), QStringLiteral("2004 3node"));
     QCOMPARE(m_tree->topLevelItem(1)->child(0)->data(0, Qt::UserRole).toString(), QStringLiteral("2003 1node"));
     QCOMPARE(m_tree->currentItem(), node(m_tree, "2004/May"));
 
-    QCOMPARE(lines(m_list), (QStringList{"2004-05-20     40 Home-Office", "2004-05-02   12.5 Office-Depot-Office"}));
+    QCOMPARE(lines(m_list), (QStringList { "2004-05-20     40 Home-Office", "2004-05-02   12.5 Office-Depot-Office" }));
     QVERIFY(m_list->selectedItems().isEmpty());
     QCOMPARE(m_total->text(), QStringLiteral("Total: 53 km")); // 52.5 rounds up
     QVERIFY(!m_edit->isEnabled());
@@ -94,12 +97,12 @@ void tst_JournalBrowser::monthAndYearClicks()
     // The store holds March out of order; the list is newest first all the same.
     clickNode(m_tree, "2004/March");
     QCOMPARE(lines(m_list),
-             (QStringList{"2004-03-31   1000 Long trip", "2004-03-08        Office", "2004-03-01      0 "}));
+        (QStringList { "2004-03-31   1000 Long trip", "2004-03-08        Office", "2004-03-01      0 " }));
     QCOMPARE(m_total->text(), QStringLiteral("Total: 1 000 km"));
     QVERIFY(!m_edit->isEnabled());
 
     clickLine(m_list, 1);
-    QCOMPARE(selectedLines(m_list), QStringList{"2004-03-08        Office"});
+    QCOMPARE(selectedLines(m_list), QStringList { "2004-03-08        Office" });
     QVERIFY(m_edit->isEnabled());
     QVERIFY(m_delete->isEnabled());
 
@@ -111,7 +114,7 @@ void tst_JournalBrowser::monthAndYearClicks()
     QVERIFY(m_delete->isEnabled());
 
     clickNode(m_tree, "2003/January");
-    QCOMPARE(lines(m_list), QStringList{"2003-01-10     10 A-B"});
+    QCOMPARE(lines(m_list), QStringList { "2003-01-10     10 A-B" });
     QCOMPARE(m_total->text(), QStringLiteral("Total: 10 km"));
     QVERIFY(!m_edit->isEnabled());
     QVERIFY(!m_delete->isEnabled());
@@ -130,9 +133,11 @@ void tst_JournalBrowser::daysWithoutDistanceOrRoute()
 {
     // -1 is the store's "no record" distance: with a route the day is still listed.
     open(commentLines
-         + QStringList{"2004-03-09     -1 Route only", "2004-03-08      0 ", "2004-03-07     -2 ", "2004-03-06  999.5 X"});
-    QCOMPARE(lines(m_list), (QStringList{"2004-03-09        Route only", "2004-03-08      0 ",
-                                         "2004-03-07        ", "2004-03-06  999.5 X"}));
+        + QStringList {
+            "2004-03-09     -1 Route only", "2004-03-08      0 ", "2004-03-07     -2 ", "2004-03-06  999.5 X" });
+    QCOMPARE(lines(m_list),
+        (QStringList {
+            "2004-03-09        Route only", "2004-03-08      0 ", "2004-03-07        ", "2004-03-06  999.5 X" }));
     QCOMPARE(m_total->text(), QStringLiteral("Total: 1 000 km"));
 }
 
@@ -147,8 +152,8 @@ void tst_JournalBrowser::emptyJournal()
 
 void tst_JournalBrowser::swedishMonthsAndNumbers()
 {
-    open(commentLines + QStringList{"2004-05-20     40 Hem", "2004-05-02   12,5 Kontor", "2004-03-01      3 X"},
-         QLocale(QLocale::Swedish, QLocale::Sweden));
+    open(commentLines + QStringList { "2004-05-20     40 Hem", "2004-05-02   12,5 Kontor", "2004-03-01      3 X" },
+        QLocale(QLocale::Swedish, QLocale::Sweden));
     Module1::languageBase = 100;
     Module1::lengthUnit = QStringLiteral("mil");
     m_window.reset();
@@ -157,14 +162,14 @@ void tst_JournalBrowser::swedishMonthsAndNumbers()
     m_list = child<QListWidget>(m_window.get(), "List1");
     m_total = child<QLabel>(m_window.get(), "Label1");
 
-    QCOMPARE(treeTexts(m_tree), (QStringList{"2004", "  maj", "  mars"}));
-    QCOMPARE(lines(m_list), (QStringList{"2004-05-20     40 Hem", "2004-05-02   12,5 Kontor"}));
+    QCOMPARE(treeTexts(m_tree), (QStringList { "2004", "  maj", "  mars" }));
+    QCOMPARE(lines(m_list), (QStringList { "2004-05-20     40 Hem", "2004-05-02   12,5 Kontor" }));
     QCOMPARE(m_total->text(), QStringLiteral("Totalt: 53 mil"));
 
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     clickNode(m_tree, "2004/mars");
-    QCOMPARE(lines(m_list), QStringList{"2004-03-01      3 X"});
+    QCOMPARE(lines(m_list), QStringList { "2004-03-01      3 X" });
 }
 
 void tst_JournalBrowser::routeWithLineBreakStaysOneLine()
@@ -174,7 +179,7 @@ void tst_JournalBrowser::routeWithLineBreakStaysOneLine()
     m_window.reset();
     m_window = std::make_unique<frmMain>();
     m_list = child<QListWidget>(m_window.get(), "List1");
-    QCOMPARE(lines(m_list), QStringList{QStringLiteral("2004-05-21      5 Home\u00B6Office\u00B6Home")});
+    QCOMPARE(lines(m_list), QStringList { QStringLiteral("2004-05-21      5 Home\u00B6Office\u00B6Home") });
 }
 
 QTEST_MAIN(tst_JournalBrowser)

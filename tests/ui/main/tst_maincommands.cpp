@@ -1,5 +1,5 @@
-#include "mainwindowtesting.h"
 #include "common/testsupport.h"
+#include "mainwindowtesting.h"
 
 #include "app/clock.h"
 #include "journal/datainterface.h"
@@ -46,6 +46,8 @@ private slots:
     void revertToEmptyJournal();
     void closingPrompt_data();
     void closingPrompt();
+    void sessionEnding_data();
+    void sessionEnding();
 
 private:
     void open(const QStringList &dataLines);
@@ -66,8 +68,7 @@ private:
 
 namespace {
 
-template<typename T>
-T *field(QDialog *dialog, const char *name)
+template <typename T> T *field(QDialog *dialog, const char *name)
 {
     return dialog->findChild<T *>(QLatin1String(name));
 }
@@ -85,11 +86,17 @@ void enterDay(QDialog *dialog, const QString &day, const QString &distance, cons
     field<QPushButton>(dialog, "addButton")->click();
 }
 
-QByteArray fileText(const QStringList &lines) { return lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n"; }
+QByteArray fileText(const QStringList &lines)
+{
+    return lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+}
 
 } // namespace
 
-void tst_MainCommands::initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+void tst_MainCommands::initTestCase()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+}
 
 void tst_MainCommands::init()
 {
@@ -143,9 +150,11 @@ void tst_MainCommands::addStartsAtShownMonth_data()
     QTest::addColumn<int>("monthIndex");
 
     QTest::newRow("month listed") << journalLines() << QString() << "2004" << 4;
-    QTest::newRow("other month clicked") << journalLines() << "2003/January" << "2003" << 0;
+    QTest::newRow("other month clicked") << journalLines() << "2003/January"
+                                         << "2003" << 0;
     // With no month listed the dialog starts at today's month.
-    QTest::newRow("year clicked") << journalLines() << "2003" << "2005" << 5;
+    QTest::newRow("year clicked") << journalLines() << "2003"
+                                  << "2005" << 5;
     QTest::newRow("empty journal") << commentLines << QString() << "2005" << 5;
 }
 
@@ -194,10 +203,10 @@ void tst_MainCommands::addSelectsNewDay()
     QVERIFY(driver.ran());
     QVERIFY(!driver.timedOut());
 
-    QCOMPARE(treeTexts(m_tree), (QStringList{"2004", "  May", "  March", "2003", "  May", "  January"}));
+    QCOMPARE(treeTexts(m_tree), (QStringList { "2004", "  May", "  March", "2003", "  May", "  January" }));
     QCOMPARE(m_tree->currentItem(), node(m_tree, "2003/May"));
-    QCOMPARE(lines(m_list), QStringList{"2003-05-15      7 Depot"});
-    QCOMPARE(selectedLines(m_list), QStringList{"2003-05-15      7 Depot"});
+    QCOMPARE(lines(m_list), QStringList { "2003-05-15      7 Depot" });
+    QCOMPARE(selectedLines(m_list), QStringList { "2003-05-15      7 Depot" });
     QCOMPARE(m_total->text(), QStringLiteral("Total: 7 km"));
     QVERIFY(m_edit->isEnabled());
     QVERIFY(m_delete->isEnabled());
@@ -213,19 +222,17 @@ void tst_MainCommands::editChangesDistance()
 
     QStringList shown;
     ModalDialogDriver driver([&](QDialog *dialog) {
-        shown = QStringList{field<QLineEdit>(dialog, "Text1")->text(),
-                            field<QComboBox>(dialog, "Combo1")->currentText(),
-                            field<QComboBox>(dialog, "Combo3")->currentText(),
-                            field<QLineEdit>(dialog, "Text3")->text(),
-                            field<QPlainTextEdit>(dialog, "Text2")->toPlainText()};
+        shown = QStringList { field<QLineEdit>(dialog, "Text1")->text(),
+            field<QComboBox>(dialog, "Combo1")->currentText(), field<QComboBox>(dialog, "Combo3")->currentText(),
+            field<QLineEdit>(dialog, "Text3")->text(), field<QPlainTextEdit>(dialog, "Text2")->toPlainText() };
         enterDay(dialog, QStringLiteral("2"), QStringLiteral("13"), QStringLiteral("Office-Depot"));
     });
     m_edit->click();
     QCOMPARE(driver.dialogName(), QStringLiteral("frmEdit"));
-    QCOMPARE(shown, (QStringList{"2004", "May", "2", "12.5", "Office-Depot-Office"}));
+    QCOMPARE(shown, (QStringList { "2004", "May", "2", "12.5", "Office-Depot-Office" }));
 
-    QCOMPARE(lines(m_list), (QStringList{"2004-05-20     40 Home-Office", "2004-05-02     13 Office-Depot"}));
-    QCOMPARE(selectedLines(m_list), QStringList{"2004-05-02     13 Office-Depot"});
+    QCOMPARE(lines(m_list), (QStringList { "2004-05-20     40 Home-Office", "2004-05-02     13 Office-Depot" }));
+    QCOMPARE(selectedLines(m_list), QStringList { "2004-05-02     13 Office-Depot" });
     QCOMPARE(m_total->text(), QStringLiteral("Total: 53 km"));
     QVERIFY(action("mnuFileSaveAll")->isEnabled());
 }
@@ -243,13 +250,13 @@ void tst_MainCommands::editMovesDayToAnotherMonth()
     QVERIFY(driver.ran());
     QVERIFY(m_messages->requests().isEmpty());
 
-    QCOMPARE(treeTexts(m_tree), (QStringList{"2004", "  May", "  April", "  March", "2003", "  January"}));
+    QCOMPARE(treeTexts(m_tree), (QStringList { "2004", "  May", "  April", "  March", "2003", "  January" }));
     QCOMPARE(m_tree->currentItem(), node(m_tree, "2004/April"));
-    QCOMPARE(lines(m_list), QStringList{"2004-04-07     40 Home-Office"});
-    QCOMPARE(selectedLines(m_list), QStringList{"2004-04-07     40 Home-Office"});
+    QCOMPARE(lines(m_list), QStringList { "2004-04-07     40 Home-Office" });
+    QCOMPARE(selectedLines(m_list), QStringList { "2004-04-07     40 Home-Office" });
 
     clickNode(m_tree, "2004/May");
-    QCOMPARE(lines(m_list), QStringList{"2004-05-02   12.5 Office-Depot-Office"});
+    QCOMPARE(lines(m_list), QStringList { "2004-05-02   12.5 Office-Depot-Office" });
 }
 
 // A blank distance goes to the dialog as no distance; a route keeps the line breaks the list
@@ -282,8 +289,10 @@ void tst_MainCommands::needsSelectedDay_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("message");
-    QTest::newRow("edit") << "editButton" << "Choose day to edit.";
-    QTest::newRow("delete") << "deleteButton" << "Choose day to delete.";
+    QTest::newRow("edit") << "editButton"
+                          << "Choose day to edit.";
+    QTest::newRow("delete") << "deleteButton"
+                            << "Choose day to delete.";
 }
 
 void tst_MainCommands::needsSelectedDay()
@@ -298,8 +307,8 @@ void tst_MainCommands::needsSelectedDay()
 
     ModalDialogDriver driver([](QDialog *dialog) { dialog->reject(); });
     m_window->findChild<QPushButton *>(button)->click();
-    QCOMPARE(m_messages->texts(), QStringList{message});
-    QCOMPARE(m_messages->requests().front().buttons, QList<Button>{Button::Ok});
+    QCOMPARE(m_messages->texts(), QStringList { message });
+    QCOMPARE(m_messages->requests().front().buttons, QList<Button> { Button::Ok });
     QCOMPARE(m_messages->requests().front().icon, Icon::None);
     QVERIFY(!driver.ran());
     QCOMPARE(m_window->focusWidget(), m_list);
@@ -316,12 +325,12 @@ void tst_MainCommands::deleteAnsweredNo()
     QCOMPARE(m_messages->requests().size(), 1);
     const Messages::Request &question = m_messages->requests().front();
     QCOMPARE(question.text, QStringLiteral("Do you want to delete selected day?"));
-    QCOMPARE(question.buttons, (QList<Button>{Button::Yes, Button::No}));
+    QCOMPARE(question.buttons, (QList<Button> { Button::Yes, Button::No }));
     QCOMPARE(question.icon, Icon::Critical);
     QCOMPARE(question.defaultButton, Button::No);
 
     QCOMPARE(m_list->count(), 2);
-    QCOMPARE(selectedLines(m_list), QStringList{"2004-05-02   12.5 Office-Depot-Office"});
+    QCOMPARE(selectedLines(m_list), QStringList { "2004-05-02   12.5 Office-Depot-Office" });
     QVERIFY(!DataInterface::isChanged());
     QVERIFY(!action("mnuFileSaveAll")->isEnabled());
 }
@@ -332,7 +341,7 @@ void tst_MainCommands::deleteLastDayOfMonth()
     selectLine("2003/January", 0);
     deleteSelectedDay();
 
-    QCOMPARE(treeTexts(m_tree), (QStringList{"2004", "  May", "  March"}));
+    QCOMPARE(treeTexts(m_tree), (QStringList { "2004", "  May", "  March" }));
     QCOMPARE(m_list->count(), 0); // the month it was deleted from, now empty
     QCOMPARE(m_total->text(), QString());
     QVERIFY(!m_tree->currentItem());
@@ -342,7 +351,7 @@ void tst_MainCommands::deleteLastDayOfMonth()
     // The buttons stay enabled; with nothing selected they explain themselves.
     m_messages->clear();
     m_delete->click();
-    QCOMPARE(m_messages->texts(), QStringList{"Choose day to delete."});
+    QCOMPARE(m_messages->texts(), QStringList { "Choose day to delete." });
 }
 
 void tst_MainCommands::saveWritesFile()
@@ -350,7 +359,7 @@ void tst_MainCommands::saveWritesFile()
     open(journalLines());
     selectLine("2004/March", 1); // 2004-03-08
     deleteSelectedDay();
-    QCOMPARE(lines(m_list), (QStringList{"2004-03-31   1000 Long trip", "2004-03-01      0 "}));
+    QCOMPARE(lines(m_list), (QStringList { "2004-03-31   1000 Long trip", "2004-03-01      0 " }));
     QVERIFY(!m_tree->currentItem() || m_tree->currentItem() == node(m_tree, "2004/March"));
 
     action("mnuFileSaveAll")->trigger();
@@ -400,15 +409,15 @@ void tst_MainCommands::revert()
     QCOMPARE(m_messages->requests().size(), 1);
     const Messages::Request question = m_messages->requests().front();
     QCOMPARE(question.text, QStringLiteral("Revert to last time you saved?"));
-    QCOMPARE(question.buttons, (QList<Button>{Button::Yes, Button::No}));
+    QCOMPARE(question.buttons, (QList<Button> { Button::Yes, Button::No }));
     QCOMPARE(question.icon, Icon::Critical);
     QCOMPARE(question.defaultButton, Button::No);
-    QCOMPARE(lines(m_list), QStringList{"2004-05-02   12.5 Office-Depot-Office"});
+    QCOMPARE(lines(m_list), QStringList { "2004-05-02   12.5 Office-Depot-Office" });
     QVERIFY(action("mnuRevert")->isEnabled());
 
     m_messages->queueAnswer(Button::Yes);
     action("mnuRevert")->trigger();
-    QCOMPARE(lines(m_list), (QStringList{"2004-05-20     40 Home-Office", "2004-05-02   12.5 Office-Depot-Office"}));
+    QCOMPARE(lines(m_list), (QStringList { "2004-05-20     40 Home-Office", "2004-05-02   12.5 Office-Depot-Office" }));
     QCOMPARE(m_tree->currentItem(), node(m_tree, "2004/May"));
     QVERIFY(!DataInterface::isChanged());
     QVERIFY(!action("mnuRevert")->isEnabled());
@@ -420,9 +429,8 @@ void tst_MainCommands::revert()
 void tst_MainCommands::revertToEmptyJournal()
 {
     open(commentLines);
-    ModalDialogDriver driver([](QDialog *dialog) {
-        enterDay(dialog, QStringLiteral("3"), QStringLiteral("25"), QStringLiteral("Depot"));
-    });
+    ModalDialogDriver driver(
+        [](QDialog *dialog) { enterDay(dialog, QStringLiteral("3"), QStringLiteral("25"), QStringLiteral("Depot")); });
     m_add->click();
     QCOMPARE(m_total->text(), QStringLiteral("Total: 25 km"));
 
@@ -474,7 +482,7 @@ void tst_MainCommands::closingPrompt()
         QCOMPARE(m_messages->requests().size(), 1);
         const Messages::Request &question = m_messages->requests().front();
         QCOMPARE(question.text, QStringLiteral("Save last changes?"));
-        QCOMPARE(question.buttons, (QList<Button>{Button::Yes, Button::No, Button::Cancel}));
+        QCOMPARE(question.buttons, (QList<Button> { Button::Yes, Button::No, Button::Cancel }));
         QCOMPARE(question.icon, Icon::Question);
         QCOMPARE(question.defaultButton, Button::Cancel);
     } else {
@@ -486,6 +494,39 @@ void tst_MainCommands::closingPrompt()
         QVERIFY(!m_env->readDataFile().contains("2003-01-10"));
     // Cancel keeps the changes for later; Yes and No leave nothing to ask about.
     QCOMPARE(DataInterface::isChanged(), change && !closes);
+}
+
+void tst_MainCommands::sessionEnding_data()
+{
+    QTest::addColumn<bool>("mayAsk");
+    QTest::addColumn<Button>("answer");
+    QTest::addColumn<bool>("mayEnd");
+    QTest::addColumn<bool>("fileWritten");
+    QTest::newRow("asked, Cancel") << true << Button::Cancel << false << false;
+    QTest::newRow("asked, Yes") << true << Button::Yes << true << true;
+    QTest::newRow("asked, No") << true << Button::No << true << false;
+    QTest::newRow("not allowed to ask") << false << Button::Cancel << true << true;
+}
+
+// Logging off with unsaved changes: the user's answer decides, and without one nothing is lost.
+void tst_MainCommands::sessionEnding()
+{
+    QFETCH(bool, mayAsk);
+    QFETCH(Button, answer);
+    QFETCH(bool, mayEnd);
+    QFETCH(bool, fileWritten);
+    open(journalLines());
+    const QByteArray original = m_env->readDataFile();
+    selectLine("2003/January", 0);
+    deleteSelectedDay();
+    m_messages->clear();
+    m_messages->queueAnswer(answer);
+
+    QCOMPARE(m_window->sessionEnding(mayAsk), mayEnd);
+    QCOMPARE(m_messages->texts(), mayAsk ? QStringList { "Save last changes?" } : QStringList {});
+    QCOMPARE(m_env->readDataFile() != original, fileWritten);
+    QCOMPARE(DataInterface::isChanged(), !mayEnd);
+    QVERIFY(m_window->isVisible()); // the session closes the window itself afterwards
 }
 
 QTEST_MAIN(tst_MainCommands)

@@ -27,15 +27,15 @@ void tst_MainLayout::resizeRules_data()
     QTest::addColumn<int>("routeHeadingWidth");
     QTest::addColumn<int>("lineRight");
 
-    QTest::newRow("minimum") << QSize(5700, 4000) << QSize(5700, 4000) << QRect(2040, 360, 3445, 1845) << 2325
-                             << 2205 << 2505 << 1525 << 5900;
-    QTest::newRow("below the minimum") << QSize(4000, 3000) << QSize(5700, 4000) << QRect(2040, 360, 3445, 1845)
-                                       << 2325 << 2205 << 2505 << 1525 << 5900;
-    QTest::newRow("narrow but tall") << QSize(1000, 8000) << QSize(5700, 8000) << QRect(2040, 360, 3445, 5845)
-                                     << 6325 << 6205 << 6505 << 1525 << 5900;
+    QTest::newRow("minimum") << QSize(5700, 4000) << QSize(5700, 4000) << QRect(2040, 360, 3445, 1845) << 2325 << 2205
+                             << 2505 << 1525 << 5900;
+    QTest::newRow("below the minimum") << QSize(4000, 3000) << QSize(5700, 4000) << QRect(2040, 360, 3445, 1845) << 2325
+                                       << 2205 << 2505 << 1525 << 5900;
+    QTest::newRow("narrow but tall") << QSize(1000, 8000) << QSize(5700, 8000) << QRect(2040, 360, 3445, 5845) << 6325
+                                     << 6205 << 6505 << 1525 << 5900;
     // The design client area with the window's allowances gives back the design heights.
-    QTest::newRow("design") << QSize(9840, 6055) << QSize(9840, 6055) << QRect(2040, 360, 7585, 3900) << 4380
-                            << 4260 << 4560 << 5665 << 10040;
+    QTest::newRow("design") << QSize(9840, 6055) << QSize(9840, 6055) << QRect(2040, 360, 7585, 3900) << 4380 << 4260
+                            << 4560 << 5665 << 10040;
 }
 
 void tst_MainLayout::resizeRules()
@@ -60,7 +60,7 @@ void tst_MainLayout::resizeRules()
 // Positions and the sizes the rules leave alone stay as designed at every size.
 void tst_MainLayout::unchangedByResize()
 {
-    for (const QSize outer : {QSize(5700, 4000), QSize(12000, 9000)}) {
+    for (const QSize outer : { QSize(5700, 4000), QSize(12000, 9000) }) {
         const Geometry g = MainLayout::forWindow(outer);
         QCOMPARE(g.tree.topLeft(), QPoint(120, 120));
         QCOMPARE(g.tree.width(), 1815);
@@ -72,7 +72,7 @@ void tst_MainLayout::unchangedByResize()
         QCOMPARE(g.deleteButton.left(), 2040);
         QCOMPARE(g.editButton.left(), 3120);
         QCOMPARE(g.addButton.left(), 4200);
-        for (const QRect &button : {g.deleteButton, g.editButton, g.addButton})
+        for (const QRect &button : { g.deleteButton, g.editButton, g.addButton })
             QCOMPARE(button.size(), QSize(975, 375));
         QCOMPARE(g.upperLineTop, 0);
         QCOMPARE(g.lowerLineTop, 15);

@@ -1,5 +1,5 @@
-#include "mainwindowtesting.h"
 #include "common/testsupport.h"
+#include "mainwindowtesting.h"
 
 #include "app/clock.h"
 #include "app/module1.h"
@@ -41,7 +41,10 @@ private:
     std::unique_ptr<frmMain> m_window;
 };
 
-void tst_MainWindow::initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+void tst_MainWindow::initTestCase()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+}
 
 void tst_MainWindow::init()
 {
@@ -76,14 +79,14 @@ void tst_MainWindow::menusAndSeparators()
         }
         return result;
     };
-    QCOMPARE(names(m_window->menuBar()->actions()), (QStringList{"mnuFile", "mnuEdit", "mnuHelp"}));
+    QCOMPARE(names(m_window->menuBar()->actions()), (QStringList { "mnuFile", "mnuEdit", "mnuHelp" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "mnuFile")->actions()),
-             (QStringList{"mnuRevert", "mnuFileSaveAll", "mnuFileBar4 -", "mnuFilePrint", "mnuFileBar1 -",
-                          "mnuFileExit"}));
-    QCOMPARE(names(child<QMenu>(m_window.get(), "mnuEdit")->actions()), (QStringList{"mnuSettings", "mnuUserInfo"}));
+        (QStringList {
+            "mnuRevert", "mnuFileSaveAll", "mnuFileBar4 -", "mnuFilePrint", "mnuFileBar1 -", "mnuFileExit" }));
+    QCOMPARE(names(child<QMenu>(m_window.get(), "mnuEdit")->actions()), (QStringList { "mnuSettings", "mnuUserInfo" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "mnuHelp")->actions()),
-             (QStringList{"mnuWeb", "mnuHelpBar1 -", "mnuHelpAbout"}));
-    QCOMPARE(names(child<QMenu>(m_window.get(), "mnuWeb")->actions()), (QStringList{"mnuRalloWeb", "mnuOther"}));
+        (QStringList { "mnuWeb", "mnuHelpBar1 -", "mnuHelpAbout" }));
+    QCOMPARE(names(child<QMenu>(m_window.get(), "mnuWeb")->actions()), (QStringList { "mnuRalloWeb", "mnuOther" }));
 
     // The items that open the other windows are reachable for the code that connects them.
     QCOMPARE(m_window->printAction(), child<QAction>(m_window.get(), "mnuFilePrint"));
@@ -99,21 +102,20 @@ void tst_MainWindow::captions_data()
 {
     QTest::addColumn<int>("languageBase");
     QTest::addColumn<QString>("unit");
-    QTest::addColumn<QStringList>("menus");   // File, Edit, Help, On the Web
-    QTest::addColumn<QStringList>("items");   // Revert, Save, Print, Exit, Settings, Employee, Rallo, Other, About
+    QTest::addColumn<QStringList>("menus"); // File, Edit, Help, On the Web
+    QTest::addColumn<QStringList>("items"); // Revert, Save, Print, Exit, Settings, Employee, Rallo, Other, About
     QTest::addColumn<QStringList>("controls"); // date, unit, route headings; Delete, Edit, Add
 
     const QString about = QStringLiteral(" ") + Module1::fullProductName() + QStringLiteral("...");
-    QTest::newRow("English") << 0 << "miles" << QStringList{"File", "Edit", "Help", "On the Web"}
-                             << QStringList{"Revert", "Save", "Print...", "Exit", "Settings...",
-                                            "Employee information...", "Rallo Vimsa", "Other program from Bexmark",
-                                            "About" + about}
-                             << QStringList{"date", "miles", "route", "Delete", "Edit...", "Add..."};
-    QTest::newRow("Swedish") << 100 << "mil" << QStringList{"Arkiv", "Redigera", "Hjälp", "På Internet"}
-                             << QStringList{"Återgå", "Spara", "Skriv ut...", "Avsluta", "Inställningar...",
-                                            "Personinformation...", "Rallo Vimsa", "Andra program av Bexmark",
-                                            "Om" + about}
-                             << QStringList{"Datum", "mil", "Färdväg", "Ta bort", "Redigera...", "Lägg till..."};
+    QTest::newRow("English") << 0 << "miles" << QStringList { "File", "Edit", "Help", "On the Web" }
+                             << QStringList { "Revert", "Save", "Print...", "Exit", "Settings...",
+                                    "Employee information...", "Rallo Vimsa", "Other program from Bexmark",
+                                    "About" + about }
+                             << QStringList { "date", "miles", "route", "Delete", "Edit...", "Add..." };
+    QTest::newRow("Swedish") << 100 << "mil" << QStringList { "Arkiv", "Redigera", "Hjälp", "På Internet" }
+                             << QStringList { "Återgå", "Spara", "Skriv ut...", "Avsluta", "Inställningar...",
+                                    "Personinformation...", "Rallo Vimsa", "Andra program av Bexmark", "Om" + about }
+                             << QStringList { "Datum", "mil", "Färdväg", "Ta bort", "Redigera...", "Lägg till..." };
 }
 
 void tst_MainWindow::captions()
@@ -131,20 +133,20 @@ void tst_MainWindow::captions()
     m_window->applyTexts();
 
     QStringList menuTitles;
-    for (const char *name : {"mnuFile", "mnuEdit", "mnuHelp", "mnuWeb"})
+    for (const char *name : { "mnuFile", "mnuEdit", "mnuHelp", "mnuWeb" })
         menuTitles.append(child<QMenu>(m_window.get(), name)->title());
     QCOMPARE(menuTitles, menus);
 
     QStringList itemTexts;
-    for (const char *name : {"mnuRevert", "mnuFileSaveAll", "mnuFilePrint", "mnuFileExit", "mnuSettings",
-                             "mnuUserInfo", "mnuRalloWeb", "mnuOther", "mnuHelpAbout"})
+    for (const char *name : { "mnuRevert", "mnuFileSaveAll", "mnuFilePrint", "mnuFileExit", "mnuSettings",
+             "mnuUserInfo", "mnuRalloWeb", "mnuOther", "mnuHelpAbout" })
         itemTexts.append(child<QAction>(m_window.get(), name)->text());
     QCOMPARE(itemTexts, items);
 
     QStringList controlTexts;
-    for (const char *name : {"Label6", "Label4", "Label5"})
+    for (const char *name : { "Label6", "Label4", "Label5" })
         controlTexts.append(child<QLabel>(m_window.get(), name)->text());
-    for (const char *name : {"deleteButton", "editButton", "addButton"})
+    for (const char *name : { "deleteButton", "editButton", "addButton" })
         controlTexts.append(child<QPushButton>(m_window.get(), name)->text());
     QCOMPARE(controlTexts, controls);
 
@@ -154,9 +156,9 @@ void tst_MainWindow::captions()
 void tst_MainWindow::commandsDisabledAtLoad()
 {
     createWindow();
-    for (const char *name : {"editButton", "deleteButton"})
+    for (const char *name : { "editButton", "deleteButton" })
         QVERIFY2(!child<QPushButton>(m_window.get(), name)->isEnabled(), name);
-    for (const char *name : {"mnuRevert", "mnuFileSaveAll"})
+    for (const char *name : { "mnuRevert", "mnuFileSaveAll" })
         QVERIFY2(!child<QAction>(m_window.get(), name)->isEnabled(), name);
     QVERIFY(child<QPushButton>(m_window.get(), "addButton")->isEnabled());
 }
@@ -211,7 +213,7 @@ void tst_MainWindow::statusBarClock()
     QCOMPARE(date->text(), QStringLiteral("5/20/04"));
     // The short time format of en_US ("12:00 PM", the blank depending on the locale data).
     QVERIFY2(time->text().startsWith(QStringLiteral("12:00")) && time->text().endsWith(QStringLiteral("PM")),
-             qPrintable(time->text()));
+        qPrintable(time->text()));
     // At the right end: right of the middle of the bar, time last.
     QVERIFY(date->x() > m_window->width() / 2);
     QVERIFY(time->x() > date->x());
