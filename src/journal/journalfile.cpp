@@ -255,55 +255,96 @@ void reportDamagedLine(qsizetype lineNumber, QStringView line, const char *badFi
 
 // --- Writing ---
 
-// The distance as the file holds it, or an empty text when it does not fit the field in a form
-// that reads back (wider than six characters, an exponent, not a number).
-QString distanceFieldText(double km, QChar separator)
+// A fraction such as .02001 or -.0001 (typed, or read from the file) fits six columns only
+// without its leading zero; written so, it reads back exactly. Empty when that does not help.
+QString fractionWithoutLeadingZero(double km, QChar separator)
 {
-    QString text = generalNumberText(km);
-    if (text.size() <= distanceWidth && parseNumberText(QStringView(text), separator))
-        return text;
-    // A fraction such as .02001 or -.0001 (typed, or read from the file) fits six columns
-    // only without its leading zero; written so, it reads back exactly.
-    if (km > -1 && km < 1 && km != 0) {
-        text = QString::number(km, 'f', int(distanceWidth) - 1);
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        text.remove(text.startsWith(u'-') ? 1 : 0, 1);
-        if (separator != u'.')
-            text.replace(u'.', separator);
-        if (text.size() <= distanceWidth && parseNumberText(QStringView(text), separator) == km)
-            return text;
-    }
-    return QString();
+    if (!(km > -1 && km < 1) || km == 0)
+        return QString();
+    QString text = QString::number(km, 'f', int(distanceWidth) - 1);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    text.remove(text.startsWith(u'-') ? 1 : 0, 1);
+    if (separator != u'.')
+        text.replace(u'.', separator);
+    if (text.size() > distanceWidth || parseNumberText(QStringView(text), separator) != km)
+        return QString();
+    return text;
 }
 
-void appendPadded(QString &out, int value, int width)
+void appendRightAligned(QString &out, QStringView text)
 {
-    // Zero-padded after the sign, so that a year below 1000 still fills its four columns.
+    for (qsizetype i = text.size(); i < distanceWidth; ++i)
+        out += u' ';
+    out += text;
+}
+
+// Appends the distance in its six columns, right-aligned. False (nothing appended) when it
+// does not fit them in a form that reads back: wider than six characters, an exponent, not a
+// number.
+bool appendDistanceField(QString &out, double km, QChar separator)
+{
+    char buffer[generalNumberCapacity];
+    const qsizetype length = generalNumberChars(km, buffer);
+    bool plain = length > 0 && length <= distanceWidth;
+    for (qsizetype i = 0; plain && i < length; ++i)
+        plain = (buffer[i] >= '0' && buffer[i] <= '9') || buffer[i] == '-' || buffer[i] == '.';
+    if (!plain) {
+        const QString fraction = fractionWithoutLeadingZero(km, separator);
+        if (fraction.isEmpty())
+            return false;
+        appendRightAligned(out, fraction);
+        return true;
+    }
+    for (qsizetype i = length; i < distanceWidth; ++i)
+        out += u' ';
+    for (qsizetype i = 0; i < length; ++i)
+        out += buffer[i] == '.' ? separator : QChar(QLatin1Char(buffer[i]));
+    return true;
+}
+
+// Zero-padded after the sign, so that a year below 1000 still fills its four columns.
+void appendNumber(QString &out, int value, int width)
+{
     if (value < 0) {
         out += u'-';
         value = -value;
         --width;
     }
-    const QString digits = QString::number(value);
-    for (qsizetype i = digits.size(); i < width; ++i)
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int i = n; i < width; ++i)
         out += u'0';
-    out += digits;
+    while (n > 0)
+        out += QChar(QLatin1Char(digits[--n]));
+}
+
+void appendDate(QString &out, const DayRecord &r)
+{
+    appendNumber(out, r.aret, 4);
+    out += u'-';
+    appendNumber(out, r.manad, 2);
+    out += u'-';
+    appendNumber(out, r.dag, 2);
 }
 
 QString dateText(const DayRecord &r)
 {
     QString text;
-    appendPadded(text, r.aret, 4);
-    text += u'-';
-    appendPadded(text, r.manad, 2);
-    text += u'-';
-    appendPadded(text, r.dag, 2);
+    appendDate(text, r);
     return text;
 }
 
 void appendRouteForFile(QString &out, const QString &route)
 {
+    if (!route.contains(u'\\') && !route.contains(u'\n') && !route.contains(u'\r')) {
+        out += route;
+        return;
+    }
     for (qsizetype i = 0; i < route.size(); ++i) {
         const QChar c = route[i];
         if (c == u'\\') {
@@ -321,15 +362,17 @@ void appendRouteForFile(QString &out, const QString &route)
     }
 }
 
-void appendLine(QString &out, const DayRecord &record, const QString &distance)
+// Appends the record's line without its end; false (the line left incomplete) when its
+// distance does not fit.
+bool appendLine(QString &out, const DayRecord &record, QChar separator)
 {
-    out += dateText(record);
+    appendDate(out, record);
     out += u' ';
-    for (qsizetype i = distance.size(); i < distanceWidth; ++i)
-        out += u' ';
-    out += distance;
+    if (!appendDistanceField(out, record.km, separator))
+        return false;
     out += u' ';
     appendRouteForFile(out, record.stracka);
+    return true;
 }
 
 } // namespace
@@ -427,10 +470,13 @@ bool parseJournalLine(const QString &line)
 QString journalLine(const DayRecord &record)
 {
     QString line;
-    QString distance = distanceFieldText(record.km, decimalSeparator());
-    if (distance.isEmpty())
-        distance = generalNumberText(record.km);
-    appendLine(line, record, distance);
+    if (!appendLine(line, record, decimalSeparator())) {
+        // The form that saveJournal refuses to write: the general text, whole.
+        line = dateText(record) + u' ';
+        appendRightAligned(line, generalNumberText(record.km));
+        line += u' ';
+        appendRouteForFile(line, record.stracka);
+    }
     return line;
 }
 
@@ -440,16 +486,14 @@ bool saveJournal(const QString &path)
     const QChar separator = decimalSeparator();
 
     QString text;
-    text.reserve(qsizetype(store.count) * 48 + 100);
+    text.reserve(qsizetype(store.count) * 64 + 128);
     text += QLatin1String(headerLines);
     for (qint16 i = 0; i < store.count; ++i) {
         const DayRecord &record = store.records[static_cast<size_t>(i)];
-        const QString distance = distanceFieldText(record.km, separator);
-        if (distance.isEmpty()) {
+        if (!appendLine(text, record, separator)) {
             Messages::inform(loadText(TextId::distanceTooWide) % u'\n' % dateText(record));
             return false;
         }
-        appendLine(text, record, distance);
         text += QLatin1String("\r\n");
     }
     const QByteArray bytes = text.toUtf8();

@@ -9,12 +9,20 @@ QChar decimalSeparator(const QLocale &locale)
     return point.size() == 1 ? point.front() : QChar(u'.');
 }
 
-QString generalNumberText(double value, const QLocale &locale)
+qsizetype generalNumberChars(double value, char (&buffer)[generalNumberCapacity])
 {
     if (value == 0)
         value = 0; // no "-0"
-    // QString::number works in the C locale: no grouping, ASCII minus, '.' as separator.
-    QString text = QString::number(value, 'g', 15);
+    // printf's %.15g in the C locale: no grouping, ASCII minus, '.' as separator.
+    const auto [end, error] = std::to_chars(buffer, buffer + generalNumberCapacity, value, std::chars_format::general, 15);
+    return error == std::errc() ? end - buffer : 0;
+}
+
+QString generalNumberText(double value, const QLocale &locale)
+{
+    char buffer[generalNumberCapacity];
+    const qsizetype length = generalNumberChars(value, buffer);
+    QString text = QString::fromLatin1(buffer, length);
     const QChar separator = decimalSeparator(locale);
     if (separator != u'.')
         text.replace(u'.', separator);
