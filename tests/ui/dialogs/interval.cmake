@@ -1,1 +1,2 @@
-# tests of this group of dialogs: rv_add_test(tst_name GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_name.cpp)
+# tests of the print interval dialog and the journal it prints
+rv_add_test(tst_frminterval GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_frminterval.cpp)
