@@ -32,7 +32,7 @@ struct Geometry {
     QRect deleteButton;
     QRect editButton;
     QRect addButton;
-    // The two lines under the menu bar run from lineLeft to lineRight, at lineTops.
+    // The two lines under the menu bar run from lineLeft to lineRight at their tops.
     int lineLeft = 0;
     int lineRight = 0;
     int upperLineTop = 0;
