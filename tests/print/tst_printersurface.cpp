@@ -1,0 +1,363 @@
+// The printer surface: item layout, relative points, pages and documents (on the recording
+// surface), and the QPainter surface in twips on a PDF file.
+#include "common/testsupport.h"
+
+#include "print/paintersurface.h"
+#include "print/recordingsurface.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <tuple>
+
+using Op = RecordingSurface::Operation;
+using Kind = Op::Kind;
+
+Q_DECLARE_METATYPE(QList<PrintItem>)
+Q_DECLARE_METATYPE(LinePoint)
+Q_DECLARE_METATYPE(LineStyle)
+
+namespace {
+
+QString tool(const char *name)
+{
+    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+}
+
+QByteArray run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QByteArray();
+    return process.readAllStandardOutput();
+}
+
+// An A4 PDF at 1440 dpi with margins of 10 points, as the PDF printer has them.
+std::unique_ptr<QPdfWriter> pdfWriter(const QString &path)
+{
+    auto writer = std::make_unique<QPdfWriter>(path);
+    writer->setResolution(PainterSurface::twipsPerInch);
+    writer->setPageSize(QPageSize(QPageSize::A4));
+    writer->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Point);
+    return writer;
+}
+
+} // namespace
+
+class tst_PrinterSurface : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void printItems_data();
+    void printItems();
+    void spacesShowOnlyWhenTextIsOpaque();
+    void drawLine_data();
+    void drawLine();
+    void pagesAndDocuments();
+
+    void painterWorksInTwipsWithArialMetrics();
+    void painterDocumentsShareOneFile();
+    void painterRefusesWhatItCannotPrint();
+    void dottedLinesLookDotted_data();
+    void dottedLinesLookDotted();
+};
+
+void tst_PrinterSurface::printItems_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QList<PrintItem>>("items");
+    QTest::addColumn<bool>("lineEnd");
+    QTest::addColumn<QStringList>("drawn");
+    QTest::addColumn<QList<double>>("xs");
+    QTest::addColumn<QPointF>("end");
+
+    // Every character is 100 twips wide at 10 points; a line is 230 high. The print starts at (500, 1000).
+    QTest::newRow("text, open") << "en_US" << QList<PrintItem> { QStringLiteral("abc") } << false
+                                << QStringList { "abc" } << QList<double> { 500 } << QPointF(800, 1000);
+    QTest::newRow("spaces then text") << "en_US" << QList<PrintItem> { PrintItem::spaces(10), QStringLiteral("Name:") }
+                                      << false << QStringList { "Name:" } << QList<double> { 1500 }
+                                      << QPointF(2000, 1000);
+    QTest::newRow("number") << "en_US" << QList<PrintItem> { PrintItem::number(12.5) } << false
+                            << QStringList { " 12.5 " } << QList<double> { 500 } << QPointF(1100, 1000);
+    QTest::newRow("zero") << "en_US" << QList<PrintItem> { PrintItem::number(0) } << false << QStringList { " 0 " }
+                          << QList<double> { 500 } << QPointF(800, 1000);
+    QTest::newRow("negative number") << "en_US" << QList<PrintItem> { PrintItem::number(-3) } << false
+                                     << QStringList { "-3 " } << QList<double> { 500 } << QPointF(800, 1000);
+    QTest::newRow("decimal comma") << "sv_SE" << QList<PrintItem> { PrintItem::number(0.25) } << false
+                                   << QStringList { " 0,25 " } << QList<double> { 500 } << QPointF(1100, 1000);
+    QTest::newRow("items, line end") << "en_US" << QList<PrintItem> { QStringLiteral("a"), QStringLiteral("bc") }
+                                     << true << QStringList { "a", "bc" } << QList<double> { 500, 600 }
+                                     << QPointF(0, 1230);
+    QTest::newRow("only a line end") << "en_US" << QList<PrintItem> {} << true << QStringList {} << QList<double> {}
+                                     << QPointF(0, 1230);
+}
+
+void tst_PrinterSurface::printItems()
+{
+    QFETCH(QString, locale);
+    QFETCH(QList<PrintItem>, items);
+    QFETCH(bool, lineEnd);
+    QFETCH(QStringList, drawn);
+    QFETCH(QList<double>, xs);
+    QFETCH(QPointF, end);
+    TestEnvironment env { QLocale(locale) };
+    RecordingSurface surface;
+    surface.setPosX(500);
+    surface.setPosY(1000);
+
+    surface.printItems(items, lineEnd ? PrintEnd::LineEnd : PrintEnd::Open);
+
+    QStringList texts;
+    QList<double> lefts;
+    for (const Op &op : surface.operations()) {
+        QCOMPARE(op.kind, Kind::Text);
+        QCOMPARE(op.from.y(), 1000.0);
+        texts.append(op.text);
+        lefts.append(op.from.x());
+    }
+    QCOMPARE(texts, drawn);
+    QCOMPARE(lefts, xs);
+    QCOMPARE(QPointF(surface.posX(), surface.posY()), end);
+}
+
+void tst_PrinterSurface::spacesShowOnlyWhenTextIsOpaque()
+{
+    RecordingSurface surface;
+    surface.setFontSize(12);
+    surface.printItems({ PrintItem::spaces(2), QStringLiteral("x") }, PrintEnd::Open);
+    surface.setTransparentText(false);
+    surface.printItems({ PrintItem::spaces(2) }, PrintEnd::Open);
+    // The line end moves by the line height of the font in force at the end.
+    surface.setFontSize(20);
+    surface.printItems({}, PrintEnd::LineEnd);
+
+    QCOMPARE(surface.operations().size(), 2);
+    QCOMPARE(surface.operations().at(0).from.x(), 240.0);
+    QCOMPARE(surface.operations().at(1).text, QStringLiteral("  "));
+    QVERIFY(!surface.operations().at(1).transparentText);
+    QCOMPARE(surface.posY(), 460.0);
+}
+
+void tst_PrinterSurface::drawLine_data()
+{
+    QTest::addColumn<LinePoint>("first");
+    QTest::addColumn<LinePoint>("second");
+    QTest::addColumn<bool>("box");
+    QTest::addColumn<QPointF>("from");
+    QTest::addColumn<QPointF>("to");
+    QTest::addColumn<QPointF>("end");
+
+    // The current position is (100, 200).
+    QTest::newRow("absolute") << LinePoint::at(800, 900) << LinePoint::at(2000, 900) << false << QPointF(800, 900)
+                              << QPointF(2000, 900) << QPointF(2000, 900);
+    QTest::newRow("first relative") << LinePoint::step(800, 0) << LinePoint::at(3000, 200) << false << QPointF(900, 200)
+                                    << QPointF(3000, 200) << QPointF(3000, 200);
+    QTest::newRow("both relative") << LinePoint::step(800, 0) << LinePoint::step(1000, 0) << false << QPointF(900, 200)
+                                   << QPointF(1900, 200) << QPointF(1900, 200);
+    QTest::newRow("second relative") << LinePoint::at(0, 0) << LinePoint::step(50, 60) << false << QPointF(0, 0)
+                                     << QPointF(50, 60) << QPointF(50, 60);
+    // A box is recorded top-left to bottom-right; the position is still the second point given.
+    QTest::newRow("box") << LinePoint::at(2700, 500) << LinePoint::at(1400, 234) << true << QPointF(1400, 234)
+                         << QPointF(2700, 500) << QPointF(1400, 234);
+}
+
+void tst_PrinterSurface::drawLine()
+{
+    QFETCH(LinePoint, first);
+    QFETCH(LinePoint, second);
+    QFETCH(bool, box);
+    QFETCH(QPointF, from);
+    QFETCH(QPointF, to);
+    QFETCH(QPointF, end);
+    RecordingSurface surface;
+    surface.setPosX(100);
+    surface.setPosY(200);
+    surface.setLineWidth(10);
+    surface.setFillStyle(FillStyle::Solid);
+
+    surface.drawLine(first, second, box ? LineShape::Box : LineShape::Line);
+
+    QCOMPARE(surface.operations().size(), 1);
+    const Op &op = surface.operations().first();
+    QCOMPARE(op.kind, box ? Kind::Box : Kind::Line);
+    QCOMPARE(op.from, from);
+    QCOMPARE(op.to, to);
+    QCOMPARE(op.lineWidth, 10);
+    QCOMPARE(QPointF(surface.posX(), surface.posY()), end);
+}
+
+void tst_PrinterSurface::pagesAndDocuments()
+{
+    RecordingSurface surface;
+    QCOMPARE(surface.pageNumber(), 1);
+    surface.printItems({ QStringLiteral("a") }, PrintEnd::Open);
+    surface.newPage();
+    QCOMPARE(surface.pageNumber(), 2);
+    QCOMPARE(QPointF(surface.posX(), surface.posY()), QPointF(0, 0));
+    surface.printItems({ QStringLiteral("b") }, PrintEnd::Open);
+    surface.endDocument();
+    // The next document starts again at page 1.
+    QCOMPARE(surface.pageNumber(), 1);
+    surface.printItems({ QStringLiteral("c") }, PrintEnd::Open);
+
+    // Kind, document and page of every operation.
+    QStringList seen;
+    for (const Op &op : surface.operations())
+        seen.append(QStringLiteral("%1 %2/%3").arg(int(op.kind)).arg(op.document).arg(op.page));
+    const auto text = int(Kind::Text);
+    QCOMPARE(seen,
+        (QStringList { QStringLiteral("%1 1/1").arg(text), QStringLiteral("%1 1/1").arg(int(Kind::NewPage)),
+            QStringLiteral("%1 1/2").arg(text), QStringLiteral("%1 1/2").arg(int(Kind::EndDocument)),
+            QStringLiteral("%1 2/1").arg(text) }));
+}
+
+void tst_PrinterSurface::painterWorksInTwipsWithArialMetrics()
+{
+    QTemporaryDir folder;
+    const auto writer = pdfWriter(folder.filePath(QStringLiteral("twips.pdf")));
+    PainterSurface surface(*writer);
+
+    // A4 is 595 points (11900 twips) wide in a PDF; the margins take 200 on each side.
+    QCOMPARE(surface.printableWidth(), 11500.0);
+    // "Arial" has Arial's widths: "Driver's journal" in 20-point bold is 7296/1000 em.
+    surface.setFontFace(QStringLiteral("Arial"));
+    surface.setFontSize(20);
+    surface.setBold(true);
+    const double width = surface.textWidth(QStringLiteral("Driver's journal"));
+    QVERIFY2(qAbs(width - 7296 * 0.4) < 15, qPrintable(QString::number(width)));
+    // A 10-point line is about 230 twips.
+    surface.setFontSize(10);
+    surface.setBold(false);
+    surface.printItems({ QStringLiteral("x") }, PrintEnd::LineEnd);
+    QVERIFY2(qAbs(surface.posY() - 230) < 3, qPrintable(QString::number(surface.posY())));
+    QVERIFY(surface.finish());
+}
+
+void tst_PrinterSurface::painterDocumentsShareOneFile()
+{
+    if (tool("pdfinfo").isEmpty() || tool("pdftotext").isEmpty())
+        QSKIP("poppler-utils (pdfinfo, pdftotext) are not installed");
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("copies.pdf"));
+    {
+        const auto writer = pdfWriter(path);
+        PainterSurface surface(*writer);
+        for (const char *copy : { "first", "second" }) {
+            surface.setPosY(1000);
+            surface.printItems({ QStringLiteral("%1 copy page %2").arg(QLatin1String(copy)).arg(surface.pageNumber()) },
+                PrintEnd::Open);
+            surface.newPage();
+            surface.printItems({ QStringLiteral("%1 copy page %2").arg(QLatin1String(copy)).arg(surface.pageNumber()) },
+                PrintEnd::Open);
+            surface.endDocument();
+        }
+        QVERIFY(surface.finish());
+    }
+
+    const QString info = QString::fromUtf8(run(tool("pdfinfo"), { path }));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\b"))), qPrintable(info));
+    QVERIFY(info.contains(QStringLiteral("(A4)")));
+    const QStringList expected { "first copy page 1", "first copy page 2", "second copy page 1", "second copy page 2" };
+    for (int page = 1; page <= 4; ++page) {
+        const QString number = QString::number(page);
+        const QString text = QString::fromUtf8(run(tool("pdftotext"),
+            { QStringLiteral("-f"), number, QStringLiteral("-l"), number, path, QStringLiteral("-") }));
+        QCOMPARE(text.trimmed(), expected.at(page - 1));
+    }
+}
+
+void tst_PrinterSurface::painterRefusesWhatItCannotPrint()
+{
+    QTemporaryDir folder;
+    {
+        const auto writer = pdfWriter(folder.filePath(QStringLiteral("no-such-folder/out.pdf")));
+        PainterSurface surface(*writer);
+        QVERIFY_THROWS_EXCEPTION(PrintFailure, surface.printItems({ QStringLiteral("x") }, PrintEnd::Open));
+    }
+    {
+        // A device that does not work in twips would put everything in the wrong place.
+        QPdfWriter writer(folder.filePath(QStringLiteral("dpi.pdf")));
+        writer.setResolution(600);
+        PainterSurface surface(writer);
+        QVERIFY_THROWS_EXCEPTION(PrintFailure, surface.drawLine(LinePoint::at(0, 0), LinePoint::at(10, 0)));
+    }
+    {
+        const auto writer = pdfWriter(folder.filePath(QStringLiteral("done.pdf")));
+        PainterSurface surface(*writer);
+        surface.printItems({ QStringLiteral("x") }, PrintEnd::Open);
+        QVERIFY(surface.finish());
+        QVERIFY_THROWS_EXCEPTION(PrintFailure, surface.newPage());
+    }
+}
+
+void tst_PrinterSurface::dottedLinesLookDotted_data()
+{
+    QTest::addColumn<LineStyle>("style");
+    QTest::addColumn<bool>("gaps");
+
+    QTest::newRow("dotted") << LineStyle::Dotted << true;
+    QTest::newRow("solid") << LineStyle::Solid << false;
+}
+
+void tst_PrinterSurface::dottedLinesLookDotted()
+{
+    QFETCH(LineStyle, style);
+    QFETCH(bool, gaps);
+    if (tool("pdftoppm").isEmpty())
+        QSKIP("poppler-utils (pdftoppm) is not installed");
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("line.pdf"));
+    {
+        const auto writer = pdfWriter(path);
+        PainterSurface surface(*writer);
+        surface.setLineStyle(style);
+        surface.setLineWidth(1);
+        surface.drawLine(LinePoint::at(1440, 1440), LinePoint::at(2880, 1440));
+        QVERIFY(surface.finish());
+    }
+    // At 300 dpi one inch of line is 300 pixels; the line lies one inch below the margin.
+    const QString image = folder.filePath(QStringLiteral("line"));
+    run(tool("pdftoppm"),
+        { QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"), QStringLiteral("-singlefile"), path,
+            image });
+    QImage picture(image + QStringLiteral(".pgm"));
+    QVERIFY(!picture.isNull());
+    const int top = qRound((10 + 72) * 300 / 72.0) - 4;
+    const int left = qRound((10 + 72) * 300 / 72.0);
+    int darkest = 255;
+    int row = top;
+    for (int y = top; y < top + 8; ++y) {
+        const int value = qGray(picture.pixel(left + 150, y));
+        if (value < darkest) {
+            darkest = value;
+            row = y;
+        }
+    }
+    QVERIFY2(darkest < 128, "no line drawn");
+    int changes = 0;
+    bool dark = true;
+    for (int x = left + 10; x < left + 290; ++x) {
+        const bool now = qGray(picture.pixel(x, row)) < 160 || qGray(picture.pixel(x, row + 1)) < 160
+            || qGray(picture.pixel(x, row - 1)) < 160;
+        changes += now != dark;
+        dark = now;
+    }
+    if (gaps)
+        QVERIFY2(changes > 20, qPrintable(QString::number(changes)));
+    else
+        QCOMPARE(changes, 0);
+}
+
+QTEST_MAIN(tst_PrinterSurface)
+#include "tst_printersurface.moc"
