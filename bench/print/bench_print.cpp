@@ -1,0 +1,99 @@
+// The printed journal of a full journal (a journey every day, a long route every tenth day):
+// one year and ten years, to a PDF in memory and on the recording surface (layout alone).
+
+#include "app/module1.h"
+#include "journal/datainterface.h"
+#include "print/journalreport.h"
+#include "print/paintersurface.h"
+#include "print/recordingsurface.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QDate firstDay(2000, 1, 1);
+
+QDate lastDay(int years)
+{
+    return firstDay.addYears(years).addDays(-1);
+}
+
+void fillJournal(int years)
+{
+    DataInterface::emptyJournal();
+    int i = 0;
+    for (QDate d = firstDay; d <= lastDay(years); d = d.addDays(1), ++i) {
+        const QString route = i % 10 == 0 ? QStringLiteral("Office - Göteborg, Volvo Torslanda - Kungälv, Ytterby - "
+                                                           "Stenungsund, Perstorp AB - Uddevalla - Office")
+                                          : QStringLiteral("Office - Customer %1 - Office").arg(i % 1000);
+        DataInterface::addDay(qint16(d.year()), qint16(d.month()), qint16(d.day()), 10 + i % 90 + 0.5 * (i % 2), route);
+    }
+}
+
+void toPdf(benchmark::State &state)
+{
+    const int years = int(state.range(0));
+    fillJournal(years);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            writer.setResolution(PainterSurface::twipsPerInch);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Point);
+            PainterSurface surface(writer);
+            JournalReport::printJournal(surface, firstDay, lastDay(years), QStringLiteral("Journal"));
+            surface.finish();
+        }
+        bytes = buffer.size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["pdf_kB"] = double(bytes) / 1024;
+    state.counters["days"] = double(firstDay.daysTo(lastDay(years)) + 1);
+}
+
+void layoutOnly(benchmark::State &state)
+{
+    const int years = int(state.range(0));
+    fillJournal(years);
+    int pages = 0;
+    for (auto _ : state) {
+        RecordingSurface surface;
+        JournalReport::printJournal(surface, firstDay, lastDay(years), QStringLiteral("Journal"));
+        pages = 1;
+        for (const RecordingSurface::Operation &op : surface.operations())
+            pages += op.kind == RecordingSurface::Operation::Kind::NewPage;
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = pages;
+}
+
+} // namespace
+
+BENCHMARK(toPdf)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(layoutOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    // Settings of a folder of our own, never the user's.
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
