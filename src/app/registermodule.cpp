@@ -41,9 +41,18 @@ void writeSetting(const QString &section, const QString &key, const QVariant &va
 {
     QSettings store(storeFormat, storeScope, organisation(), application());
     store.beginGroup(section);
+    const QVariant previous = store.value(key);
     store.setValue(key, settingText(value));
-    store.endGroup();
     store.sync();
+    if (store.status() != QSettings::NoError) {
+        // Nothing reached the file. QSettings would still show the new value to every later
+        // read in this process, as if it were stored; take it back.
+        if (previous.isValid())
+            store.setValue(key, previous);
+        else
+            store.remove(key);
+    }
+    store.endGroup();
 }
 
 QString trimAtNul(const QString &text)

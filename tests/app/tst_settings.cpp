@@ -8,6 +8,9 @@
 #include <QSettings>
 #include <QTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <unistd.h>
 
 using registerModule::readSetting;
@@ -118,35 +121,53 @@ void tst_Settings::valuesLandInTheirSections()
 
 void tst_Settings::unwritableStoreKeepsWhatItHad_data()
 {
-    QTest::addColumn<bool>("folderInPlaceOfFile");
-    QTest::newRow("read-only file and folder") << false;
-    QTest::newRow("folder in place of the file") << true;
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("read-only file and folder") << QStringLiteral("read-only") << QStringLiteral("mil");
+    // Works for root too: no write may make a file grow past its limit.
+    QTest::newRow("file that cannot grow") << QStringLiteral("size limit") << QStringLiteral("mil");
+    // Nothing can be read either: the default.
+    QTest::newRow("folder in place of the file") << QStringLiteral("folder") << QStringLiteral("km");
 }
 
 void tst_Settings::unwritableStoreKeepsWhatItHad()
 {
-    QFETCH(bool, folderInPlaceOfFile);
+    QFETCH(QString, how);
+    QFETCH(QString, expected);
     TestEnvironment env;
     MessageRecorder messages;
     const QString ini = iniPath(env);
     const QString folder = QFileInfo(ini).path();
-    QString expected;
-    if (folderInPlaceOfFile) {
+    const QString section = QStringLiteral("Settings");
+    const QString key = QStringLiteral("Langdenhet");
+    rlimit previousLimit{};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &previousLimit) == 0);
+    if (how == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(ini));
-        expected = QStringLiteral("km"); // nothing can be read either: the default
     } else {
-        if (::geteuid() == 0)
-            QSKIP("root writes read-only files; the folder case covers a store that cannot be written");
-        writeSetting(QStringLiteral("Settings"), QStringLiteral("Langdenhet"), QStringLiteral("mil"));
-        QVERIFY(QFile::setPermissions(ini, QFileDevice::ReadOwner));
-        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        expected = QStringLiteral("mil");
+        writeSetting(section, key, QStringLiteral("mil"));
+        if (how == QLatin1String("read-only")) {
+            if (::geteuid() == 0)
+                QSKIP("root writes read-only files; the other cases cover a store that cannot be written");
+            QVERIFY(QFile::setPermissions(ini, QFileDevice::ReadOwner));
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        } else {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit = previousLimit;
+            limit.rlim_cur = rlim_t(QFileInfo(ini).size());
+            QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
+        }
     }
-    writeSetting(QStringLiteral("Settings"), QStringLiteral("Langdenhet"), QStringLiteral("miles"));
-    const QString read = readSetting(QStringLiteral("Settings"), QStringLiteral("Langdenhet"), QStringLiteral("km"));
+    writeSetting(section, key, QStringLiteral("a longer unit word than before"));
+    const QString read = readSetting(section, key, QStringLiteral("km"));
+    ::setrlimit(RLIMIT_FSIZE, &previousLimit);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Neither this process nor the next one sees a value that was not stored.
     QCOMPARE(read, expected);
+    QSettings fresh(ini, QSettings::IniFormat);
+    if (how != QLatin1String("folder"))
+        QCOMPARE(fresh.value(section + u'/' + key).toString(), expected);
     QVERIFY(messages.texts().isEmpty());
 }
 
