@@ -197,6 +197,13 @@ void tst_DataFile::savesHeaderAndRecordsWithCrLf()
     QVERIFY(saveAll());
     QVERIFY(!isChanged());
     QCOMPARE(env.readDataFile(), header + "2004-03-08    125 \r\n2004-03-07   12.5 Office-Depot-Office\r\n");
+
+    // Reverting throws away what was not saved.
+    deleteDay(2004, 3, 8);
+    addDay(2005, 1, 1, 1, QStringLiteral("unsaved"));
+    initJournal();
+    QVERIFY(!isChanged());
+    QCOMPARE(storedRecords(), (QList<DayRecord>{{2004, 3, 8, 125, QString()}, {2004, 3, 7, 12.5, QStringLiteral("Office-Depot-Office")}}));
     QVERIFY(messages.texts().isEmpty());
 }
 
