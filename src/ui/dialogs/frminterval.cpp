@@ -2,6 +2,7 @@
 
 #include "app/clock.h"
 #include "app/messages.h"
+#include "app/module1.h"
 #include "app/registermodule.h"
 #include "journal/calendar.h"
 #include "print/journalreport.h"
@@ -333,6 +334,8 @@ void frmInterval::print()
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setDocName(loadText(5015));
+    printer.setCreator(Module1::programTitle());
     if (!PrinterDialog::exec(printer, this))
         return;
 
