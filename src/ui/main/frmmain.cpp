@@ -6,7 +6,12 @@
 #include "journal/datainterface.h"
 #include "journal/numbertext.h"
 #include "texts/catalogue.h"
+#include "app/webopener.h"
 #include "ui/dialogs/dayentrydialog.h"
+#include "ui/dialogs/frmabout.h"
+#include "ui/dialogs/frminterval.h"
+#include "ui/dialogs/frmsettings.h"
+#include "ui/dialogs/frmuserinfo.h"
 #include "ui/main/groupedtotal.h"
 #include "ui/main/mainlayout.h"
 
@@ -56,6 +61,7 @@ constexpr qint16 textTotal = 1026;
 constexpr qint16 textSaveChanges = 1027;
 constexpr qint16 textConfirmRevert = 1028;
 constexpr qint16 textOtherProgram = 1033;
+constexpr qint16 textBrowserFailed = 1034;
 
 // Tree nodes keep their key, year and month (0 for a year node); day lines their date.
 constexpr int keyRole = Qt::UserRole;
@@ -179,6 +185,48 @@ void frmMain::buildMenus()
     connect(m_revertAction, &QAction::triggered, this, &frmMain::revertClicked);
     connect(m_saveAction, &QAction::triggered, this, &frmMain::saveClicked);
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
+    connect(m_printAction, &QAction::triggered, this, &frmMain::printClicked);
+    connect(m_userInfoAction, &QAction::triggered, this, &frmMain::userInfoClicked);
+    connect(m_settingsAction, &QAction::triggered, this, &frmMain::settingsClicked);
+    connect(m_aboutAction, &QAction::triggered, this, &frmMain::aboutClicked);
+    connect(m_productPageAction, &QAction::triggered, this, [this] { openWebPage(Module1::productPageAddress()); });
+    connect(m_makerPageAction, &QAction::triggered, this, [this] { openWebPage(Module1::makerHomeAddress()); });
+}
+
+void frmMain::printClicked()
+{
+    frmInterval dialog(this);
+    dialog.exec();
+}
+
+void frmMain::userInfoClicked()
+{
+    frmUserinfo dialog(this);
+    dialog.exec();
+}
+
+void frmMain::settingsClicked()
+{
+    {
+        frmSettings dialog(this);
+        dialog.exec();
+    }
+    // Confirmed or cancelled, the window takes over the current language and unit word. The rest
+    // of the total keeps its language until a month is listed again.
+    applyTexts();
+    m_total->setText(replaceUnitWord(m_total->text(), Module1::lengthUnit));
+}
+
+void frmMain::aboutClicked()
+{
+    frmAbout dialog(this);
+    dialog.exec();
+}
+
+void frmMain::openWebPage(const QString &address)
+{
+    if (!WebOpener::open(address))
+        Messages::inform(loadText(textBrowserFailed) + QStringLiteral(":\n\n") + address);
 }
 
 void frmMain::buildControls()

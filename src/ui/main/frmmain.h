@@ -67,6 +67,12 @@ private:
     void revertClicked();
     void commitData(QSessionManager &manager);
 
+    void printClicked();
+    void userInfoClicked();
+    void settingsClicked();
+    void aboutClicked();
+    void openWebPage(const QString &address);
+
     void dayStored(qint16 year, qint16 month, qint16 day);
     void setSaveEnabled(bool enabled);
     void setDayCommandsEnabled(bool enabled);

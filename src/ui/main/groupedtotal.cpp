@@ -1,5 +1,6 @@
 #include "ui/main/groupedtotal.h"
 
+#include <algorithm>
 #include <cmath>
 
 QString groupedTotal(double total)
@@ -12,4 +13,16 @@ QString groupedTotal(double total)
     if (digits.size() - sign > 3)
         digits.insert(digits.size() - 3, u' ');
     return digits;
+}
+
+QString replaceUnitWord(const QString &totalText, const QString &unit)
+{
+    if (totalText.isEmpty())
+        return totalText;
+    qsizetype wordLength = 2;
+    if (totalText.endsWith(u'l'))
+        wordLength = 3;
+    else if (totalText.endsWith(u's'))
+        wordLength = 5;
+    return totalText.left(std::max<qsizetype>(0, totalText.size() - wordLength)) + unit;
 }

@@ -1,0 +1,188 @@
+#include "common/testsupport.h"
+#include "mainwindowtesting.h"
+
+#include "app/module1.h"
+#include "app/registermodule.h"
+#include "app/webopener.h"
+#include "journal/datainterface.h"
+#include "ui/main/frmmain.h"
+#include "ui/main/groupedtotal.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace MainWindowTesting;
+
+// The menu items that open the other windows and the web pages.
+class tst_MainLinks : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void init();
+    void cleanup();
+
+    void replaceUnitWord_data();
+    void replaceUnitWord();
+    void menuItemsOpenTheirDialogs_data();
+    void menuItemsOpenTheirDialogs();
+    void settingsSwitchLanguageAndUnit_data();
+    void settingsSwitchLanguageAndUnit();
+    void webPages_data();
+    void webPages();
+
+private:
+    void triggerWith(const char *action, std::function<void(QDialog *)> fill, const QString &expectedDialog);
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<frmMain> m_window;
+};
+
+void tst_MainLinks::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_messages = std::make_unique<MessageRecorder>();
+    m_env->writeDataFile(commentLines
+        + QStringList { QStringLiteral("2004-03-31   1000 Long trip"), QStringLiteral("2004-03-01   12.5 A-B") });
+    DataInterface::initJournal();
+    m_window = std::make_unique<frmMain>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void tst_MainLinks::cleanup()
+{
+    WebOpener::setHandler({});
+    m_window.reset();
+    QVERIFY(!QApplication::activeModalWidget());
+    m_messages.reset();
+    m_env.reset();
+}
+
+void tst_MainLinks::triggerWith(const char *action, std::function<void(QDialog *)> fill, const QString &expectedDialog)
+{
+    ModalDialogDriver driver([&](QDialog *dialog) {
+        QCOMPARE(dialog->parentWidget(), m_window.get());
+        QVERIFY(dialog->isModal());
+        fill(dialog);
+    });
+    child<QAction>(m_window.get(), action)->trigger();
+    QVERIFY(driver.ran());
+    QVERIFY(!driver.timedOut());
+    QCOMPARE(driver.dialogName(), expectedDialog);
+}
+
+void tst_MainLinks::replaceUnitWord_data()
+{
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("km to mil") << "Total: 1 013 km" << "mil" << "Total: 1 013 mil";
+    QTest::newRow("mil to miles") << "Totalt: 1 013 mil" << "miles" << "Totalt: 1 013 miles";
+    QTest::newRow("miles to km") << "Total: 5 miles" << "km" << "Total: 5 km";
+    QTest::newRow("unchanged") << "Total: 5 km" << "km" << "Total: 5 km";
+    QTest::newRow("empty stays empty") << "" << "mil" << "";
+}
+
+void tst_MainLinks::replaceUnitWord()
+{
+    QFETCH(QString, total);
+    QFETCH(QString, unit);
+    QFETCH(QString, expected);
+    QCOMPARE(::replaceUnitWord(total, unit), expected);
+}
+
+void tst_MainLinks::menuItemsOpenTheirDialogs_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("print") << "mnuFilePrint" << "frmInterval";
+    QTest::newRow("employee information") << "mnuUserInfo" << "frmUserinfo";
+    QTest::newRow("settings") << "mnuSettings" << "frmSettings";
+    QTest::newRow("about") << "mnuHelpAbout" << "frmAbout";
+}
+
+void tst_MainLinks::menuItemsOpenTheirDialogs()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, dialog);
+    triggerWith(qPrintable(action), [](QDialog *d) { d->reject(); }, dialog);
+    QVERIFY(m_messages->requests().isEmpty());
+}
+
+void tst_MainLinks::settingsSwitchLanguageAndUnit_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QStringList>("menus");
+    QTest::newRow("Swedish and mil") << true << "Total: 1 013 mil" << QStringList { "Arkiv", "Redigera", "Hjälp" };
+    QTest::newRow("cancelled") << false << "Total: 1 013 km" << QStringList { "File", "Edit", "Help" };
+}
+
+void tst_MainLinks::settingsSwitchLanguageAndUnit()
+{
+    QFETCH(bool, confirm);
+    QFETCH(QString, total);
+    QFETCH(QStringList, menus);
+    QLabel *totalLabel = child<QLabel>(m_window.get(), "Label1");
+    QCOMPARE(totalLabel->text(), QStringLiteral("Total: 1 013 km"));
+
+    triggerWith("mnuSettings", [confirm](QDialog *d) {
+        d->findChild<QRadioButton *>(QStringLiteral("Option1_1"))->setChecked(true);
+        d->findChild<QRadioButton *>(QStringLiteral("Option2_1"))->setChecked(true);
+        d->findChild<QPushButton *>(QLatin1String(confirm ? "addButton" : "cancelButton"))->click();
+    }, QStringLiteral("frmSettings"));
+
+    // The number and its first word stay until the month is listed again; the unit word follows at once.
+    QCOMPARE(totalLabel->text(), total);
+    QStringList shown;
+    for (const char *name : { "mnuFile", "mnuEdit", "mnuHelp" })
+        shown.append(child<QMenu>(m_window.get(), name)->title());
+    QCOMPARE(shown, menus);
+    QCOMPARE(child<QLabel>(m_window.get(), "Label4")->text(), Module1::lengthUnit);
+}
+
+void tst_MainLinks::webPages_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<qint16>("language");
+    QTest::addColumn<QString>("message");
+    const QString product = Module1::productPageAddress();
+    const QString maker = Module1::makerHomeAddress();
+    QTest::newRow("product page opens") << "mnuRalloWeb" << product << true << qint16(0) << QString();
+    QTest::newRow("maker page opens") << "mnuOther" << maker << true << qint16(0) << QString();
+    QTest::newRow("product page fails") << "mnuRalloWeb" << product << false << qint16(0)
+                                        << "Couldn't load browser. Please manually go to:\n\n" + product;
+    QTest::newRow("maker page fails, Swedish")
+        << "mnuOther" << maker << false << qint16(100)
+        << "Kunde inte starta web-läsaren. Var vänlig gå till Internet-adressen:\n\n" + maker;
+}
+
+void tst_MainLinks::webPages()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, address);
+    QFETCH(bool, opens);
+    QFETCH(qint16, language);
+    QFETCH(QString, message);
+    Module1::languageBase = language;
+    QStringList asked;
+    WebOpener::setHandler([&](const QString &a) {
+        asked.append(a);
+        return opens;
+    });
+    child<QAction>(m_window.get(), qPrintable(action))->trigger();
+    QCOMPARE(asked, QStringList { address });
+    QCOMPARE(m_messages->texts(), message.isEmpty() ? QStringList() : QStringList { message });
+}
+
+QTEST_MAIN(tst_MainLinks)
+#include "tst_mainlinks.moc"
