@@ -12,7 +12,11 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Rallo"));
     QApplication::setOrganizationName(QStringLiteral("Vimsa"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/rallo-vimsa.png")));
+    // Every drawn size, so small title bars get the drawing made for them rather than a scaled one.
+    QIcon icon;
+    for (const int size : {32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/rallo-vimsa-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
     // Wayland desktops take the window's icon and name from the installed menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("rallo-vimsa"));
 

@@ -3,7 +3,9 @@
 #include "app/messages.h"
 #include "app/module1.h"
 
+#include <QPushButton>
 #include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
 
 namespace {
@@ -40,15 +42,47 @@ QMessageBox::Icon boxIcon(Messages::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// Qt's own captions are English; in Swedish the buttons read as the rest of the program.
+QString swedishCaption(Messages::Button button)
+{
+    switch (button) {
+    case Messages::Button::Yes:
+        return QStringLiteral("&Ja");
+    case Messages::Button::No:
+        return QStringLiteral("&Nej");
+    case Messages::Button::Cancel:
+        return QStringLiteral("Avbryt");
+    case Messages::Button::Ok:
+        break;
+    }
+    return QStringLiteral("OK");
+}
+
+// The box belongs to the window the user works in, so it opens over it.
+QWidget *boxParent()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->isVisible() && qobject_cast<QMainWindow *>(window))
+            return window;
+    }
+    return nullptr;
+}
+
 Messages::Button showBox(const Messages::Request &request)
 {
-    QWidget *parent = QApplication::activeModalWidget();
-    if (!parent)
-        parent = QApplication::activeWindow();
+    QWidget *parent = boxParent();
     QMessageBox box(boxIcon(request.icon), Module1::programTitle(), request.text, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
-    for (const Messages::Button button : request.buttons)
-        box.addButton(standardButton(button));
+    for (const Messages::Button button : request.buttons) {
+        QPushButton *added = box.addButton(standardButton(button));
+        if (Module1::languageBase != 0)
+            added->setText(swedishCaption(button));
+    }
     box.setDefaultButton(standardButton(request.defaultButton));
     // Escape answers Cancel where there is one, otherwise No, otherwise OK.
     for (const Messages::Button button : {Messages::Button::Cancel, Messages::Button::No, Messages::Button::Ok}) {

@@ -371,14 +371,16 @@ bool DayEntryDialog::dateAcceptable()
     const qint16 year = getYear();
     const qint16 month = getMonth();
     const qint16 day = getDay();
+    // A day that keeps its date stores no new date, so one that a hand-edited file holds can
+    // still get its distance and route corrected.
+    const bool moved = year != m_oldYear || month != m_oldMonth || day != m_oldDay;
     // A date that does not exist would never be printed.
-    if (day > Calendar::daysInMonth(year, month)) {
+    if (moved && day > Calendar::daysInMonth(year, month)) {
         Messages::inform(loadText(TextId::editDayNotInMonth));
         m_day->setFocus();
         return false;
     }
     // A second record of one date could be neither shown nor edited.
-    const bool moved = year != m_oldYear || month != m_oldMonth || day != m_oldDay;
     if (moved && DataInterface::getTakenDays(year, month)[static_cast<size_t>(day)]) {
         Messages::inform(loadText(TextId::editDateTaken));
         m_day->setFocus();

@@ -734,7 +734,9 @@ void TestDayEntryDialog::editRefusesBadDate_data()
                                              << "Only integers and decimal numbers."
                                              << "Text3";
     QTest::newRow("stored 31 April, unchanged") << DayRecord { 2003, 4, 31, 12, {} } << 0 << ""
-                                                << "12" << notInMonth << "Combo3";
+                                                << "12"
+                                                << ""
+                                                << "";
     QTest::newRow("stored 31 April, moved") << DayRecord { 2003, 4, 31, 12, {} } << 0 << "30"
                                             << "12"
                                             << ""
