@@ -211,7 +211,12 @@ ParsedLine parseLine(QStringView line, QChar separator)
         parsed.badField = "day";
         return parsed;
     }
-    const std::optional<double> distance = parseNumberText(field(line, columns, 12, 17), separator);
+    const QStringView distanceField = field(line, columns, 12, 17);
+    std::optional<double> distance = parseNumberText(distanceField, separator);
+    // A journal written under other regional settings has the other separator. The file never
+    // holds digit grouping, so either reads unambiguously, and a changed locale loses no day.
+    if (!distance)
+        distance = parseNumberText(distanceField, separator == u',' ? QChar(u'.') : QChar(u','));
     if (!distance) {
         parsed.badField = "distance";
         return parsed;

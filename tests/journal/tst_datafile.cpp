@@ -124,6 +124,9 @@ void tst_DataFile::readsFields_data()
     QTest::newRow("route keeps blanks") << english << QStringLiteral("2004-03-07    125  A  B ") << DayRecord{2004, 3, 7, 125, QStringLiteral(" A  B ")};
     QTest::newRow("left-aligned distance") << english << QStringLiteral("2004-03-07 12.5   x") << DayRecord{2004, 3, 7, 12.5, QStringLiteral("x")};
     QTest::newRow("comma locale") << swedish << QStringLiteral("2004-03-07   12,5 x") << DayRecord{2004, 3, 7, 12.5, QStringLiteral("x")};
+    // Written under the other regional settings: the day still loads.
+    QTest::newRow("point under comma locale") << swedish << QStringLiteral("2004-03-07   12.5 x") << DayRecord{2004, 3, 7, 12.5, QStringLiteral("x")};
+    QTest::newRow("comma under point locale") << english << QStringLiteral("2004-03-07   12,5 x") << DayRecord{2004, 3, 7, 12.5, QStringLiteral("x")};
     QTest::newRow("negative") << english << QStringLiteral("2004-03-07     -2 x") << DayRecord{2004, 3, 7, -2, QStringLiteral("x")};
     // A character outside the basic plane is one column.
     QTest::newRow("wide separator") << english << QStringLiteral("2004\U0001F697" "03-07      1 x") << DayRecord{2004, 3, 7, 1, QStringLiteral("x")};
@@ -150,7 +153,7 @@ void tst_DataFile::refusesDamagedLines_data()
     QTest::newRow("no distance") << QStringLiteral("2004-03-07");
     QTest::newRow("grouped distance") << QStringLiteral("2004-03-07  1 000 x");
     QTest::newRow("exponent") << QStringLiteral("2004-03-07    1e5 x");
-    QTest::newRow("comma under point locale") << QStringLiteral("2004-03-07   12,5 x");
+    QTest::newRow("two separators") << QStringLiteral("2004-03-07  1.2,5 x");
     QTest::newRow("month letters") << QStringLiteral("2004-ab-07    125 x");
 }
 
