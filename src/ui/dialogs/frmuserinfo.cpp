@@ -4,6 +4,7 @@
 #include "app/registermodule.h"
 #include "texts/catalogue.h"
 #include "ui/dialogs/frmuserinfoframe.h"
+#include "ui/twips.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -17,12 +18,6 @@
 namespace {
 
 const QString section = QStringLiteral("Userinfo");
-
-// Twips are 1/1440 inch; the widget's screen says how many pixels an inch has.
-int twipsToPixels(int twips, const QWidget *widget)
-{
-    return (twips * widget->logicalDpiX() + 720) / 1440;
-}
 
 QLineEdit *textBox(const QString &name, QWidget *parent)
 {
@@ -102,7 +97,7 @@ void frmUserinfo::applyTexts()
     findChild<QLabel *>(QStringLiteral("Label2"))->setText(loadText(8003));
     m_useNumber->setText(loadText(8004));
     m_cancel->setText(loadText(8005));
-    m_useNumber->setMinimumWidth(twipsToPixels(Module1::languageBase == 0 ? 2310 : 1950, m_useNumber));
+    m_useNumber->setMinimumWidth(Twips::toPixels(Module1::languageBase == 0 ? 2310 : 1950, m_useNumber->logicalDpiX()));
 }
 
 void frmUserinfo::loadSettings()

@@ -14,6 +14,7 @@
 #include "ui/dialogs/frmuserinfo.h"
 #include "ui/main/groupedtotal.h"
 #include "ui/main/mainlayout.h"
+#include "ui/twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -144,9 +145,9 @@ frmMain::frmMain(QWidget *parent)
     const qreal dpiY = m_client->logicalDpiY();
     const QSize minimumClient = MainLayout::clientFromOuter({ MainLayout::minimumWidth, MainLayout::minimumHeight });
     m_client->setMinimumSize(
-        MainLayout::toPixels(minimumClient.width(), dpiX), MainLayout::toPixels(minimumClient.height(), dpiY));
-    resize(MainLayout::toPixels(MainLayout::designClient.width(), dpiX),
-        menuBar()->sizeHint().height() + MainLayout::toPixels(MainLayout::designClient.height(), dpiY)
+        Twips::toPixels(minimumClient.width(), dpiX), Twips::toPixels(minimumClient.height(), dpiY));
+    resize(Twips::toPixels(MainLayout::designClient.width(), dpiX),
+        menuBar()->sizeHint().height() + Twips::toPixels(MainLayout::designClient.height(), dpiY)
             + statusBar()->sizeHint().height());
 
     // Logging off or shutting down must not lose unsaved days without the user's answer.
@@ -642,15 +643,15 @@ void frmMain::layoutControls()
         return;
     const qreal dpiX = m_client->logicalDpiX();
     const qreal dpiY = m_client->logicalDpiY();
-    const QSize client(MainLayout::toTwips(m_client->width(), dpiX), MainLayout::toTwips(m_client->height(), dpiY));
+    const QSize client(Twips::toTwips(m_client->width(), dpiX), Twips::toTwips(m_client->height(), dpiY));
     const MainLayout::Geometry g = MainLayout::forWindow(MainLayout::outerFromClient(client));
 
     // Edges are converted rather than sizes, so that controls sharing an edge keep sharing it.
     auto place = [dpiX, dpiY](QWidget *widget, const QRect &twips) {
-        const int left = MainLayout::toPixels(twips.left(), dpiX);
-        const int top = MainLayout::toPixels(twips.top(), dpiY);
-        widget->setGeometry(left, top, MainLayout::toPixels(twips.left() + twips.width(), dpiX) - left,
-            MainLayout::toPixels(twips.top() + twips.height(), dpiY) - top);
+        const int left = Twips::toPixels(twips.left(), dpiX);
+        const int top = Twips::toPixels(twips.top(), dpiY);
+        widget->setGeometry(left, top, Twips::toPixels(twips.left() + twips.width(), dpiX) - left,
+            Twips::toPixels(twips.top() + twips.height(), dpiY) - top);
     };
     place(m_tree, g.tree);
     place(m_dateHeading, g.dateHeading);
@@ -674,7 +675,7 @@ void frmMain::layoutControls()
         buttonLeft += width + gap;
     }
 
-    const int lineThickness = std::max(1, MainLayout::toPixels(15, dpiY));
+    const int lineThickness = std::max(1, Twips::toPixels(15, dpiY));
     const QRect upper(g.lineLeft, g.upperLineTop, g.lineRight - g.lineLeft, 0);
     const QRect lower(g.lineLeft, g.lowerLineTop, g.lineRight - g.lineLeft, 0);
     place(m_upperLine, upper);

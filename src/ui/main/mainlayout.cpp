@@ -1,7 +1,7 @@
 #include "ui/main/mainlayout.h"
 
 #include <algorithm>
-#include <cmath>
+#include <algorithm>
 
 namespace MainLayout {
 
@@ -44,16 +44,6 @@ QSize outerFromClient(QSize client)
 QSize clientFromOuter(QSize outer)
 {
     return QSize(outer.width() - outerExtraWidth, outer.height() - outerExtraHeight);
-}
-
-int toPixels(int twips, qreal dpi)
-{
-    return static_cast<int>(std::lround(twips * dpi / 1440.0));
-}
-
-int toTwips(int pixels, qreal dpi)
-{
-    return static_cast<int>(std::lround(pixels * 1440.0 / dpi));
 }
 
 } // namespace MainLayout

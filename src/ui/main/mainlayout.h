@@ -45,8 +45,4 @@ Geometry forWindow(QSize outer);
 QSize outerFromClient(QSize client);
 QSize clientFromOuter(QSize outer);
 
-// Conversions at a logical resolution in dots per inch (15 twips a pixel at 96 dpi).
-int toPixels(int twips, qreal dpi);
-int toTwips(int pixels, qreal dpi);
-
 } // namespace MainLayout

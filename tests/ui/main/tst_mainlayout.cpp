@@ -1,4 +1,5 @@
 #include "ui/main/mainlayout.h"
+#include "ui/twips.h"
 
 #include <QtTest>
 
@@ -102,9 +103,9 @@ void tst_MainLayout::twipsAndPixels()
     QFETCH(qreal, dpi);
     QFETCH(int, twips);
     QFETCH(int, pixels);
-    QCOMPARE(MainLayout::toPixels(twips, dpi), pixels);
+    QCOMPARE(Twips::toPixels(twips, dpi), pixels);
     // Whole pixels at 96 dpi are whole multiples of 15 twips.
-    QCOMPARE(MainLayout::toTwips(40, 96), 600);
+    QCOMPARE(Twips::toTwips(40, 96), 600);
 }
 
 QTEST_GUILESS_MAIN(tst_MainLayout)

@@ -6,6 +6,7 @@
 #include "journal/datainterface.h"
 #include "ui/main/frmmain.h"
 #include "ui/main/mainlayout.h"
+#include "ui/twips.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -169,8 +170,8 @@ void tst_MainWindow::designSizeAndMinimum()
     QWidget *client = m_window->centralWidget();
     const qreal dpiX = client->logicalDpiX();
     const qreal dpiY = client->logicalDpiY();
-    auto pxX = [dpiX](int twips) { return MainLayout::toPixels(twips, dpiX); };
-    auto pxY = [dpiY](int twips) { return MainLayout::toPixels(twips, dpiY); };
+    auto pxX = [dpiX](int twips) { return Twips::toPixels(twips, dpiX); };
+    auto pxY = [dpiY](int twips) { return Twips::toPixels(twips, dpiY); };
     auto *list = child<QListWidget>(m_window.get(), "List1");
     auto *tree = child<QTreeWidget>(m_window.get(), "TreeView1");
     auto *add = child<QPushButton>(m_window.get(), "addButton");
