@@ -1,7 +1,6 @@
 #include "ui/main/mainlayout.h"
 
 #include <algorithm>
-#include <algorithm>
 
 namespace MainLayout {
 
