@@ -2,6 +2,7 @@
 #include "app/singleinstance.h"
 #include "journal/datainterface.h"
 #include "ui/main/frmmain.h"
+#include "ui/qtlanguage.h"
 #include "ui/widgetmessages.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
 
     installWidgetMessages();
     Module1::readStartupSettings();
+    applyQtLanguage();
     DataInterface::initJournal();
 
     frmMain window;

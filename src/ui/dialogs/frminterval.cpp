@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QPalette>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
@@ -61,6 +62,12 @@ public:
         setRange(firstYear, lastYear);
         setSingleStep(1);
         lineEdit()->setReadOnly(true);
+        // What little of the spin box's own text the narrow width leaves would show as a stray
+        // digit beside the arrows.
+        QPalette hidden = lineEdit()->palette();
+        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::Highlight, QPalette::HighlightedText})
+            hidden.setColor(role, Qt::transparent);
+        lineEdit()->setPalette(hidden);
         // Only the arrows show: the year box beside it carries the number.
         QStyleOptionSpinBox option;
         initStyleOption(&option);

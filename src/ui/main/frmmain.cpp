@@ -14,6 +14,7 @@
 #include "ui/dialogs/frmuserinfo.h"
 #include "ui/main/groupedtotal.h"
 #include "ui/main/mainlayout.h"
+#include "ui/qtlanguage.h"
 #include "ui/twips.h"
 
 #include <QApplication>
@@ -214,6 +215,7 @@ void frmMain::settingsClicked()
     }
     // Confirmed or cancelled, the window takes over the current language and unit word. The rest
     // of the total keeps its language until a month is listed again.
+    applyQtLanguage();
     applyTexts();
     m_total->setText(replaceUnitWord(m_total->text(), Module1::lengthUnit));
 }
