@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -158,8 +159,11 @@ double printRow(PrinterSurface &printer, const QDate &date, int h)
         const QString distance = generalNumberText(record.km);
         printer.setPosX(distanceTextEnd - printer.textWidth(distance));
         printer.printItems({ distance }, PrintEnd::Open);
-        // The total adds what is printed, not the stored value's further digits.
-        added = parseNumberText(distance).value_or(0);
+        // The total adds what is printed, not the stored value's further digits; read from the
+        // same digits without the locale, so that a distance printed with an exponent counts too.
+        char digits[generalNumberCapacity];
+        const qsizetype length = generalNumberChars(record.km, digits);
+        std::from_chars(digits, digits + length, added);
     }
 
     // A line break in a route starts a new printed line, as a wrapped route does.

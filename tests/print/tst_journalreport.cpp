@@ -300,6 +300,9 @@ void tst_JournalReport::distancesAndTotal_data()
                                << " 0 ";
     QTest::newRow("decimal comma") << "sv_SE" << true << 12.5 << "12,5"
                                    << " 12,5 ";
+    // Printed with an exponent, and still counted.
+    QTest::newRow("tiny distance") << "en_US" << true << 0.00001 << "1e-05"
+                                   << " 1e-05 ";
     QTest::newRow("15 digits") << "en_US" << true << 1234.567890123456 << "1234.56789012346"
                                << " 1234.56789012346 ";
 }
