@@ -78,7 +78,9 @@ constexpr int routeColumn = 18;
 
 QString monthName(int month)
 {
-    const QString name = QLocale().monthName(month, QLocale::LongFormat);
+    // A month named on its own: the stand-alone form, which the day dialog lists too (Polish
+    // "styczeń", where the form used inside a date is "stycznia").
+    const QString name = QLocale().standaloneMonthName(month, QLocale::LongFormat);
     // A month outside 1-12 can only come from a hand-edited file; show its number then.
     return name.isEmpty() ? QString::number(month) : name;
 }

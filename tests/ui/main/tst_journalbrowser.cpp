@@ -3,8 +3,10 @@
 
 #include "app/module1.h"
 #include "journal/datainterface.h"
+#include "ui/dialogs/dayentrydialog.h"
 #include "ui/main/frmmain.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -25,6 +27,7 @@ private slots:
     void daysWithoutDistanceOrRoute();
     void emptyJournal();
     void swedishMonthsAndNumbers();
+    void monthNamesStandAlone();
     void routeWithLineBreakStaysOneLine();
 
 private:
@@ -170,6 +173,21 @@ void tst_JournalBrowser::swedishMonthsAndNumbers()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     clickNode(m_tree, "2004/mars");
     QCOMPARE(lines(m_list), QStringList { "2004-03-01      3 X" });
+}
+
+// A month named alone takes the locale's stand-alone form (Polish "styczeń", not "stycznia"),
+// the form the day dialog lists too.
+void tst_JournalBrowser::monthNamesStandAlone()
+{
+    open(commentLines + QStringList { "2003-01-10     10 A-B" }, QLocale(QLocale::Polish, QLocale::Poland));
+    QCOMPARE(treeTexts(m_tree), (QStringList { "2003", QStringLiteral("  stycze\u0144") }));
+    QCOMPARE(m_tree->currentItem(), node(m_tree, QStringLiteral("2003/stycze\u0144")));
+    QCOMPARE(DayEntryDialog(DayEntryDialog::Mode::Add).findChild<QComboBox *>("Combo1")->itemText(0),
+        node(m_tree, QStringLiteral("2003/stycze\u0144"))->text(0));
+
+    clickNode(m_tree, "2003");
+    clickNode(m_tree, QStringLiteral("2003/stycze\u0144"));
+    QCOMPARE(lines(m_list), QStringList { "2003-01-10     10 A-B" });
 }
 
 void tst_JournalBrowser::routeWithLineBreakStaysOneLine()
