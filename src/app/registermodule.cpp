@@ -11,6 +11,16 @@ constexpr auto storeFormat = QSettings::IniFormat;
 constexpr auto storeScope = QSettings::UserScope;
 QString organisation() { return QStringLiteral("Vimsa"); }
 QString application() { return QStringLiteral("Rallo"); }
+
+// A fresh look at the store reports no error. An object that opened a malformed file (a
+// hand-edited line) keeps reporting that even after its write has replaced the file with a clean
+// one, so its own status cannot tell whether the write reached the file.
+bool fileTakesWrites()
+{
+    QSettings check(storeFormat, storeScope, organisation(), application());
+    check.sync();
+    return check.status() == QSettings::NoError;
+}
 } // namespace
 
 QString settingText(const QVariant &value)
@@ -44,7 +54,7 @@ void writeSetting(const QString &section, const QString &key, const QVariant &va
     const QVariant previous = store.value(key);
     store.setValue(key, settingText(value));
     store.sync();
-    if (store.status() != QSettings::NoError) {
+    if (store.status() != QSettings::NoError && !fileTakesWrites()) {
         // Nothing reached the file. QSettings would still show the new value to every later
         // read in this process, as if it were stored; take it back.
         if (previous.isValid())

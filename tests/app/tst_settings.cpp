@@ -33,6 +33,8 @@ private slots:
     void valuesLandInTheirSections();
     void unwritableStoreKeepsWhatItHad_data();
     void unwritableStoreKeepsWhatItHad();
+    void handEditedStoreStillTakesWrites_data();
+    void handEditedStoreStillTakesWrites();
     void trimsAtNul_data();
     void trimsAtNul();
     void startupReadsUnitAndLanguage_data();
@@ -169,6 +171,30 @@ void tst_Settings::unwritableStoreKeepsWhatItHad()
     if (how != QLatin1String("folder"))
         QCOMPARE(fresh.value(section + u'/' + key).toString(), expected);
     QVERIFY(messages.texts().isEmpty());
+}
+
+void tst_Settings::handEditedStoreStillTakesWrites_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::newRow("line without =") << QByteArray("[Settings]\nLangdenhet=mil\nmy own note\n");
+    QTest::newRow("unclosed section") << QByteArray("[Settings\nLangdenhet=mil\n");
+}
+
+void tst_Settings::handEditedStoreStillTakesWrites()
+{
+    QFETCH(QByteArray, ini);
+    TestEnvironment env;
+    QVERIFY(QDir().mkpath(QFileInfo(iniPath(env)).path()));
+    QFile file(iniPath(env));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(ini), ini.size());
+    file.close();
+
+    // A line the store does not understand must not make every later change vanish.
+    writeSetting(QStringLiteral("Settings"), QStringLiteral("Language"), 100);
+    QCOMPARE(readSetting(QStringLiteral("Settings"), QStringLiteral("Language"), QStringLiteral("0")), QStringLiteral("100"));
+    QSettings fresh(iniPath(env), QSettings::IniFormat);
+    QCOMPARE(fresh.value(QStringLiteral("Settings/Language")).toString(), QStringLiteral("100"));
 }
 
 void tst_Settings::trimsAtNul_data()
