@@ -109,23 +109,35 @@ void closeWeekColumn(PrinterSurface &printer)
     printer.drawLine(LinePoint::at(weekLeft, printer.posY()), LinePoint::at(dateLeft, printer.posY()));
 }
 
-// One line of a route piece after the other, each at most wrapStart characters and no wider
-// than the route column. Leaves the position behind the last line's text.
-void printRoutePiece(PrinterSurface &printer, QString route, double width, int h)
+// The printed lines of a route: a new line at each line break, and each piece broken into lines
+// of at most wrapStart characters and no wider than the route column.
+QStringList routeLines(const PrinterSurface &printer, const QString &route, double width)
 {
-    while (route.size() > 1 && printer.textWidth(route) > width) {
-        qsizetype n = qMin(wrapStart, route.size());
-        // At least one character a line, so a column narrower than a character still ends.
-        while (n > 1 && printer.textWidth(route.left(n)) > width)
-            --n;
-        if (n < route.size() && route.at(n - 1).isHighSurrogate())
-            n += n > 1 ? -1 : 1; // never split a character in two
-        printer.printItems({ route.left(n) }, PrintEnd::Open);
-        printer.setPosY(printer.posY() + h);
-        route = route.mid(n);
-        printer.setPosX(routeTextX);
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines;
+    const QStringList pieces = route.split(lineBreak);
+    for (QString piece : pieces) {
+        while (piece.size() > 1 && printer.textWidth(piece) > width) {
+            qsizetype n = qMin(wrapStart, piece.size());
+            // At least one character a line, so a column narrower than a character still ends.
+            while (n > 1 && printer.textWidth(piece.left(n)) > width)
+                --n;
+            if (n < piece.size() && piece.at(n - 1).isHighSurrogate())
+                n += n > 1 ? -1 : 1; // never split a character in two
+            lines.append(piece.left(n));
+            piece = piece.mid(n);
+        }
+        lines.append(piece);
     }
-    printer.printItems({ route }, PrintEnd::Open);
+    return lines;
+}
+
+double routeWidth(const PrinterSurface &printer) { return printer.printableWidth() - routeWidthInset; }
+
+DayRecord recordOf(const QDate &date)
+{
+    return DataInterface::getDayRecord(
+        static_cast<qint16>(date.year()), static_cast<qint16>(date.month()), static_cast<qint16>(date.day()));
 }
 
 // The row of one date; returns the distance it adds to the total.
@@ -152,8 +164,7 @@ double printRow(PrinterSurface &printer, const QDate &date, int h)
     printer.setPosX(dateTextX);
     printer.printItems({ date.toString(u"yyyy-MM-dd") }, PrintEnd::Open);
 
-    const DayRecord record = DataInterface::getDayRecord(
-        static_cast<qint16>(date.year()), static_cast<qint16>(date.month()), static_cast<qint16>(date.day()));
+    const DayRecord record = recordOf(date);
     double added = 0;
     if (record.km >= 0) {
         const QString distance = generalNumberText(record.km);
@@ -166,17 +177,13 @@ double printRow(PrinterSurface &printer, const QDate &date, int h)
         std::from_chars(digits, digits + length, added);
     }
 
-    // A line break in a route starts a new printed line, as a wrapped route does.
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    const QStringList pieces = record.stracka.split(lineBreak);
-    const double width = printer.printableWidth() - routeWidthInset;
-    printer.setPosX(routeTextX);
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        if (i > 0) {
+    // Every line of the route after the first makes the row one row height taller.
+    const QStringList lines = routeLines(printer, record.stracka, routeWidth(printer));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
             printer.setPosY(printer.posY() + h);
-            printer.setPosX(routeTextX);
-        }
-        printRoutePiece(printer, pieces.at(i), width, h);
+        printer.setPosX(routeTextX);
+        printer.printItems({ lines.at(i) }, PrintEnd::Open);
     }
 
     printer.setPosY(printer.posY() + h - textOffset);
@@ -280,17 +287,31 @@ void printDayTable(PrinterSurface &printer, const QDate &fromDate, const QDate &
     printTableHeader(printer, tableRowHeight);
     printer.setFillStyle(FillStyle::Transparent);
 
+    auto breakPage = [&] {
+        closeWeekColumn(printer);
+        printPageFooter(printer);
+        printer.newPage();
+        printer.setPosY(continuationTop);
+        if (date <= toDate)
+            printTableHeader(printer, tableRowHeight);
+    };
+    bool firstRowOfPage = true;
     while (date.isValid() && date <= toDate) {
+        // A row of many route lines that would run into the footer goes to the next page whole,
+        // unless it already starts a page. Rows that fit keep to the test below.
+        const qsizetype lines = routeLines(printer, recordOf(date).stracka, routeWidth(printer)).size();
+        if (!firstRowOfPage && printer.posY() + double(lines) * tableRowHeight > footerRuleY) {
+            breakPage();
+            firstRowOfPage = true;
+            continue;
+        }
         total += printRow(printer, date, tableRowHeight);
+        firstRowOfPage = false;
         date = date.addDays(1);
         // A row is never split: the test follows the whole row.
         if (printer.posY() > pageBreakLimit) {
-            closeWeekColumn(printer);
-            printPageFooter(printer);
-            printer.newPage();
-            printer.setPosY(continuationTop);
-            if (date <= toDate)
-                printTableHeader(printer, tableRowHeight);
+            breakPage();
+            firstRowOfPage = true;
         }
     }
 

@@ -114,6 +114,7 @@ private slots:
     void rowEndingAtLimitStaysOnPage();
     void longRowCrossingLimitStaysWhole();
     void lastRowPastLimitPutsTotalOnNewPage();
+    void rowRunningIntoFooterMovesWhole();
     void threePagesNumberedWithRepeatedHeadings();
     void signatureDottedBeforeSolidFooter();
 };
@@ -550,6 +551,34 @@ void tst_JournalReport::lastRowPastLimitPutsTotalOnNewPage()
     QCOMPARE(ofKind(surface, Kind::Box, 2).first().from, QPointF(800, 1176 - 55));
     for (const Op &op : ofKind(surface, Kind::Line, 2))
         QVERIFY(op.from.x() != 800 || op.to.x() != 1400);
+}
+
+void tst_JournalReport::rowRunningIntoFooterMovesWhole()
+{
+    TestEnvironment env;
+    QStringList stops;
+    for (int i = 1; i <= 10; ++i)
+        stops.append(QStringLiteral("stop %1").arg(i));
+    addDay(QDate(2004, 3, 3), 40, stops.join(u'\n'));
+    RecordingSurface surface;
+    // The second row would start at 13234 and its ten lines would end at 15894, over the footer rule.
+    tableFrom(surface, 12364, QDate(2004, 3, 2), QDate(2004, 3, 3));
+
+    QCOMPARE(rowDates(surface, 1), QStringList { "2004-03-02" });
+    QVERIFY(findText(surface, QStringLiteral("Page 1"), 1));
+    QCOMPARE(findText(surface, QStringLiteral("date"), 2)->from.y(), 900.0);
+    QCOMPARE(rowDates(surface, 2), QStringList { "2004-03-03" });
+    QCOMPARE(findText(surface, QStringLiteral("stop 10"))->page, 2);
+    QCOMPARE(textsOf(surface, 2).contains(QStringLiteral(" 40 ")), true);
+
+    // A row taller than a page that already starts its page prints there as it is.
+    for (int i = 11; i <= 60; ++i)
+        stops.append(QStringLiteral("stop %1").arg(i));
+    addDay(QDate(2004, 3, 10), 5, stops.join(u'\n'));
+    RecordingSurface alone;
+    tableFrom(alone, 900, QDate(2004, 3, 10), QDate(2004, 3, 10));
+    QCOMPARE(rowDates(alone, 1), QStringList { "2004-03-10" });
+    QCOMPARE(findText(alone, QStringLiteral("stop 60"))->page, 1);
 }
 
 void tst_JournalReport::threePagesNumberedWithRepeatedHeadings()
