@@ -132,16 +132,8 @@ QStringList routeLines(const PrinterSurface &printer, const QString &route, doub
     return lines;
 }
 
-double routeWidth(const PrinterSurface &printer) { return printer.printableWidth() - routeWidthInset; }
-
-DayRecord recordOf(const QDate &date)
-{
-    return DataInterface::getDayRecord(
-        static_cast<qint16>(date.year()), static_cast<qint16>(date.month()), static_cast<qint16>(date.day()));
-}
-
-// The row of one date; returns the distance it adds to the total.
-double printRow(PrinterSurface &printer, const QDate &date, int h)
+// The row of one date with its record and route lines; returns the distance it adds to the total.
+double printRow(PrinterSurface &printer, const QDate &date, const DayRecord &record, const QStringList &lines, int h)
 {
     printer.setPosY(printer.posY() + textOffset);
     const double rowY = roundEven(printer.posY());
@@ -164,7 +156,6 @@ double printRow(PrinterSurface &printer, const QDate &date, int h)
     printer.setPosX(dateTextX);
     printer.printItems({ date.toString(u"yyyy-MM-dd") }, PrintEnd::Open);
 
-    const DayRecord record = recordOf(date);
     double added = 0;
     if (record.km >= 0) {
         const QString distance = generalNumberText(record.km);
@@ -178,7 +169,6 @@ double printRow(PrinterSurface &printer, const QDate &date, int h)
     }
 
     // Every line of the route after the first makes the row one row height taller.
-    const QStringList lines = routeLines(printer, record.stracka, routeWidth(printer));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
             printer.setPosY(printer.posY() + h);
@@ -299,13 +289,14 @@ void printDayTable(PrinterSurface &printer, const QDate &fromDate, const QDate &
     while (date.isValid() && date <= toDate) {
         // A row of many route lines that would run into the footer goes to the next page whole,
         // unless it already starts a page. Rows that fit keep to the test below.
-        const qsizetype lines = routeLines(printer, recordOf(date).stracka, routeWidth(printer)).size();
-        if (!firstRowOfPage && printer.posY() + double(lines) * tableRowHeight > footerRuleY) {
+        const DayRecord record = DataInterface::getDayRecord(
+            static_cast<qint16>(date.year()), static_cast<qint16>(date.month()), static_cast<qint16>(date.day()));
+        const QStringList lines = routeLines(printer, record.stracka, printer.printableWidth() - routeWidthInset);
+        if (!firstRowOfPage && printer.posY() + double(lines.size()) * tableRowHeight > footerRuleY) {
             breakPage();
             firstRowOfPage = true;
-            continue;
         }
-        total += printRow(printer, date, tableRowHeight);
+        total += printRow(printer, date, record, lines, tableRowHeight);
         firstRowOfPage = false;
         date = date.addDays(1);
         // A row is never split: the test follows the whole row.

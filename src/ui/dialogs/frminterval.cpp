@@ -8,6 +8,7 @@
 #include "print/journalreport.h"
 #include "texts/catalogue.h"
 #include "ui/dialogs/printerdialog.h"
+#include "ui/namedwidget.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -37,13 +38,6 @@ constexpr int lastYear = 2100;
 QString printSection()
 {
     return QStringLiteral("Print");
-}
-
-template <typename T> T *named(const QString &name, QWidget *parent)
-{
-    auto *widget = new T(parent);
-    widget->setObjectName(name);
-    return widget;
 }
 
 QString indexed(const char *name, int index)

@@ -3,6 +3,7 @@
 #include "app/module1.h"
 #include "app/registermodule.h"
 #include "texts/catalogue.h"
+#include "ui/namedwidget.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -16,13 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename T> T *named(const QString &name, QWidget *parent)
-{
-    auto *widget = new T(parent);
-    widget->setObjectName(name);
-    return widget;
-}
 
 // The prompts stand on one line and set the pages' width; the longer note wraps within it.
 QLabel *wrappingLabel(const QString &name, QWidget *parent)
