@@ -10,7 +10,7 @@
 namespace Messages {
 
 enum class Button { Ok, Yes, No, Cancel };
-enum class Icon { None, Critical, Question, Exclamation, Information };
+enum class Icon { None, Critical, Question };
 
 struct Request {
     QString text;

@@ -32,10 +32,6 @@ QMessageBox::Icon boxIcon(Messages::Icon icon)
         return QMessageBox::Critical;
     case Messages::Icon::Question:
         return QMessageBox::Question;
-    case Messages::Icon::Exclamation:
-        return QMessageBox::Warning;
-    case Messages::Icon::Information:
-        return QMessageBox::Information;
     case Messages::Icon::None:
         break;
     }
