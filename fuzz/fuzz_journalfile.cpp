@@ -4,7 +4,7 @@
 // The first byte chooses the case: bit 0 feeds the rest as one line (UTF-16 units) to
 // parseJournalLine, otherwise the rest is a whole data file; bit 1 chooses a comma locale.
 
-#include "app/messages.h"
+#include "core/messages.h"
 #include "journal/datainterface.h"
 #include "journal/journalstate.h"
 

@@ -1,6 +1,6 @@
 // Load, save and look-ups on a full journal: 20480 days with routes of about 30 characters.
 
-#include "app/messages.h"
+#include "core/messages.h"
 #include "journal/datainterface.h"
 
 #include <QDate>

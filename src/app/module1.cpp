@@ -1,7 +1,7 @@
 #include "app/module1.h"
 
-#include "app/buildinfo.h"
 #include "app/registermodule.h"
+#include "core/buildinfo.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "journal/datainterface.h"
 
-#include "app/messages.h"
+#include "core/messages.h"
 #include "journal/calendar.h"
 #include "journal/journalstate.h"
 #include "texts/catalogue.h"

@@ -3,8 +3,8 @@
 
 #include "journal/datainterface.h"
 
-#include "app/messages.h"
 #include "app/module1.h"
+#include "core/messages.h"
 #include "journal/journalstate.h"
 #include "journal/numbertext.h"
 #include "texts/catalogue.h"

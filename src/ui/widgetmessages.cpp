@@ -1,7 +1,7 @@
 #include "ui/widgetmessages.h"
 
-#include "app/messages.h"
 #include "app/module1.h"
+#include "core/messages.h"
 
 #include <QPushButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "testsupport.h"
 
-#include "app/clock.h"
 #include "app/module1.h"
+#include "core/clock.h"
 #include "journal/datainterface.h"
 
 #include <QFile>

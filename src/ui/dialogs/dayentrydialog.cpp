@@ -1,8 +1,8 @@
 #include "ui/dialogs/dayentrydialog.h"
 
-#include "app/clock.h"
-#include "app/messages.h"
 #include "app/module1.h"
+#include "core/clock.h"
+#include "core/messages.h"
 #include "journal/calendar.h"
 #include "journal/datainterface.h"
 #include "journal/dayrecord.h"

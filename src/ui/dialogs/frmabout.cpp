@@ -1,8 +1,8 @@
 #include "ui/dialogs/frmabout.h"
 
-#include "app/messages.h"
 #include "app/module1.h"
-#include "app/webopener.h"
+#include "core/messages.h"
+#include "core/webopener.h"
 #include "texts/catalogue.h"
 
 #include <QDialogButtonBox>

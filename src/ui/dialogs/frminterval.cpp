@@ -1,9 +1,9 @@
 #include "ui/dialogs/frminterval.h"
 
-#include "app/clock.h"
-#include "app/messages.h"
 #include "app/module1.h"
 #include "app/registermodule.h"
+#include "core/clock.h"
+#include "core/messages.h"
 #include "journal/calendar.h"
 #include "print/journalreport.h"
 #include "texts/catalogue.h"

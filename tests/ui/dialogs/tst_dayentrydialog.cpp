@@ -1,6 +1,6 @@
-#include "app/clock.h"
 #include "app/module1.h"
 #include "common/testsupport.h"
+#include "core/clock.h"
 #include "journal/calendar.h"
 #include "journal/datainterface.h"
 #include "texts/catalogue.h"

@@ -1,6 +1,6 @@
 #include "app/module1.h"
-#include "app/webopener.h"
 #include "common/testsupport.h"
+#include "core/webopener.h"
 #include "ui/dialogs/frmabout.h"
 
 #include <QApplication>

@@ -2,9 +2,9 @@
 // journal printed through the printer dialog's path into a PDF file.
 #include "common/testsupport.h"
 
-#include "app/clock.h"
 #include "app/module1.h"
 #include "app/registermodule.h"
+#include "core/clock.h"
 #include "journal/calendar.h"
 #include "journal/datainterface.h"
 #include "journal/numbertext.h"

@@ -1,7 +1,7 @@
 #include "common/testsupport.h"
 #include "mainwindowtesting.h"
 
-#include "app/clock.h"
+#include "core/clock.h"
 #include "journal/datainterface.h"
 #include "ui/main/frmmain.h"
 

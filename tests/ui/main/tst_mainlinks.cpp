@@ -3,7 +3,7 @@
 
 #include "app/module1.h"
 #include "app/registermodule.h"
-#include "app/webopener.h"
+#include "core/webopener.h"
 #include "journal/datainterface.h"
 #include "ui/main/frmmain.h"
 #include "ui/main/groupedtotal.h"

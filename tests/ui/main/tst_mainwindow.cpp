@@ -1,8 +1,8 @@
 #include "common/testsupport.h"
 #include "mainwindowtesting.h"
 
-#include "app/clock.h"
 #include "app/module1.h"
+#include "core/clock.h"
 #include "journal/datainterface.h"
 #include "ui/main/frmmain.h"
 #include "ui/main/mainlayout.h"

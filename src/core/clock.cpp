@@ -1,4 +1,4 @@
-#include "app/clock.h"
+#include "core/clock.h"
 
 namespace Clock {
 
@@ -6,7 +6,10 @@ namespace {
 QDate g_fixedDate;
 }
 
-QDate today() { return g_fixedDate.isValid() ? g_fixedDate : QDate::currentDate(); }
+QDate today()
+{
+    return g_fixedDate.isValid() ? g_fixedDate : QDate::currentDate();
+}
 
 QDateTime now()
 {
@@ -15,7 +18,13 @@ QDateTime now()
     return QDateTime::currentDateTime();
 }
 
-void setToday(const QDate &date) { g_fixedDate = date; }
-void reset() { g_fixedDate = QDate(); }
+void setToday(const QDate &date)
+{
+    g_fixedDate = date;
+}
+void reset()
+{
+    g_fixedDate = QDate();
+}
 
 } // namespace Clock

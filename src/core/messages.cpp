@@ -1,4 +1,4 @@
-#include "app/messages.h"
+#include "core/messages.h"
 
 namespace Messages {
 
@@ -10,7 +10,10 @@ Handler &currentHandler()
 }
 } // namespace
 
-void setHandler(Handler handler) { currentHandler() = std::move(handler); }
+void setHandler(Handler handler)
+{
+    currentHandler() = std::move(handler);
+}
 
 Button show(const Request &request)
 {

@@ -14,7 +14,7 @@ enum class Icon { None, Critical, Question };
 
 struct Request {
     QString text;
-    QList<Button> buttons{Button::Ok};
+    QList<Button> buttons { Button::Ok };
     Icon icon = Icon::None;
     Button defaultButton = Button::Ok;
 };

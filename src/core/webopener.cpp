@@ -1,4 +1,4 @@
-#include "app/webopener.h"
+#include "core/webopener.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -13,7 +13,10 @@ Handler &currentHandler()
 }
 } // namespace
 
-void setHandler(Handler handler) { currentHandler() = std::move(handler); }
+void setHandler(Handler handler)
+{
+    currentHandler() = std::move(handler);
+}
 
 bool open(const QString &address)
 {
