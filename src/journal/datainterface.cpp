@@ -118,7 +118,7 @@ bool addDay(qint16 year, qint16 month, qint16 day, double distance, const QStrin
 {
     Store &s = store();
     if (!detail::makeRoomForOneMore()) {
-        Messages::inform(loadText(TextId::journalFull));
+        Messages::inform(loadText(TextId::JournalFull));
         return false;
     }
     const int key = Calendar::dateKey(year, month, day);

@@ -452,7 +452,7 @@ void fillJournal(const QString &path)
         }
         if (!detail::appendRecord(std::move(parsed.record))) {
             store.partialLoad = true;
-            Messages::inform(loadText(TextId::fileTooLarge));
+            Messages::inform(loadText(TextId::FileTooLarge));
             return;
         }
     }
@@ -496,7 +496,7 @@ bool saveJournal(const QString &path)
     for (qint16 i = 0; i < store.count; ++i) {
         const DayRecord &record = store.records[static_cast<size_t>(i)];
         if (!appendLine(text, record, separator)) {
-            Messages::inform(loadText(TextId::distanceTooWide) % u'\n' % dateText(record));
+            Messages::inform(loadText(TextId::DistanceTooWide) % u'\n' % dateText(record));
             return false;
         }
         text += QLatin1String("\r\n");
@@ -506,7 +506,7 @@ bool saveJournal(const QString &path)
     // The previous file stays whole until the new one is complete on disk.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        Messages::inform(loadText(TextId::saveFailed) % u'\n' % file.errorString());
+        Messages::inform(loadText(TextId::SaveFailed) % u'\n' % file.errorString());
         return false;
     }
     return true;
@@ -515,7 +515,7 @@ bool saveJournal(const QString &path)
 bool saveAll()
 {
     if (detail::store().partialLoad) {
-        Messages::inform(loadText(TextId::saveRefusedPartialLoad));
+        Messages::inform(loadText(TextId::SaveRefusedPartialLoad));
         return false;
     }
     if (!saveJournal(g_journalPath))

@@ -96,7 +96,7 @@ void headerRule(PrinterSurface &printer)
     printer.printItems({}, PrintEnd::LineEnd);
 }
 
-void captionLine(PrinterSurface &printer, qint16 captionId, const QString &value)
+void captionLine(PrinterSurface &printer, TextId captionId, const QString &value)
 {
     printer.setBold(true);
     printer.printItems({ PrintItem::spaces(10), loadText(captionId) }, PrintEnd::Open);
@@ -212,7 +212,7 @@ void printJournal(PrinterSurface &printer, const QDate &fromDate, const QDate &t
     printer.setBold(true);
     printer.setPosX(margin);
     printer.printItems({ userSetting("Company") }, PrintEnd::Open);
-    const QString title = loadText(5015);
+    const QString title = loadText(TextId::ReportTitle);
     printer.setPosX(printer.printableWidth() - printer.textWidth(title) - margin);
     printer.printItems({ title }, PrintEnd::LineEnd);
 
@@ -220,10 +220,10 @@ void printJournal(PrinterSurface &printer, const QDate &fromDate, const QDate &t
     printer.setPosY(printer.posY() + gapAboveFirstRule);
     headerRule(printer);
 
-    captionLine(printer, 5012, heading);
-    captionLine(printer, 5013, userSetting("Name") + u' ' + userSetting("Surname"));
+    captionLine(printer, TextId::ReportReferTo, heading);
+    captionLine(printer, TextId::ReportName, userSetting("Name") + u' ' + userSetting("Surname"));
     if (socialSecurityNumberEnabled())
-        captionLine(printer, 5014, userSetting("Personnummer"));
+        captionLine(printer, TextId::ReportNumber, userSetting("Personnummer"));
 
     printer.setPosY(printer.posY() + gapAboveSecondRule);
     headerRule(printer);
@@ -248,9 +248,9 @@ void printSignature(PrinterSurface &printer)
     printer.setPosY(signatureCaptionY);
     printer.setItalic(true);
     printer.setPosX(signatureDateX);
-    printer.printItems({ loadText(5016) }, PrintEnd::Open);
+    printer.printItems({ loadText(TextId::ReportDate) }, PrintEnd::Open);
     printer.setPosX(signatureNameX);
-    printer.printItems({ loadText(5017) }, PrintEnd::LineEnd);
+    printer.printItems({ loadText(TextId::ReportSignature) }, PrintEnd::LineEnd);
     printer.setItalic(false);
 }
 
@@ -263,7 +263,7 @@ void printPageFooter(PrinterSurface &printer)
     printer.printItems({}, PrintEnd::LineEnd);
 
     printer.setFontSize(10);
-    const QString text = loadText(5019) + u' ' + QString::number(printer.pageNumber());
+    const QString text = loadText(TextId::ReportPage) + u' ' + QString::number(printer.pageNumber());
     printer.setPosX(printer.printableWidth() / 2 - printer.textWidth(text) / 2);
     printer.printItems({ text }, PrintEnd::Open);
 }
@@ -321,11 +321,11 @@ void printTableHeader(PrinterSurface &printer, int rowHeight)
     printer.setFillStyle(FillStyle::Transparent);
 
     printer.setPosX(dateHeadingX);
-    printer.printItems({ loadText(1012) }, PrintEnd::Open);
+    printer.printItems({ loadText(TextId::DateHeading) }, PrintEnd::Open);
     printer.setPosX(unitHeadingX);
     printer.printItems({ Module1::lengthUnit }, PrintEnd::Open);
     printer.setPosX(routeHeadingX);
-    printer.printItems({ loadText(1016) }, PrintEnd::Open);
+    printer.printItems({ loadText(TextId::RouteHeading) }, PrintEnd::Open);
 
     const double y = roundEven(printer.posY());
     const double bottom = y + frameHeight;
@@ -351,7 +351,7 @@ void printTotal(PrinterSurface &printer, double total, int rowHeight)
 
     const double frameHeight = rowHeight + 100;
     printer.setPosX(totalCaptionX);
-    printer.printItems({ loadText(5018) }, PrintEnd::Open);
+    printer.printItems({ loadText(TextId::ReportSum) }, PrintEnd::Open);
     printer.setPosX(totalNumberEnd - printer.textWidth(generalNumberText(total)));
     printer.printItems({ PrintItem::number(total) }, PrintEnd::Open);
 

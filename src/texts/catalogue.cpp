@@ -224,8 +224,8 @@ QString catalogueText(qint16 id)
     return QString::fromUtf16(it->text);
 }
 
-QString loadText(qint16 id)
+QString loadText(TextId id)
 {
     // The sum is formed in 16 bits, as ids are.
-    return catalogueText(static_cast<qint16>(id + Module1::languageBase));
+    return catalogueText(static_cast<qint16>(static_cast<qint16>(id) + Module1::languageBase));
 }

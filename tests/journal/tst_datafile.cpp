@@ -338,7 +338,7 @@ void tst_DataFile::wideDistanceRefusesSave()
     const QByteArray before = env.readDataFile();
     addDay(2004, 3, 7, distance, QStringLiteral("x"));
     QVERIFY(!saveAll());
-    QCOMPARE(messages.texts(), QStringList{loadText(TextId::distanceTooWide) + QStringLiteral("\n2004-03-07")});
+    QCOMPARE(messages.texts(), QStringList { loadText(TextId::DistanceTooWide) + QStringLiteral("\n2004-03-07") });
     QVERIFY(isChanged());
     QCOMPARE(count(), 2);
     QCOMPARE(env.readDataFile(), before);
@@ -364,8 +364,8 @@ void tst_DataFile::failedSaveKeepsFileStoreAndFlag()
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY(!saved);
     QCOMPARE(messages.texts().size(), 1);
-    QVERIFY(messages.texts()[0].startsWith(loadText(TextId::saveFailed) + u'\n'));
-    QVERIFY(messages.texts()[0].size() > loadText(TextId::saveFailed).size() + 1);
+    QVERIFY(messages.texts()[0].startsWith(loadText(TextId::SaveFailed) + u'\n'));
+    QVERIFY(messages.texts()[0].size() > loadText(TextId::SaveFailed).size() + 1);
     QVERIFY(isChanged());
     QCOMPARE(count(), 2);
     QFile file(path);
@@ -415,7 +415,7 @@ void tst_DataFile::unreadableFileLoadsNothingAndBlocksSave()
     messages.clear();
     addDay(2004, 3, 7, 1, QStringLiteral("x"));
     QVERIFY(!saveAll());
-    QCOMPARE(messages.texts(), QStringList{loadText(TextId::saveRefusedPartialLoad)});
+    QCOMPARE(messages.texts(), QStringList { loadText(TextId::SaveRefusedPartialLoad) });
     QVERIFY(isChanged());
 
     // Once the file reads again, saving works again.
@@ -455,11 +455,11 @@ void tst_DataFile::oversizedFileLoadsFirstRecordsAndBlocksSave()
     initJournal();
     QCOMPARE(count(), maximumRecords);
     QCOMPARE(detail::store().records[maximumRecords - 1].stracka, QStringLiteral("r%1").arg(maximumRecords - 1));
-    QCOMPARE(messages.texts(), QStringList{loadText(TextId::fileTooLarge)});
+    QCOMPARE(messages.texts(), QStringList { loadText(TextId::FileTooLarge) });
 
     messages.clear();
     QVERIFY(!saveAll());
-    QCOMPARE(messages.texts(), QStringList{loadText(TextId::saveRefusedPartialLoad)});
+    QCOMPARE(messages.texts(), QStringList { loadText(TextId::SaveRefusedPartialLoad) });
     QCOMPARE(env.readDataFile(), bytes);
 
     // A file that fits lifts the refusal.

@@ -64,7 +64,7 @@ void tst_Catalogue::spotTexts()
     QFETCH(QString, text);
     TestEnvironment env;
     Module1::languageBase = qint16(languageBase);
-    QCOMPARE(loadText(qint16(id)), text);
+    QCOMPARE(loadText(static_cast<TextId>(id)), text);
     QCOMPARE(catalogueText(qint16(id + languageBase)), text);
 }
 
@@ -88,18 +88,18 @@ void tst_Catalogue::unknownIdIsEmpty()
     QFETCH(int, id);
     TestEnvironment env;
     Module1::languageBase = qint16(languageBase);
-    QCOMPARE(loadText(qint16(id)), QString());
+    QCOMPARE(loadText(static_cast<TextId>(id)), QString());
 }
 
 void tst_Catalogue::followsLanguageAtEveryCall()
 {
     TestEnvironment env;
-    QCOMPARE(loadText(1004), QStringLiteral("Save"));
+    QCOMPARE(loadText(TextId::Save), QStringLiteral("Save"));
     Module1::languageBase = 100;
-    QCOMPARE(loadText(1004), QStringLiteral("Spara"));
-    QCOMPARE(loadText(7000), QStringLiteral("Inställningar"));
+    QCOMPARE(loadText(TextId::Save), QStringLiteral("Spara"));
+    QCOMPARE(loadText(TextId::SettingsCaption), QStringLiteral("Inställningar"));
     Module1::languageBase = 0;
-    QCOMPARE(loadText(1004), QStringLiteral("Save"));
+    QCOMPARE(loadText(TextId::Save), QStringLiteral("Save"));
 }
 
 void tst_Catalogue::unitWordsEndInDifferentLetters()

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -32,23 +33,46 @@ constexpr int initialYear = 2000;
 // Longest distance text accepted, every character counted.
 constexpr qsizetype maximumDistanceLength = 6;
 
-// Item numbers inside the text block of either form.
+// The texts of either form: the same items, in the add block or the edit block of the catalogue.
 enum Item {
-    CaptionItem = 0,
-    YearItem = 1,
-    MonthItem = 2,
-    DayItem = 3,
-    DistanceItem = 4,
-    RouteItem = 5,
-    CancelItem = 6,
-    NoDayItem = 7,
-    NotANumberItem = 8,
-    NegativeStartItem = 9,
-    NegativeEndItem = 10,
-    TooLongStartItem = 11,
-    TooLongMiddleItem = 12,
-    TooLongCountItem = 13,
+    CaptionItem,
+    YearItem,
+    MonthItem,
+    DayItem,
+    DistanceItem,
+    RouteItem,
+    CancelItem,
+    NoDayItem,
+    NotANumberItem,
+    NegativeStartItem,
+    NegativeEndItem,
+    TooLongStartItem,
+    TooLongMiddleItem,
+    TooLongCountItem,
+    ItemCount
 };
+
+struct ItemText {
+    TextId add;
+    TextId edit;
+};
+
+constexpr std::array<ItemText, ItemCount> itemTexts { {
+    { TextId::AddCaption, TextId::EditCaption },
+    { TextId::AddYear, TextId::EditYear },
+    { TextId::AddMonth, TextId::EditMonth },
+    { TextId::AddDay, TextId::EditDay },
+    { TextId::AddDistance, TextId::EditDistance },
+    { TextId::AddRoute, TextId::EditRoute },
+    { TextId::AddCancel, TextId::EditCancel },
+    { TextId::AddNoDay, TextId::EditNoDay },
+    { TextId::AddNotANumber, TextId::EditNotANumber },
+    { TextId::AddNegativeStart, TextId::EditNegativeStart },
+    { TextId::AddNegativeEnd, TextId::EditNegativeEnd },
+    { TextId::AddTooLongStart, TextId::EditTooLongStart },
+    { TextId::AddTooLongMiddle, TextId::EditTooLongMiddle },
+    { TextId::AddTooLongCount, TextId::EditTooLongCount },
+} };
 
 // A line break inside a message box text: Qt's own "\n", so that a copy of the box's text
 // carries no stray carriage return.
@@ -175,9 +199,10 @@ void DayEntryDialog::buildControls()
     m_day->setFocus();
 }
 
-qint16 DayEntryDialog::textId(int item) const
+TextId DayEntryDialog::textId(int item) const
 {
-    return static_cast<qint16>((m_mode == Mode::Add ? 3000 : 4000) + item);
+    const ItemText &text = itemTexts.at(static_cast<size_t>(item));
+    return m_mode == Mode::Add ? text.add : text.edit;
 }
 
 void DayEntryDialog::applyTexts()
@@ -364,7 +389,7 @@ bool DayEntryDialog::dateAcceptable()
 {
     // Only a journal edited by hand can hold a month that is not listed.
     if (m_month->currentIndex() < 0) {
-        Messages::inform(loadText(TextId::editDayNotInMonth));
+        Messages::inform(loadText(TextId::EditDayNotInMonth));
         m_month->setFocus();
         return false;
     }
@@ -376,13 +401,13 @@ bool DayEntryDialog::dateAcceptable()
     const bool moved = year != m_oldYear || month != m_oldMonth || day != m_oldDay;
     // A date that does not exist would never be printed.
     if (moved && day > Calendar::daysInMonth(year, month)) {
-        Messages::inform(loadText(TextId::editDayNotInMonth));
+        Messages::inform(loadText(TextId::EditDayNotInMonth));
         m_day->setFocus();
         return false;
     }
     // A second record of one date could be neither shown nor edited.
     if (moved && DataInterface::getTakenDays(year, month)[static_cast<size_t>(day)]) {
-        Messages::inform(loadText(TextId::editDateTaken));
+        Messages::inform(loadText(TextId::EditDateTaken));
         m_day->setFocus();
         return false;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "texts/textid.h"
+
 #include <QDialog>
 #include <QString>
 #include <QtGlobal>
@@ -45,7 +47,7 @@ protected:
 private:
     void buildControls();
     void applyTexts();
-    qint16 textId(int item) const;
+    TextId textId(int item) const;
     void showYear(int year);
     void selectMonth(int month);
     void fillDays();

@@ -157,7 +157,7 @@ void frmAbout::mouseMoveEvent(QMouseEvent *event)
 
 void frmAbout::applyTitle()
 {
-    setWindowTitle(loadText(2000) % u' ' % Module1::programTitle());
+    setWindowTitle(loadText(TextId::AboutCaption) % u' ' % Module1::programTitle());
 }
 
 void frmAbout::setLinkUnderlined(bool underlined)

@@ -189,18 +189,18 @@ void frmInterval::buildLayout()
 
 void frmInterval::applyTexts()
 {
-    setWindowTitle(loadText(5000));
-    m_frame1->setTitle(loadText(5001));
-    m_labels[0]->setText(loadText(5002));
-    m_labels[1]->setText(loadText(5003));
-    m_labels[2]->setText(loadText(5004));
-    m_frame2->setTitle(loadText(5005));
-    m_labels[5]->setText(loadText(5002));
-    m_labels[4]->setText(loadText(5003));
-    m_labels[3]->setText(loadText(5004));
-    m_frame3->setTitle(loadText(5006));
-    m_addButton->setText(loadText(5007));
-    m_cancelButton->setText(loadText(5008));
+    setWindowTitle(loadText(TextId::IntervalCaption));
+    m_frame1->setTitle(loadText(TextId::IntervalFrom));
+    m_labels[0]->setText(loadText(TextId::IntervalYear));
+    m_labels[1]->setText(loadText(TextId::IntervalMonth));
+    m_labels[2]->setText(loadText(TextId::IntervalDay));
+    m_frame2->setTitle(loadText(TextId::IntervalUpTo));
+    m_labels[5]->setText(loadText(TextId::IntervalYear));
+    m_labels[4]->setText(loadText(TextId::IntervalMonth));
+    m_labels[3]->setText(loadText(TextId::IntervalDay));
+    m_frame3->setTitle(loadText(TextId::IntervalHeading));
+    m_addButton->setText(loadText(TextId::IntervalPrint));
+    m_cancelButton->setText(loadText(TextId::IntervalCancel));
 }
 
 void frmInterval::presetDates()
@@ -305,7 +305,7 @@ QString frmInterval::defaultHeading() const
         return m_yearBox.at(group)->text() + u'-' + QStringLiteral("%1").arg(month(group), 2, 10, QChar(u'0')) + u'-'
             + QStringLiteral("%1").arg(day(group), 2, 10, QChar(u'0'));
     };
-    return date(startGroup) + loadText(5011) + date(endGroup);
+    return date(startGroup) + loadText(TextId::IntervalJoin) + date(endGroup);
 }
 
 void frmInterval::keyPressEvent(QKeyEvent *event)
@@ -323,7 +323,7 @@ void frmInterval::print()
     const int startKey = Calendar::dateKey(year(startGroup), month(startGroup), day(startGroup));
     const int endKey = Calendar::dateKey(year(endGroup), month(endGroup), day(endGroup));
     if (startKey > endKey) {
-        Messages::inform(loadText(5009) + u'\n' + loadText(5010));
+        Messages::inform(loadText(TextId::IntervalRefused) + u'\n' + loadText(TextId::IntervalFromAfterTo));
         return;
     }
 
@@ -335,7 +335,7 @@ void frmInterval::print()
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setDocName(loadText(5015));
+    printer.setDocName(loadText(TextId::ReportTitle));
     printer.setCreator(Module1::programTitle());
     if (!PrinterDialog::exec(printer, this))
         return;

@@ -106,17 +106,17 @@ frmSettings::frmSettings(QWidget *parent)
 
 void frmSettings::applyTexts()
 {
-    setWindowTitle(loadText(7000));
-    m_cancel->setText(loadText(7009));
-    m_tabs->setTabText(0, loadText(7001));
-    m_unitPrompt->setText(loadText(7002));
-    m_unitNote->setText(loadText(7003));
-    m_km->setText(loadText(1014));
-    m_otherUnit->setText(loadText(1015));
-    m_tabs->setTabText(1, loadText(7005));
-    m_languagePrompt->setText(loadText(7006));
-    m_english->setText(loadText(7007));
-    m_swedish->setText(loadText(7008));
+    setWindowTitle(loadText(TextId::SettingsCaption));
+    m_cancel->setText(loadText(TextId::SettingsCancel));
+    m_tabs->setTabText(0, loadText(TextId::SettingsUnitTab));
+    m_unitPrompt->setText(loadText(TextId::SettingsUnitPrompt));
+    m_unitNote->setText(loadText(TextId::SettingsUnitNote));
+    m_km->setText(loadText(TextId::Kilometres));
+    m_otherUnit->setText(loadText(TextId::Miles));
+    m_tabs->setTabText(1, loadText(TextId::SettingsLanguageTab));
+    m_languagePrompt->setText(loadText(TextId::SettingsLanguagePrompt));
+    m_english->setText(loadText(TextId::SettingsEnglish));
+    m_swedish->setText(loadText(TextId::SettingsSwedish));
 }
 
 void frmSettings::showPage(int tab)
@@ -129,7 +129,7 @@ void frmSettings::saveAndClose()
     // The language goes first: the unit word is stored in the newly chosen language.
     Module1::languageBase = m_english->isChecked() ? 0 : 100;
     registerModule::writeSetting(QStringLiteral("Settings"), QStringLiteral("Language"), Module1::languageBase);
-    Module1::lengthUnit = loadText(m_km->isChecked() ? 1014 : 1015);
+    Module1::lengthUnit = loadText(m_km->isChecked() ? TextId::Kilometres : TextId::Miles);
     registerModule::writeSetting(QStringLiteral("Settings"), QStringLiteral("Langdenhet"), Module1::lengthUnit);
     accept();
 }

@@ -91,12 +91,12 @@ frmUserinfo::frmUserinfo(QWidget *parent)
 
 void frmUserinfo::applyTexts()
 {
-    setWindowTitle(loadText(8000));
-    findChild<QLabel *>(QStringLiteral("Label1_0"))->setText(loadText(8001));
-    findChild<QLabel *>(QStringLiteral("Label1_1"))->setText(loadText(8002));
-    findChild<QLabel *>(QStringLiteral("Label2"))->setText(loadText(8003));
-    m_useNumber->setText(loadText(8004));
-    m_cancel->setText(loadText(8005));
+    setWindowTitle(loadText(TextId::EmployeeCaption));
+    findChild<QLabel *>(QStringLiteral("Label1_0"))->setText(loadText(TextId::EmployeeCompany));
+    findChild<QLabel *>(QStringLiteral("Label1_1"))->setText(loadText(TextId::EmployeeFirstName));
+    findChild<QLabel *>(QStringLiteral("Label2"))->setText(loadText(TextId::EmployeeSurname));
+    m_useNumber->setText(loadText(TextId::EmployeeUseNumber));
+    m_cancel->setText(loadText(TextId::EmployeeCancel));
     m_useNumber->setMinimumWidth(Twips::toPixels(Module1::languageBase == 0 ? 2310 : 1950, m_useNumber->logicalDpiX()));
 }
 

@@ -39,32 +39,6 @@
 
 namespace {
 
-// Catalogue ids of the main window's texts.
-constexpr qint16 textFile = 1000;
-constexpr qint16 textEdit = 1001;
-constexpr qint16 textHelp = 1002;
-constexpr qint16 textRevert = 1003;
-constexpr qint16 textSave = 1004;
-constexpr qint16 textPrint = 1005;
-constexpr qint16 textExit = 1006;
-constexpr qint16 textSettings = 1007;
-constexpr qint16 textUserInfo = 1008;
-constexpr qint16 textOnTheWeb = 1009;
-constexpr qint16 textAbout = 1011;
-constexpr qint16 textDateHeading = 1012;
-constexpr qint16 textRouteHeading = 1016;
-constexpr qint16 textDelete = 1019;
-constexpr qint16 textEditButton = 1020;
-constexpr qint16 textAddButton = 1021;
-constexpr qint16 textChooseDayToDelete = 1022;
-constexpr qint16 textConfirmDelete = 1023;
-constexpr qint16 textChooseDayToEdit = 1024;
-constexpr qint16 textTotal = 1026;
-constexpr qint16 textSaveChanges = 1027;
-constexpr qint16 textConfirmRevert = 1028;
-constexpr qint16 textOtherProgram = 1033;
-constexpr qint16 textBrowserFailed = 1034;
-
 // Tree nodes keep their key, year and month (0 for a year node); day lines their date.
 constexpr int keyRole = Qt::UserRole;
 constexpr int yearRole = Qt::UserRole + 1;
@@ -106,7 +80,7 @@ QString dayLine(const DayRecord &record, const QString &distance)
 }
 
 Messages::Button ask(
-    qint16 textId, const QList<Messages::Button> &buttons, Messages::Icon icon, Messages::Button defaultButton)
+    TextId textId, const QList<Messages::Button> &buttons, Messages::Icon icon, Messages::Button defaultButton)
 {
     Messages::Request request;
     request.text = loadText(textId);
@@ -231,7 +205,7 @@ void frmMain::aboutClicked()
 void frmMain::openWebPage(const QString &address)
 {
     if (!WebOpener::open(address))
-        Messages::inform(loadText(textBrowserFailed) + QStringLiteral(":\n\n") + address);
+        Messages::inform(loadText(TextId::BrowserFailed) + QStringLiteral(":\n\n") + address);
 }
 
 void frmMain::buildControls()
@@ -316,24 +290,24 @@ void frmMain::buildStatusBar()
 
 void frmMain::applyTexts()
 {
-    m_fileMenu->setTitle(loadText(textFile));
-    m_editMenu->setTitle(loadText(textEdit));
-    m_helpMenu->setTitle(loadText(textHelp));
-    m_revertAction->setText(loadText(textRevert));
-    m_saveAction->setText(loadText(textSave));
-    m_printAction->setText(loadText(textPrint));
-    m_exitAction->setText(loadText(textExit));
-    m_settingsAction->setText(loadText(textSettings));
-    m_userInfoAction->setText(loadText(textUserInfo));
-    m_webMenu->setTitle(loadText(textOnTheWeb));
-    m_makerPageAction->setText(loadText(textOtherProgram));
-    m_aboutAction->setText(loadText(textAbout) + u' ' + Module1::fullProductName() + QStringLiteral("..."));
-    m_dateHeading->setText(loadText(textDateHeading));
+    m_fileMenu->setTitle(loadText(TextId::FileMenu));
+    m_editMenu->setTitle(loadText(TextId::EditMenu));
+    m_helpMenu->setTitle(loadText(TextId::HelpMenu));
+    m_revertAction->setText(loadText(TextId::Revert));
+    m_saveAction->setText(loadText(TextId::Save));
+    m_printAction->setText(loadText(TextId::Print));
+    m_exitAction->setText(loadText(TextId::Exit));
+    m_settingsAction->setText(loadText(TextId::Settings));
+    m_userInfoAction->setText(loadText(TextId::EmployeeInformation));
+    m_webMenu->setTitle(loadText(TextId::OnTheWebMenu));
+    m_makerPageAction->setText(loadText(TextId::OtherPrograms));
+    m_aboutAction->setText(loadText(TextId::About) + u' ' + Module1::fullProductName() + QStringLiteral("..."));
+    m_dateHeading->setText(loadText(TextId::DateHeading));
     m_unitHeading->setText(Module1::lengthUnit);
-    m_routeHeading->setText(loadText(textRouteHeading));
-    m_deleteButton->setText(loadText(textDelete));
-    m_editButton->setText(loadText(textEditButton));
-    m_addButton->setText(loadText(textAddButton));
+    m_routeHeading->setText(loadText(TextId::RouteHeading));
+    m_deleteButton->setText(loadText(TextId::Delete));
+    m_editButton->setText(loadText(TextId::EditButton));
+    m_addButton->setText(loadText(TextId::AddButton));
     layoutControls(); // the buttons fit their captions
 }
 
@@ -407,7 +381,7 @@ void frmMain::showMonth(qint16 year, qint16 month)
     if (m_list->count() == 0)
         m_total->clear();
     else
-        m_total->setText(loadText(textTotal) + u' ' + groupedTotal(total) + u' ' + Module1::lengthUnit);
+        m_total->setText(loadText(TextId::Total) + u' ' + groupedTotal(total) + u' ' + Module1::lengthUnit);
 }
 
 void frmMain::selectMonthNode(qint16 year, qint16 month)
@@ -486,7 +460,7 @@ void frmMain::editButtonClicked()
 {
     const QList<QListWidgetItem *> selected = m_list->selectedItems();
     if (selected.isEmpty()) {
-        Messages::inform(loadText(textChooseDayToEdit));
+        Messages::inform(loadText(TextId::ChooseDayToEdit));
         m_list->setFocus();
         return;
     }
@@ -508,11 +482,11 @@ void frmMain::deleteButtonClicked()
 {
     const QList<QListWidgetItem *> selected = m_list->selectedItems();
     if (selected.isEmpty()) {
-        Messages::inform(loadText(textChooseDayToDelete));
+        Messages::inform(loadText(TextId::ChooseDayToDelete));
         m_list->setFocus();
         return;
     }
-    if (ask(textConfirmDelete, { Messages::Button::Yes, Messages::Button::No }, Messages::Icon::Critical,
+    if (ask(TextId::ConfirmDelete, { Messages::Button::Yes, Messages::Button::No }, Messages::Icon::Critical,
             Messages::Button::No)
         != Messages::Button::Yes)
         return;
@@ -537,7 +511,7 @@ bool frmMain::saveClicked()
 
 void frmMain::revertClicked()
 {
-    if (ask(textConfirmRevert, { Messages::Button::Yes, Messages::Button::No }, Messages::Icon::Critical,
+    if (ask(TextId::ConfirmRevert, { Messages::Button::Yes, Messages::Button::No }, Messages::Icon::Critical,
             Messages::Button::No)
         != Messages::Button::Yes)
         return;
@@ -559,7 +533,7 @@ bool frmMain::confirmClose()
 {
     if (!DataInterface::isChanged())
         return true;
-    switch (ask(textSaveChanges, { Messages::Button::Yes, Messages::Button::No, Messages::Button::Cancel },
+    switch (ask(TextId::SaveChanges, { Messages::Button::Yes, Messages::Button::No, Messages::Button::Cancel },
         Messages::Icon::Question, Messages::Button::Cancel)) {
     case Messages::Button::Yes:
         return saveClicked();

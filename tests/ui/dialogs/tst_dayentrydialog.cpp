@@ -593,7 +593,7 @@ void TestDayEntryDialog::fullJournal()
     }));
     QVERIFY(openAfterOk);
     QVERIFY(!add.hasChanged());
-    QCOMPARE(messages.texts(), QStringList { loadText(TextId::journalFull) });
+    QCOMPARE(messages.texts(), QStringList { loadText(TextId::JournalFull) });
     QCOMPARE(DataInterface::count(), DataInterface::maximumRecords);
     QVERIFY(!DataInterface::isChanged());
 

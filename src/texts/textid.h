@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The catalogue's ids of every text the program shows, by their English entry; the Swedish
+// entry of each lies 100 higher. The numbers are the catalogue's own and never change.
+enum class TextId : qint16 {
+    // Main window: menus, column headings, buttons and messages.
+    FileMenu = 1000,
+    EditMenu = 1001,
+    HelpMenu = 1002,
+    Revert = 1003,
+    Save = 1004,
+    Print = 1005,
+    Exit = 1006,
+    Settings = 1007,
+    EmployeeInformation = 1008,
+    OnTheWebMenu = 1009,
+    About = 1011,
+    DateHeading = 1012,
+    Kilometres = 1014,
+    Miles = 1015,
+    RouteHeading = 1016,
+    Delete = 1019,
+    EditButton = 1020,
+    AddButton = 1021,
+    ChooseDayToDelete = 1022,
+    ConfirmDelete = 1023,
+    ChooseDayToEdit = 1024,
+    Total = 1026,
+    SaveChanges = 1027,
+    ConfirmRevert = 1028,
+    OtherPrograms = 1033,
+    BrowserFailed = 1034,
+
+    // The journal and its data file.
+    JournalFull = 1040,
+    FileTooLarge = 1041,
+    SaveRefusedPartialLoad = 1042,
+    SaveFailed = 1043,
+    DistanceTooWide = 1044,
+
+    // About box.
+    AboutCaption = 2000,
+
+    // Day dialog, adding a day.
+    AddCaption = 3000,
+    AddYear = 3001,
+    AddMonth = 3002,
+    AddDay = 3003,
+    AddDistance = 3004,
+    AddRoute = 3005,
+    AddCancel = 3006,
+    AddNoDay = 3007,
+    AddNotANumber = 3008,
+    AddNegativeStart = 3009,
+    AddNegativeEnd = 3010,
+    AddTooLongStart = 3011,
+    AddTooLongMiddle = 3012,
+    AddTooLongCount = 3013,
+
+    // Day dialog, editing a day.
+    EditCaption = 4000,
+    EditYear = 4001,
+    EditMonth = 4002,
+    EditDay = 4003,
+    EditDistance = 4004,
+    EditRoute = 4005,
+    EditCancel = 4006,
+    EditNoDay = 4007,
+    EditNotANumber = 4008,
+    EditNegativeStart = 4009,
+    EditNegativeEnd = 4010,
+    EditTooLongStart = 4011,
+    EditTooLongMiddle = 4012,
+    EditTooLongCount = 4013,
+    EditDayNotInMonth = 4014,
+    EditDateTaken = 4015,
+
+    // Print interval dialog.
+    IntervalCaption = 5000,
+    IntervalFrom = 5001,
+    IntervalYear = 5002,
+    IntervalMonth = 5003,
+    IntervalDay = 5004,
+    IntervalUpTo = 5005,
+    IntervalHeading = 5006,
+    IntervalPrint = 5007,
+    IntervalCancel = 5008,
+    IntervalRefused = 5009,
+    IntervalFromAfterTo = 5010,
+    IntervalJoin = 5011,
+
+    // The printed journal.
+    ReportReferTo = 5012,
+    ReportName = 5013,
+    ReportNumber = 5014,
+    ReportTitle = 5015,
+    ReportDate = 5016,
+    ReportSignature = 5017,
+    ReportSum = 5018,
+    ReportPage = 5019,
+
+    // Settings dialog.
+    SettingsCaption = 7000,
+    SettingsUnitTab = 7001,
+    SettingsUnitPrompt = 7002,
+    SettingsUnitNote = 7003,
+    SettingsUnitCancel = 7004,
+    SettingsLanguageTab = 7005,
+    SettingsLanguagePrompt = 7006,
+    SettingsEnglish = 7007,
+    SettingsSwedish = 7008,
+    SettingsCancel = 7009,
+
+    // Employee information dialog.
+    EmployeeCaption = 8000,
+    EmployeeCompany = 8001,
+    EmployeeFirstName = 8002,
+    EmployeeSurname = 8003,
+    EmployeeUseNumber = 8004,
+    EmployeeCancel = 8005,
+};
