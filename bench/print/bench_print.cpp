@@ -1,7 +1,6 @@
 // The printed journal of a full journal (a journey every day, a long route every tenth day):
 // one year and ten years, to a PDF in memory and on the recording surface (layout alone).
 
-#include "app/module1.h"
 #include "journal/datainterface.h"
 #include "print/journalreport.h"
 #include "print/paintersurface.h"
@@ -53,7 +52,8 @@ void toPdf(benchmark::State &state)
             writer.setPageSize(QPageSize(QPageSize::A4));
             writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Point);
             PainterSurface surface(writer);
-            JournalReport::printJournal(surface, firstDay, lastDay(years), QStringLiteral("Journal"));
+            JournalReport::printJournal(
+                surface, firstDay, lastDay(years), QStringLiteral("Journal"), QStringLiteral("km"), Language::English);
             surface.finish();
         }
         bytes = buffer.size();
@@ -70,7 +70,8 @@ void layoutOnly(benchmark::State &state)
     int pages = 0;
     for (auto _ : state) {
         RecordingSurface surface;
-        JournalReport::printJournal(surface, firstDay, lastDay(years), QStringLiteral("Journal"));
+        JournalReport::printJournal(
+            surface, firstDay, lastDay(years), QStringLiteral("Journal"), QStringLiteral("km"), Language::English);
         pages = 1;
         for (const RecordingSurface::Operation &op : surface.operations())
             pages += op.kind == RecordingSurface::Operation::Kind::NewPage;

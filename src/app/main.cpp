@@ -1,5 +1,5 @@
-#include "app/module1.h"
 #include "app/singleinstance.h"
+#include "core/preferences.h"
 #include "journal/datainterface.h"
 #include "ui/main/frmmain.h"
 #include "ui/qtlanguage.h"
@@ -26,12 +26,13 @@ int main(int argc, char *argv[])
     if (!instance.acquire())
         return 0;
 
-    installWidgetMessages();
-    Module1::readStartupSettings();
-    applyQtLanguage();
-    DataInterface::initJournal();
+    // The unit word and the language are read before anything is shown.
+    Preferences preferences;
+    installWidgetMessages(preferences);
+    applyQtLanguage(preferences.language());
+    DataInterface::initJournal(preferences.language());
 
-    frmMain window;
+    frmMain window(preferences);
     window.show();
     return QApplication::exec();
 }

@@ -114,11 +114,11 @@ DayRecord getDayRecord(qint16 year, qint16 month, qint16 day)
     return store().records[static_cast<size_t>(index)];
 }
 
-bool addDay(qint16 year, qint16 month, qint16 day, double distance, const QString &route)
+bool addDay(qint16 year, qint16 month, qint16 day, double distance, const QString &route, Language language)
 {
     Store &s = store();
     if (!detail::makeRoomForOneMore()) {
-        Messages::inform(loadText(TextId::JournalFull));
+        Messages::inform(catalogueText(TextId::JournalFull, language));
         return false;
     }
     const int key = Calendar::dateKey(year, month, day);

@@ -3,7 +3,7 @@
 
 #include "journal/datainterface.h"
 
-#include "app/module1.h"
+#include "core/appinfo.h"
 #include "core/messages.h"
 #include "journal/journalstate.h"
 #include "journal/numbertext.h"
@@ -386,7 +386,7 @@ QString journalPath() { return g_journalPath; }
 
 QString defaultJournalPath()
 {
-    const QString programFolder = Module1::programFolder();
+    const QString programFolder = AppInfo::programFolder();
     const QFileInfo folder(programFolder);
     if (folder.isDir() && folder.isWritable())
         return QDir(programFolder).filePath(QLatin1String(fileName));
@@ -395,16 +395,16 @@ QString defaultJournalPath()
     return QDir(dataFolder).filePath(QLatin1String(fileName));
 }
 
-void initJournal()
+void initJournal(Language language)
 {
     emptyJournal();
     g_journalPath = defaultJournalPath();
-    fillJournal(g_journalPath);
+    fillJournal(g_journalPath, language);
 }
 
 bool fileExists(const QString &path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 
-void fillJournal(const QString &path)
+void fillJournal(const QString &path, Language language)
 {
     detail::Store &store = detail::store();
     if (!fileExists(path)) {
@@ -452,7 +452,7 @@ void fillJournal(const QString &path)
         }
         if (!detail::appendRecord(std::move(parsed.record))) {
             store.partialLoad = true;
-            Messages::inform(loadText(TextId::FileTooLarge));
+            Messages::inform(catalogueText(TextId::FileTooLarge, language));
             return;
         }
     }
@@ -485,7 +485,7 @@ QString journalLine(const DayRecord &record)
     return line;
 }
 
-bool saveJournal(const QString &path)
+bool saveJournal(const QString &path, Language language)
 {
     const detail::Store &store = detail::store();
     const QChar separator = decimalSeparator();
@@ -496,7 +496,7 @@ bool saveJournal(const QString &path)
     for (qint16 i = 0; i < store.count; ++i) {
         const DayRecord &record = store.records[static_cast<size_t>(i)];
         if (!appendLine(text, record, separator)) {
-            Messages::inform(loadText(TextId::DistanceTooWide) % u'\n' % dateText(record));
+            Messages::inform(catalogueText(TextId::DistanceTooWide, language) % u'\n' % dateText(record));
             return false;
         }
         text += QLatin1String("\r\n");
@@ -506,19 +506,19 @@ bool saveJournal(const QString &path)
     // The previous file stays whole until the new one is complete on disk.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        Messages::inform(loadText(TextId::SaveFailed) % u'\n' % file.errorString());
+        Messages::inform(catalogueText(TextId::SaveFailed, language) % u'\n' % file.errorString());
         return false;
     }
     return true;
 }
 
-bool saveAll()
+bool saveAll(Language language)
 {
     if (detail::store().partialLoad) {
-        Messages::inform(loadText(TextId::SaveRefusedPartialLoad));
+        Messages::inform(catalogueText(TextId::SaveRefusedPartialLoad, language));
         return false;
     }
-    if (!saveJournal(g_journalPath))
+    if (!saveJournal(g_journalPath, language))
         return false;
     clearChanged();
     return true;

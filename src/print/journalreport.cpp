@@ -1,7 +1,6 @@
 #include "print/journalreport.h"
 
-#include "app/module1.h"
-#include "app/registermodule.h"
+#include "core/settingsstore.h"
 #include "journal/calendar.h"
 #include "journal/datainterface.h"
 #include "journal/numbertext.h"
@@ -75,7 +74,7 @@ double rightEdge(const PrinterSurface &printer)
 
 QString userSetting(const char *key)
 {
-    return registerModule::readSetting(QStringLiteral("Userinfo"), QString::fromLatin1(key), QString());
+    return SettingsStore().value(QStringLiteral("Userinfo"), QString::fromLatin1(key), QString());
 }
 
 // Only a stored value that reads as 1 turns the number line on. A value that is not a number
@@ -83,7 +82,7 @@ QString userSetting(const char *key)
 bool socialSecurityNumberEnabled()
 {
     const QString stored
-        = registerModule::readSetting(QStringLiteral("Userinfo"), QStringLiteral("Aktiverat_personnummer"), 0);
+        = SettingsStore().value(QStringLiteral("Userinfo"), QStringLiteral("Aktiverat_personnummer"), 0);
     const std::optional<double> value = parseNumberText(stored);
     return value && roundEven(*value) == 1;
 }
@@ -96,10 +95,10 @@ void headerRule(PrinterSurface &printer)
     printer.printItems({}, PrintEnd::LineEnd);
 }
 
-void captionLine(PrinterSurface &printer, TextId captionId, const QString &value)
+void captionLine(PrinterSurface &printer, TextId captionId, const QString &value, Language language)
 {
     printer.setBold(true);
-    printer.printItems({ PrintItem::spaces(10), loadText(captionId) }, PrintEnd::Open);
+    printer.printItems({ PrintItem::spaces(10), catalogueText(captionId, language) }, PrintEnd::Open);
     printer.setBold(false);
     printer.printItems({ PrintItem::spaces(2), value }, PrintEnd::LineEnd);
 }
@@ -198,7 +197,8 @@ QColor buttonFaceColour()
     return QColor(0xD4, 0xD0, 0xC8);
 }
 
-void printJournal(PrinterSurface &printer, const QDate &fromDate, const QDate &toDate, const QString &heading)
+void printJournal(PrinterSurface &printer, const QDate &fromDate, const QDate &toDate, const QString &heading,
+    const QString &unitWord, Language language)
 {
     printer.setLineWidth(thickLine);
     printer.setLineStyle(LineStyle::Solid);
@@ -212,7 +212,7 @@ void printJournal(PrinterSurface &printer, const QDate &fromDate, const QDate &t
     printer.setBold(true);
     printer.setPosX(margin);
     printer.printItems({ userSetting("Company") }, PrintEnd::Open);
-    const QString title = loadText(TextId::ReportTitle);
+    const QString title = catalogueText(TextId::ReportTitle, language);
     printer.setPosX(printer.printableWidth() - printer.textWidth(title) - margin);
     printer.printItems({ title }, PrintEnd::LineEnd);
 
@@ -220,10 +220,10 @@ void printJournal(PrinterSurface &printer, const QDate &fromDate, const QDate &t
     printer.setPosY(printer.posY() + gapAboveFirstRule);
     headerRule(printer);
 
-    captionLine(printer, TextId::ReportReferTo, heading);
-    captionLine(printer, TextId::ReportName, userSetting("Name") + u' ' + userSetting("Surname"));
+    captionLine(printer, TextId::ReportReferTo, heading, language);
+    captionLine(printer, TextId::ReportName, userSetting("Name") + u' ' + userSetting("Surname"), language);
     if (socialSecurityNumberEnabled())
-        captionLine(printer, TextId::ReportNumber, userSetting("Personnummer"));
+        captionLine(printer, TextId::ReportNumber, userSetting("Personnummer"), language);
 
     printer.setPosY(printer.posY() + gapAboveSecondRule);
     headerRule(printer);
@@ -231,13 +231,13 @@ void printJournal(PrinterSurface &printer, const QDate &fromDate, const QDate &t
     printer.setLineWidth(thinLine);
     printer.setLineStyle(LineStyle::Solid);
 
-    printDayTable(printer, fromDate, toDate);
-    printSignature(printer);
-    printPageFooter(printer);
+    printDayTable(printer, fromDate, toDate, unitWord, language);
+    printSignature(printer, language);
+    printPageFooter(printer, language);
     printer.endDocument();
 }
 
-void printSignature(PrinterSurface &printer)
+void printSignature(PrinterSurface &printer, Language language)
 {
     printer.setPosY(signatureRuleY);
     printer.setLineStyle(LineStyle::Dotted);
@@ -248,13 +248,13 @@ void printSignature(PrinterSurface &printer)
     printer.setPosY(signatureCaptionY);
     printer.setItalic(true);
     printer.setPosX(signatureDateX);
-    printer.printItems({ loadText(TextId::ReportDate) }, PrintEnd::Open);
+    printer.printItems({ catalogueText(TextId::ReportDate, language) }, PrintEnd::Open);
     printer.setPosX(signatureNameX);
-    printer.printItems({ loadText(TextId::ReportSignature) }, PrintEnd::LineEnd);
+    printer.printItems({ catalogueText(TextId::ReportSignature, language) }, PrintEnd::LineEnd);
     printer.setItalic(false);
 }
 
-void printPageFooter(PrinterSurface &printer)
+void printPageFooter(PrinterSurface &printer, Language language)
 {
     printer.setLineStyle(LineStyle::Solid);
     printer.setPosY(footerRuleY);
@@ -263,27 +263,28 @@ void printPageFooter(PrinterSurface &printer)
     printer.printItems({}, PrintEnd::LineEnd);
 
     printer.setFontSize(10);
-    const QString text = loadText(TextId::ReportPage) + u' ' + QString::number(printer.pageNumber());
+    const QString text = catalogueText(TextId::ReportPage, language) + u' ' + QString::number(printer.pageNumber());
     printer.setPosX(printer.printableWidth() / 2 - printer.textWidth(text) / 2);
     printer.printItems({ text }, PrintEnd::Open);
 }
 
-void printDayTable(PrinterSurface &printer, const QDate &fromDate, const QDate &toDate)
+void printDayTable(
+    PrinterSurface &printer, const QDate &fromDate, const QDate &toDate, const QString &unitWord, Language language)
 {
     double total = 0;
     QDate date = fromDate;
 
     printer.printItems({}, PrintEnd::LineEnd);
-    printTableHeader(printer, tableRowHeight);
+    printTableHeader(printer, tableRowHeight, unitWord, language);
     printer.setFillStyle(FillStyle::Transparent);
 
     auto breakPage = [&] {
         closeWeekColumn(printer);
-        printPageFooter(printer);
+        printPageFooter(printer, language);
         printer.newPage();
         printer.setPosY(continuationTop);
         if (date <= toDate)
-            printTableHeader(printer, tableRowHeight);
+            printTableHeader(printer, tableRowHeight, unitWord, language);
     };
     bool firstRowOfPage = true;
     while (date.isValid() && date <= toDate) {
@@ -309,10 +310,10 @@ void printDayTable(PrinterSurface &printer, const QDate &fromDate, const QDate &
     if (printer.posY() != continuationTop)
         closeWeekColumn(printer);
     printer.setLineStyle(LineStyle::Solid);
-    printTotal(printer, total, tableRowHeight);
+    printTotal(printer, total, tableRowHeight, language);
 }
 
-void printTableHeader(PrinterSurface &printer, int rowHeight)
+void printTableHeader(PrinterSurface &printer, int rowHeight, const QString &unitWord, Language language)
 {
     const double frameHeight = rowHeight + 50;
     printer.setBold(true);
@@ -321,11 +322,11 @@ void printTableHeader(PrinterSurface &printer, int rowHeight)
     printer.setFillStyle(FillStyle::Transparent);
 
     printer.setPosX(dateHeadingX);
-    printer.printItems({ loadText(TextId::DateHeading) }, PrintEnd::Open);
+    printer.printItems({ catalogueText(TextId::DateHeading, language) }, PrintEnd::Open);
     printer.setPosX(unitHeadingX);
-    printer.printItems({ Module1::lengthUnit }, PrintEnd::Open);
+    printer.printItems({ unitWord }, PrintEnd::Open);
     printer.setPosX(routeHeadingX);
-    printer.printItems({ loadText(TextId::RouteHeading) }, PrintEnd::Open);
+    printer.printItems({ catalogueText(TextId::RouteHeading, language) }, PrintEnd::Open);
 
     const double y = roundEven(printer.posY());
     const double bottom = y + frameHeight;
@@ -341,7 +342,7 @@ void printTableHeader(PrinterSurface &printer, int rowHeight)
     printer.setFontSize(10);
 }
 
-void printTotal(PrinterSurface &printer, double total, int rowHeight)
+void printTotal(PrinterSurface &printer, double total, int rowHeight, Language language)
 {
     printer.setBold(true);
     printer.setLineWidth(thickLine);
@@ -351,7 +352,7 @@ void printTotal(PrinterSurface &printer, double total, int rowHeight)
 
     const double frameHeight = rowHeight + 100;
     printer.setPosX(totalCaptionX);
-    printer.printItems({ loadText(TextId::ReportSum) }, PrintEnd::Open);
+    printer.printItems({ catalogueText(TextId::ReportSum, language) }, PrintEnd::Open);
     printer.setPosX(totalNumberEnd - printer.textWidth(generalNumberText(total)));
     printer.printItems({ PrintItem::number(total) }, PrintEnd::Open);
 

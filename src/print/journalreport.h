@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/language.h"
 #include "print/printersurface.h"
 
 #include <QColor>
@@ -19,23 +20,26 @@ namespace JournalReport {
 QColor buttonFaceColour();
 
 // Prints one complete document: header, table, total, signature, footer and the end of the
-// document. The employee's details are read from the settings at this moment.
-void printJournal(PrinterSurface &printer, const QDate &fromDate, const QDate &toDate, const QString &heading);
+// document, its texts in the language and distances headed by the unit word. The employee's
+// details are read from the settings at this moment.
+void printJournal(PrinterSurface &printer, const QDate &fromDate, const QDate &toDate, const QString &heading,
+    const QString &unitWord, Language language);
 
 // The dotted signature rules and their captions on the current page.
-void printSignature(PrinterSurface &printer);
+void printSignature(PrinterSurface &printer, Language language);
 
 // The footer rule and the centred page number of the current page.
-void printPageFooter(PrinterSurface &printer);
+void printPageFooter(PrinterSurface &printer, Language language);
 
 // Column headings, one row per date from fromDate to toDate, page breaks and the total, from the
 // current position on. Leaves a 10-point regular font, solid lines of width 1 and no box fill.
-void printDayTable(PrinterSurface &printer, const QDate &fromDate, const QDate &toDate);
+void printDayTable(
+    PrinterSurface &printer, const QDate &fromDate, const QDate &toDate, const QString &unitWord, Language language);
 
 // The framed column headings at the current y; leaves y where the first row's top rule goes.
-void printTableHeader(PrinterSurface &printer, int rowHeight);
+void printTableHeader(PrinterSurface &printer, int rowHeight, const QString &unitWord, Language language);
 
 // The framed total one line below the current position.
-void printTotal(PrinterSurface &printer, double total, int rowHeight);
+void printTotal(PrinterSurface &printer, double total, int rowHeight, Language language);
 
 } // namespace JournalReport

@@ -1,7 +1,5 @@
 #include "texts/catalogue.h"
 
-#include "app/module1.h"
-
 #include <algorithm>
 #include <array>
 
@@ -216,16 +214,18 @@ static_assert(std::is_sorted(entries.begin(), entries.end(), [](const Entry &a, 
 
 } // namespace
 
-QString catalogueText(qint16 id)
+QString catalogueEntry(qint16 number)
 {
-    const auto it = std::lower_bound(entries.begin(), entries.end(), id, [](const Entry &e, qint16 key) { return e.id < key; });
-    if (it == entries.end() || it->id != id)
+    const auto it = std::lower_bound(
+        entries.begin(), entries.end(), number, [](const Entry &e, qint16 key) { return e.id < key; });
+    if (it == entries.end() || it->id != number)
         return QString();
     return QString::fromUtf16(it->text);
 }
 
-QString loadText(TextId id)
+QString catalogueText(TextId id, Language language)
 {
-    // The sum is formed in 16 bits, as ids are.
-    return catalogueText(static_cast<qint16>(static_cast<qint16>(id) + Module1::languageBase));
+    // The Swedish entry lies 100 above the English one; the sum is formed in 16 bits, as ids are.
+    const qint16 offset = language == Language::Swedish ? 100 : 0;
+    return catalogueEntry(static_cast<qint16>(static_cast<qint16>(id) + offset));
 }

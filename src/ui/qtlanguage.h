@@ -1,6 +1,8 @@
 #pragma once
 
-// Puts Qt's own dialogs (printer dialog, standard buttons) in the program's current language.
+#include "core/language.h"
+
+// Puts Qt's own dialogs (printer dialog, standard buttons) in the program's language.
 // Call at start-up and after the language has changed. Without Qt's Swedish translations
 // installed, they stay English.
-void applyQtLanguage();
+void applyQtLanguage(Language language);

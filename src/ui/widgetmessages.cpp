@@ -1,7 +1,8 @@
 #include "ui/widgetmessages.h"
 
-#include "app/module1.h"
+#include "core/appinfo.h"
 #include "core/messages.h"
+#include "core/preferences.h"
 
 #include <QPushButton>
 #include <QApplication>
@@ -69,14 +70,14 @@ QWidget *boxParent()
     return nullptr;
 }
 
-Messages::Button showBox(const Messages::Request &request)
+Messages::Button showBox(const Messages::Request &request, Language language)
 {
     QWidget *parent = boxParent();
-    QMessageBox box(boxIcon(request.icon), Module1::programTitle(), request.text, QMessageBox::NoButton, parent);
+    QMessageBox box(boxIcon(request.icon), AppInfo::title(), request.text, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     for (const Messages::Button button : request.buttons) {
         QPushButton *added = box.addButton(standardButton(button));
-        if (Module1::languageBase != 0)
+        if (language == Language::Swedish)
             added->setText(swedishCaption(button));
     }
     box.setDefaultButton(standardButton(request.defaultButton));
@@ -101,4 +102,8 @@ Messages::Button showBox(const Messages::Request &request)
 
 } // namespace
 
-void installWidgetMessages() { Messages::setHandler(showBox); }
+void installWidgetMessages(const Preferences &preferences)
+{
+    Messages::setHandler(
+        [&preferences](const Messages::Request &request) { return showBox(request, preferences.language()); });
+}

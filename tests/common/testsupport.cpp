@@ -1,6 +1,6 @@
 #include "testsupport.h"
 
-#include "app/module1.h"
+#include "core/appinfo.h"
 #include "core/clock.h"
 #include "journal/datainterface.h"
 
@@ -17,7 +17,10 @@ MessageRecorder::MessageRecorder()
     });
 }
 
-MessageRecorder::~MessageRecorder() { Messages::setHandler({}); }
+MessageRecorder::~MessageRecorder()
+{
+    Messages::setHandler({});
+}
 
 QStringList MessageRecorder::texts() const
 {
@@ -32,9 +35,8 @@ TestEnvironment::TestEnvironment(const QLocale &locale)
 {
     QLocale::setDefault(locale);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsFolder.path());
-    Module1::setProgramFolder(m_programFolder.path());
-    Module1::lengthUnit = QStringLiteral("km");
-    Module1::languageBase = 0;
+    AppInfo::setProgramFolder(m_programFolder.path());
+    m_preferences = std::make_unique<Preferences>();
     Clock::reset();
     DataInterface::emptyJournal();
 }
@@ -43,13 +45,29 @@ TestEnvironment::~TestEnvironment()
 {
     DataInterface::emptyJournal();
     Clock::reset();
-    Module1::setProgramFolder(QString());
-    Module1::lengthUnit = QStringLiteral("km");
-    Module1::languageBase = 0;
+    AppInfo::setProgramFolder(QString());
     QLocale::setDefault(m_previousLocale);
 }
 
-QString TestEnvironment::dataFile() const { return m_programFolder.filePath(QStringLiteral("datasource.rvk")); }
+void TestEnvironment::startWith(const QString &unitWord, Language language)
+{
+    SettingsStore store;
+    store.setValue(QStringLiteral("Settings"), QStringLiteral("Langdenhet"), unitWord);
+    store.setValue(QStringLiteral("Settings"), QStringLiteral("Language"), language == Language::Swedish ? 100 : 0);
+    m_preferences = std::make_unique<Preferences>(store);
+    if (!QFile::remove(settingsFile()))
+        qFatal("cannot empty the test settings store");
+}
+
+QString TestEnvironment::settingsFile() const
+{
+    return m_settingsFolder.filePath(QStringLiteral("Vimsa/Rallo.ini"));
+}
+
+QString TestEnvironment::dataFile() const
+{
+    return m_programFolder.filePath(QStringLiteral("datasource.rvk"));
+}
 
 void TestEnvironment::writeDataFile(const QStringList &lines) const
 {

@@ -1,11 +1,19 @@
 #pragma once
 
+#include "core/language.h"
 #include "core/messages.h"
+#include "core/preferences.h"
 
 #include <QList>
 #include <QLocale>
+#include <QMetaType>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <memory>
+
+// Test tables have columns of languages.
+Q_DECLARE_METATYPE(Language)
 
 // Answers message boxes without showing them: records every request and answers with the
 // queued buttons in order, then with each request's default button.
@@ -20,15 +28,20 @@ public:
     void queueAnswer(Messages::Button button) { m_answers.append(button); }
     const QList<Messages::Request> &requests() const { return m_requests; }
     QStringList texts() const;
-    void clear() { m_requests.clear(); m_answers.clear(); }
+    void clear()
+    {
+        m_requests.clear();
+        m_answers.clear();
+    }
 
 private:
     QList<Messages::Request> m_requests;
     QList<Messages::Button> m_answers;
 };
 
-// A temporary program folder and settings store, English language, km, a fixed locale,
-// an empty journal and an unset clock. Everything is put back when it goes out of scope.
+// A temporary program folder and an empty settings store, preferences read from it (English,
+// km), a fixed locale, an empty journal and an unset clock. Everything is put back when it goes
+// out of scope.
 class TestEnvironment
 {
 public:
@@ -37,8 +50,17 @@ public:
     TestEnvironment(const TestEnvironment &) = delete;
     TestEnvironment &operator=(const TestEnvironment &) = delete;
 
+    // The preferences the windows under test are given.
+    Preferences &preferences() { return *m_preferences; }
+    // As if the program had started with this unit word and language stored, and the store had
+    // been emptied afterwards: whatever a test then finds stored was written by the code it tests.
+    // Replaces preferences(); call it before handing them to a window.
+    void startWith(const QString &unitWord, Language language);
+
     QString programFolder() const { return m_programFolder.path(); }
     QString settingsFolder() const { return m_settingsFolder.path(); }
+    // Path of the settings file.
+    QString settingsFile() const;
     // Path of the data file in the program folder.
     QString dataFile() const;
     // Writes the data file with the given lines (CR LF endings, UTF-8).
@@ -49,4 +71,5 @@ private:
     QTemporaryDir m_programFolder;
     QTemporaryDir m_settingsFolder;
     QLocale m_previousLocale;
+    std::unique_ptr<Preferences> m_preferences;
 };

@@ -1,6 +1,6 @@
 #include "common/testsupport.h"
 
-#include "app/module1.h"
+#include "core/appinfo.h"
 #include "journal/datainterface.h"
 #include "journal/journalstate.h"
 #include "texts/catalogue.h"
@@ -338,7 +338,8 @@ void tst_DataFile::wideDistanceRefusesSave()
     const QByteArray before = env.readDataFile();
     addDay(2004, 3, 7, distance, QStringLiteral("x"));
     QVERIFY(!saveAll());
-    QCOMPARE(messages.texts(), QStringList { loadText(TextId::DistanceTooWide) + QStringLiteral("\n2004-03-07") });
+    QCOMPARE(messages.texts(),
+        QStringList { catalogueText(TextId::DistanceTooWide, Language::English) + QStringLiteral("\n2004-03-07") });
     QVERIFY(isChanged());
     QCOMPARE(count(), 2);
     QCOMPARE(env.readDataFile(), before);
@@ -364,8 +365,8 @@ void tst_DataFile::failedSaveKeepsFileStoreAndFlag()
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY(!saved);
     QCOMPARE(messages.texts().size(), 1);
-    QVERIFY(messages.texts()[0].startsWith(loadText(TextId::SaveFailed) + u'\n'));
-    QVERIFY(messages.texts()[0].size() > loadText(TextId::SaveFailed).size() + 1);
+    QVERIFY(messages.texts()[0].startsWith(catalogueText(TextId::SaveFailed, Language::English) + u'\n'));
+    QVERIFY(messages.texts()[0].size() > catalogueText(TextId::SaveFailed, Language::English).size() + 1);
     QVERIFY(isChanged());
     QCOMPARE(count(), 2);
     QFile file(path);
@@ -415,7 +416,7 @@ void tst_DataFile::unreadableFileLoadsNothingAndBlocksSave()
     messages.clear();
     addDay(2004, 3, 7, 1, QStringLiteral("x"));
     QVERIFY(!saveAll());
-    QCOMPARE(messages.texts(), QStringList { loadText(TextId::SaveRefusedPartialLoad) });
+    QCOMPARE(messages.texts(), QStringList { catalogueText(TextId::SaveRefusedPartialLoad, Language::English) });
     QVERIFY(isChanged());
 
     // Once the file reads again, saving works again.
@@ -455,11 +456,11 @@ void tst_DataFile::oversizedFileLoadsFirstRecordsAndBlocksSave()
     initJournal();
     QCOMPARE(count(), maximumRecords);
     QCOMPARE(detail::store().records[maximumRecords - 1].stracka, QStringLiteral("r%1").arg(maximumRecords - 1));
-    QCOMPARE(messages.texts(), QStringList { loadText(TextId::FileTooLarge) });
+    QCOMPARE(messages.texts(), QStringList { catalogueText(TextId::FileTooLarge, Language::English) });
 
     messages.clear();
     QVERIFY(!saveAll());
-    QCOMPARE(messages.texts(), QStringList { loadText(TextId::SaveRefusedPartialLoad) });
+    QCOMPARE(messages.texts(), QStringList { catalogueText(TextId::SaveRefusedPartialLoad, Language::English) });
     QCOMPARE(env.readDataFile(), bytes);
 
     // A file that fits lifts the refusal.
@@ -479,7 +480,7 @@ void tst_DataFile::dataFileFollowsWritableProgramFolder()
     QTemporaryDir dataHome;
     const QByteArray previous = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
-    Module1::setProgramFolder(env.programFolder() + QStringLiteral("/not-there"));
+    AppInfo::setProgramFolder(env.programFolder() + QStringLiteral("/not-there"));
     const QString path = defaultJournalPath();
     qputenv("XDG_DATA_HOME", previous);
     QCOMPARE(path, dataHome.path() + QStringLiteral("/Vimsa/Rallo/datasource.rvk"));

@@ -259,7 +259,7 @@ void tst_DataInterface::fullStoreRefusesAdd()
     QVERIFY(!isChanged());
 
     QVERIFY(!addDay(2005, 1, 1, 1, QStringLiteral("one too many")));
-    QCOMPARE(messages.texts(), QStringList { loadText(TextId::JournalFull) });
+    QCOMPARE(messages.texts(), QStringList { catalogueText(TextId::JournalFull, Language::English) });
     QCOMPARE(count(), maximumRecords);
     QCOMPARE(capacity(), maximumRecords);
     QVERIFY(!isChanged());

@@ -1,8 +1,7 @@
 // Layout of the printed journal, read from the recording surface (every character 10 twips wide
 // per point, a line end 23 twips per point, printable width 11500 unless a test says otherwise).
-#include "app/module1.h"
-#include "app/registermodule.h"
 #include "common/testsupport.h"
+#include "core/settingsstore.h"
 #include "journal/datainterface.h"
 #include "print/journalreport.h"
 #include "print/recordingsurface.h"
@@ -18,7 +17,7 @@ namespace {
 
 void setUser(const char *key, const QString &value)
 {
-    registerModule::writeSetting(QStringLiteral("Userinfo"), QString::fromLatin1(key), value);
+    SettingsStore().setValue(QStringLiteral("Userinfo"), QString::fromLatin1(key), value);
 }
 
 void addDay(const QDate &date, double km, const QString &route)
@@ -85,7 +84,7 @@ void tableFrom(RecordingSurface &surface, double y, const QDate &from, const QDa
 {
     surface.setFontSize(12);
     surface.setPosY(y);
-    JournalReport::printDayTable(surface, from, to);
+    JournalReport::printDayTable(surface, from, to, QStringLiteral("km"), Language::English);
 }
 
 constexpr double right = 11500 - 800;
@@ -149,7 +148,8 @@ void tst_JournalReport::headerBlock()
         setUser("Aktiverat_personnummer", *stored);
 
     RecordingSurface surface;
-    JournalReport::printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QStringLiteral("March"));
+    JournalReport::printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QStringLiteral("March"),
+        QStringLiteral("km"), Language::English);
 
     // Company and title share the first line; the title ends 800 from the right edge.
     const auto company = findText(surface, QStringLiteral("Bexmark AB"));
@@ -199,7 +199,8 @@ void tst_JournalReport::emptyDetails()
 {
     TestEnvironment env;
     RecordingSurface surface;
-    JournalReport::printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QString());
+    JournalReport::printJournal(
+        surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QString(), QStringLiteral("km"), Language::English);
 
     QCOMPARE(findText(surface, QStringLiteral("Driver's journal"))->to.x(), right);
     for (const Op &op : ofKind(surface, Kind::Text))
@@ -217,11 +218,10 @@ void tst_JournalReport::emptyDetails()
 void tst_JournalReport::swedishTexts()
 {
     TestEnvironment env;
-    Module1::languageBase = 100;
-    Module1::lengthUnit = QStringLiteral("mil");
     setUser("Aktiverat_personnummer", QStringLiteral("1"));
     RecordingSurface surface;
-    JournalReport::printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QStringLiteral("mars"));
+    JournalReport::printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QStringLiteral("mars"),
+        QStringLiteral("mil"), Language::Swedish);
 
     const QStringList texts = textsOf(surface);
     for (const char *expected : { "Körjournal", "Avser:", "Namn:", "Personnummer:", "Datum", "mil", "Färdväg",
@@ -236,7 +236,8 @@ void tst_JournalReport::tableHeadingsAndOneRow()
     TestEnvironment env;
     addDay(QDate(2004, 3, 10), 12.5, QStringLiteral("Home - Office"));
     RecordingSurface surface;
-    JournalReport::printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QString());
+    JournalReport::printJournal(
+        surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QString(), QStringLiteral("km"), Language::English);
 
     // Bold 12-point headings in a thick frame with no rule at x = 1400.
     for (const auto &[text, x] : { std::pair { "date", 1450.0 }, { "km", 3000.0 }, { "route", 6700.0 } }) {
@@ -319,7 +320,8 @@ void tst_JournalReport::distancesAndTotal()
     if (recorded)
         addDay(QDate(2004, 3, 10), km, QStringLiteral("A-B"));
     RecordingSurface surface;
-    JournalReport::printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QString());
+    JournalReport::printJournal(
+        surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QString(), QStringLiteral("km"), Language::English);
 
     QStringList distanceCell;
     for (const Op &op : ofKind(surface, Kind::Text))
@@ -355,7 +357,7 @@ void tst_JournalReport::everyDateInOrder()
     if (to != from)
         addDay(to, 5, QStringLiteral("last"));
     RecordingSurface surface;
-    JournalReport::printJournal(surface, from, to, QString());
+    JournalReport::printJournal(surface, from, to, QString(), QStringLiteral("km"), Language::English);
 
     QCOMPARE(rowDates(surface), dates);
     // Each row starts where the one above ended.
@@ -376,7 +378,8 @@ void tst_JournalReport::weekendShadingAndMondayCells()
     TestEnvironment env;
     // Saturday 3 January 2004 to Monday 12 January 2004.
     RecordingSurface surface;
-    JournalReport::printJournal(surface, QDate(2004, 1, 3), QDate(2004, 1, 12), QString());
+    JournalReport::printJournal(
+        surface, QDate(2004, 1, 3), QDate(2004, 1, 12), QString(), QStringLiteral("km"), Language::English);
 
     QMap<QString, double> rowTop;
     for (const Op &op : ofKind(surface, Kind::Text))
@@ -438,7 +441,7 @@ void tst_JournalReport::weekNumbers()
     QFETCH(QString, week);
     TestEnvironment env;
     RecordingSurface surface;
-    JournalReport::printJournal(surface, date, date, QString());
+    JournalReport::printJournal(surface, date, date, QString(), QStringLiteral("km"), Language::English);
 
     QStringList weekCell;
     for (const Op &op : ofKind(surface, Kind::Text))
@@ -477,7 +480,7 @@ void tst_JournalReport::routeLines()
     const QDate saturday(2004, 3, 6);
     addDay(saturday, 7, route);
     RecordingSurface surface(printableWidth);
-    JournalReport::printJournal(surface, saturday, saturday, QString());
+    JournalReport::printJournal(surface, saturday, saturday, QString(), QStringLiteral("km"), Language::English);
 
     const double textTop = findText(surface, QStringLiteral("2004-03-06"))->from.y();
     QStringList printed(lines.size());
@@ -589,7 +592,7 @@ void tst_JournalReport::threePagesNumberedWithRepeatedHeadings()
     for (QDate d = from; d <= to; d = d.addDays(1))
         addDay(d, 1.1, QStringLiteral("Office"));
     RecordingSurface surface;
-    JournalReport::printJournal(surface, from, to, QString());
+    JournalReport::printJournal(surface, from, to, QString(), QStringLiteral("km"), Language::English);
 
     QCOMPARE(ofKind(surface, Kind::NewPage).size(), 2);
     QStringList dates;
@@ -621,7 +624,8 @@ void tst_JournalReport::signatureDottedBeforeSolidFooter()
 {
     TestEnvironment env;
     RecordingSurface surface;
-    JournalReport::printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QString());
+    JournalReport::printJournal(
+        surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QString(), QStringLiteral("km"), Language::English);
 
     const QList<Op> &ops = surface.operations();
     qsizetype firstRule = -1;

@@ -1,13 +1,14 @@
 #include "common/testsupport.h"
 
-#include "app/module1.h"
 #include "texts/catalogue.h"
 
 #include <QTest>
 
 #include <limits>
 
-class tst_Catalogue : public QObject
+Q_DECLARE_METATYPE(TextId)
+
+class TestCatalogue : public QObject
 {
     Q_OBJECT
 
@@ -17,100 +18,93 @@ private slots:
     void spotTexts();
     void unknownIdIsEmpty_data();
     void unknownIdIsEmpty();
-    void followsLanguageAtEveryCall();
     void unitWordsEndInDifferentLetters();
 };
 
-void tst_Catalogue::everyTextInBothLanguages()
+void TestCatalogue::everyTextInBothLanguages()
 {
     int english = 0;
     for (int id = std::numeric_limits<qint16>::min(); id <= std::numeric_limits<qint16>::max(); ++id) {
-        if (catalogueText(qint16(id)).isEmpty())
+        if (catalogueEntry(qint16(id)).isEmpty())
             continue;
         const int item = id % 1000;
         QVERIFY2(id >= 1000 && id < 9000 && item < 200, qPrintable(QString::number(id)));
         const int partner = item < 100 ? id + 100 : id - 100;
-        QVERIFY2(!catalogueText(qint16(partner)).isEmpty(), qPrintable(QStringLiteral("%1 has no partner %2").arg(id).arg(partner)));
+        QVERIFY2(!catalogueEntry(qint16(partner)).isEmpty(),
+            qPrintable(QStringLiteral("%1 has no partner %2").arg(id).arg(partner)));
         if (item < 100)
             ++english;
     }
     QVERIFY(english > 0);
 }
 
-void tst_Catalogue::spotTexts_data()
+void TestCatalogue::spotTexts_data()
 {
-    QTest::addColumn<int>("languageBase");
-    QTest::addColumn<int>("id");
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<TextId>("id");
+    QTest::addColumn<int>("number");
     QTest::addColumn<QString>("text");
-    QTest::newRow("joins with blanks") << 0 << 5011 << QStringLiteral(" to ");
-    QTest::newRow("Swedish join") << 100 << 5011 << QStringLiteral(" till ");
-    QTest::newRow("spelt as designed") << 0 << 5000 << QStringLiteral("Print inteval");
-    QTest::newRow("first menu") << 0 << 1000 << QStringLiteral("File");
-    QTest::newRow("Swedish first menu") << 100 << 1000 << QStringLiteral("Arkiv");
-    QTest::newRow("apostrophe") << 0 << 5015 << QStringLiteral("Driver's journal");
-    QTest::newRow("Å") << 100 << 1003 << QStringLiteral("Återgå");
-    QTest::newRow("ä") << 100 << 1002 << QStringLiteral("Hjälp");
-    QTest::newRow("ö") << 100 << 3009 << QStringLiteral("Antal körda");
-    QTest::newRow("long Swedish") << 100 << 1034
-                                  << QStringLiteral("Kunde inte starta web-läsaren. Var vänlig gå till Internet-adressen");
-    QTest::newRow("edit label differs from add") << 0 << 4004 << QStringLiteral("Number of");
-    QTest::newRow("last id") << 100 << 8005 << QStringLiteral("Avbryt");
+    QTest::newRow("joins with blanks") << Language::English << TextId::IntervalJoin << 5011 << QStringLiteral(" to ");
+    QTest::newRow("Swedish join") << Language::Swedish << TextId::IntervalJoin << 5111 << QStringLiteral(" till ");
+    QTest::newRow("spelt as designed") << Language::English << TextId::IntervalCaption << 5000
+                                       << QStringLiteral("Print inteval");
+    QTest::newRow("first menu") << Language::English << TextId::FileMenu << 1000 << QStringLiteral("File");
+    QTest::newRow("Swedish first menu") << Language::Swedish << TextId::FileMenu << 1100 << QStringLiteral("Arkiv");
+    QTest::newRow("Swedish save") << Language::Swedish << TextId::Save << 1104 << QStringLiteral("Spara");
+    QTest::newRow("Swedish settings") << Language::Swedish << TextId::SettingsCaption << 7100
+                                      << QStringLiteral("Inställningar");
+    QTest::newRow("apostrophe") << Language::English << TextId::ReportTitle << 5015
+                                << QStringLiteral("Driver's journal");
+    QTest::newRow("Å") << Language::Swedish << TextId::Revert << 1103 << QStringLiteral("Återgå");
+    QTest::newRow("ä") << Language::Swedish << TextId::HelpMenu << 1102 << QStringLiteral("Hjälp");
+    QTest::newRow("ö") << Language::Swedish << TextId::AddNegativeStart << 3109 << QStringLiteral("Antal körda");
+    QTest::newRow("long Swedish") << Language::Swedish << TextId::BrowserFailed << 1134
+                                  << QStringLiteral(
+                                         "Kunde inte starta web-läsaren. Var vänlig gå till Internet-adressen");
+    QTest::newRow("edit label differs from add")
+        << Language::English << TextId::EditDistance << 4004 << QStringLiteral("Number of");
+    QTest::newRow("last id") << Language::Swedish << TextId::EmployeeCancel << 8105 << QStringLiteral("Avbryt");
 }
 
-void tst_Catalogue::spotTexts()
+void TestCatalogue::spotTexts()
 {
-    QFETCH(int, languageBase);
-    QFETCH(int, id);
+    QFETCH(Language, language);
+    QFETCH(TextId, id);
+    QFETCH(int, number);
     QFETCH(QString, text);
-    TestEnvironment env;
-    Module1::languageBase = qint16(languageBase);
-    QCOMPARE(loadText(static_cast<TextId>(id)), text);
-    QCOMPARE(catalogueText(qint16(id + languageBase)), text);
+    QCOMPARE(catalogueText(id, language), text);
+    QCOMPARE(catalogueEntry(qint16(number)), text);
 }
 
-void tst_Catalogue::unknownIdIsEmpty_data()
+void TestCatalogue::unknownIdIsEmpty_data()
 {
-    QTest::addColumn<int>("languageBase");
+    QTest::addColumn<Language>("language");
     QTest::addColumn<int>("id");
-    QTest::newRow("gap in a block") << 0 << 1010;
-    QTest::newRow("no such block") << 0 << 6000;
-    QTest::newRow("Swedish of a gap") << 100 << 1010;
-    QTest::newRow("negative") << 0 << -1;
-    QTest::newRow("largest") << 0 << 32767;
-    // A language offset from edited settings: the 16-bit sum wraps, and still gives nothing.
-    QTest::newRow("wrapping offset") << 32000 << 8005;
-    QTest::newRow("odd offset") << 50 << 1000;
+    QTest::newRow("gap in a block") << Language::English << 1010;
+    QTest::newRow("no such block") << Language::English << 6000;
+    QTest::newRow("Swedish of a gap") << Language::Swedish << 1010;
+    QTest::newRow("negative") << Language::English << -1;
+    QTest::newRow("largest") << Language::English << 32767;
+    // The 16-bit sum wraps, and still gives nothing.
+    QTest::newRow("Swedish of the largest") << Language::Swedish << 32767;
 }
 
-void tst_Catalogue::unknownIdIsEmpty()
+void TestCatalogue::unknownIdIsEmpty()
 {
-    QFETCH(int, languageBase);
+    QFETCH(Language, language);
     QFETCH(int, id);
-    TestEnvironment env;
-    Module1::languageBase = qint16(languageBase);
-    QCOMPARE(loadText(static_cast<TextId>(id)), QString());
+    QCOMPARE(catalogueText(static_cast<TextId>(id), language), QString());
 }
 
-void tst_Catalogue::followsLanguageAtEveryCall()
-{
-    TestEnvironment env;
-    QCOMPARE(loadText(TextId::Save), QStringLiteral("Save"));
-    Module1::languageBase = 100;
-    QCOMPARE(loadText(TextId::Save), QStringLiteral("Spara"));
-    QCOMPARE(loadText(TextId::SettingsCaption), QStringLiteral("Inställningar"));
-    Module1::languageBase = 0;
-    QCOMPARE(loadText(TextId::Save), QStringLiteral("Save"));
-}
-
-void tst_Catalogue::unitWordsEndInDifferentLetters()
+void TestCatalogue::unitWordsEndInDifferentLetters()
 {
     // The main window tells the unit word at the end of its total by the last letter.
-    const QString km = catalogueText(1014);
-    const QString miles = catalogueText(1015);
-    const QString mil = catalogueText(1115);
-    QCOMPARE(catalogueText(1114), km);
-    QCOMPARE(QSet<QChar>({km.back(), miles.back(), mil.back()}).size(), 3);
+    const QString km = catalogueText(TextId::Kilometres, Language::English);
+    const QString miles = catalogueText(TextId::Miles, Language::English);
+    const QString mil = catalogueText(TextId::Miles, Language::Swedish);
+    QCOMPARE(catalogueText(TextId::Kilometres, Language::Swedish), km);
+    QCOMPARE(QSet<QChar>({ km.back(), miles.back(), mil.back() }).size(), 3);
 }
 
-QTEST_GUILESS_MAIN(tst_Catalogue)
+QTEST_GUILESS_MAIN(TestCatalogue)
 #include "tst_catalogue.moc"

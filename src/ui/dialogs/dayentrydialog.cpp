@@ -1,14 +1,14 @@
 #include "ui/dialogs/dayentrydialog.h"
 
-#include "app/module1.h"
 #include "core/clock.h"
 #include "core/messages.h"
+#include "core/preferences.h"
 #include "journal/calendar.h"
 #include "journal/datainterface.h"
 #include "journal/dayrecord.h"
 #include "journal/numbertext.h"
-#include "texts/catalogue.h"
 #include "ui/dialogs/dayentryupdown.h"
+#include "ui/uitext.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -80,9 +80,10 @@ const QString lineBreak = QStringLiteral("\n");
 
 } // namespace
 
-DayEntryDialog::DayEntryDialog(Mode mode, QWidget *parent)
+DayEntryDialog::DayEntryDialog(Mode mode, const Preferences &preferences, QWidget *parent)
     : QDialog(parent)
     , m_mode(mode)
+    , m_preferences(preferences)
 {
     setObjectName(mode == Mode::Add ? QStringLiteral("frmAdd") : QStringLiteral("frmEdit"));
     buildControls();
@@ -207,13 +208,13 @@ TextId DayEntryDialog::textId(int item) const
 
 void DayEntryDialog::applyTexts()
 {
-    setWindowTitle(loadText(textId(CaptionItem)));
-    m_yearLabel->setText(loadText(textId(YearItem)));
-    m_monthLabel->setText(loadText(textId(MonthItem)));
-    m_dayLabel->setText(loadText(textId(DayItem)));
-    m_distanceLabel->setText(loadText(textId(DistanceItem)) + u' ' + Module1::lengthUnit);
-    m_routeLabel->setText(loadText(textId(RouteItem)));
-    m_cancelButton->setText(loadText(textId(CancelItem)));
+    setWindowTitle(uiText(m_preferences, textId(CaptionItem)));
+    m_yearLabel->setText(uiText(m_preferences, textId(YearItem)));
+    m_monthLabel->setText(uiText(m_preferences, textId(MonthItem)));
+    m_dayLabel->setText(uiText(m_preferences, textId(DayItem)));
+    m_distanceLabel->setText(uiText(m_preferences, textId(DistanceItem)) + u' ' + m_preferences.unitWord());
+    m_routeLabel->setText(uiText(m_preferences, textId(RouteItem)));
+    m_cancelButton->setText(uiText(m_preferences, textId(CancelItem)));
 
     // OK and Cancel as wide as each other, whatever the language.
     const int width = std::max(m_okButton->sizeHint().width(), m_cancelButton->sizeHint().width());
@@ -353,7 +354,7 @@ bool DayEntryDialog::eventFilter(QObject *watched, QEvent *event)
 void DayEntryDialog::onOk()
 {
     if (m_day->currentIndex() < 0) {
-        Messages::inform(loadText(textId(NoDayItem)));
+        Messages::inform(uiText(m_preferences, textId(NoDayItem)));
         m_day->setFocus();
         return;
     }
@@ -370,7 +371,7 @@ void DayEntryDialog::onOk()
     const QString route = routeText();
     if (m_mode == Mode::Add) {
         // A full journal has said so already; the dialog stays open with the input.
-        if (!DataInterface::addDay(year, month, day, distance, route))
+        if (!DataInterface::addDay(year, month, day, distance, route, m_preferences.language()))
             return;
     } else if (year == m_oldYear && month == m_oldMonth && day == m_oldDay) {
         DataInterface::updateDay(year, month, day, distance, route);
@@ -378,7 +379,7 @@ void DayEntryDialog::onOk()
         // A move: the record goes to its place in date order. The delete makes room, so the
         // add that follows cannot find the journal full.
         DataInterface::deleteDay(m_oldYear, m_oldMonth, m_oldDay);
-        if (!DataInterface::addDay(year, month, day, distance, route))
+        if (!DataInterface::addDay(year, month, day, distance, route, m_preferences.language()))
             return;
     }
     m_changed = true;
@@ -389,7 +390,7 @@ bool DayEntryDialog::dateAcceptable()
 {
     // Only a journal edited by hand can hold a month that is not listed.
     if (m_month->currentIndex() < 0) {
-        Messages::inform(loadText(TextId::EditDayNotInMonth));
+        Messages::inform(uiText(m_preferences, TextId::EditDayNotInMonth));
         m_month->setFocus();
         return false;
     }
@@ -401,13 +402,13 @@ bool DayEntryDialog::dateAcceptable()
     const bool moved = year != m_oldYear || month != m_oldMonth || day != m_oldDay;
     // A date that does not exist would never be printed.
     if (moved && day > Calendar::daysInMonth(year, month)) {
-        Messages::inform(loadText(TextId::EditDayNotInMonth));
+        Messages::inform(uiText(m_preferences, TextId::EditDayNotInMonth));
         m_day->setFocus();
         return false;
     }
     // A second record of one date could be neither shown nor edited.
     if (moved && DataInterface::getTakenDays(year, month)[static_cast<size_t>(day)]) {
-        Messages::inform(loadText(TextId::EditDateTaken));
+        Messages::inform(uiText(m_preferences, TextId::EditDateTaken));
         m_day->setFocus();
         return false;
     }
@@ -423,18 +424,18 @@ bool DayEntryDialog::distanceAcceptable(double &distance)
     }
     const std::optional<double> number = parseNumberText(text);
     if (!number) {
-        refuseDistance(loadText(textId(NotANumberItem)));
+        refuseDistance(uiText(m_preferences, textId(NotANumberItem)));
         return false;
     }
     if (*number < 0) {
-        refuseDistance(loadText(textId(NegativeStartItem)) + u' ' + Module1::lengthUnit + u' '
-            + loadText(textId(NegativeEndItem)));
+        refuseDistance(uiText(m_preferences, textId(NegativeStartItem)) + u' ' + m_preferences.unitWord() + u' '
+            + uiText(m_preferences, textId(NegativeEndItem)));
         return false;
     }
     if (text.size() > maximumDistanceLength) {
-        refuseDistance(loadText(textId(TooLongStartItem)) + u' ' + Module1::lengthUnit + u' '
-            + loadText(textId(TooLongMiddleItem)) + lineBreak + loadText(textId(TooLongCountItem)) + u' '
-            + QString::number(text.size()) + u'.');
+        refuseDistance(uiText(m_preferences, textId(TooLongStartItem)) + u' ' + m_preferences.unitWord() + u' '
+            + uiText(m_preferences, textId(TooLongMiddleItem)) + lineBreak
+            + uiText(m_preferences, textId(TooLongCountItem)) + u' ' + QString::number(text.size()) + u'.');
         return false;
     }
     distance = *number;

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 class DayEntryUpDown;
+class Preferences;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -22,7 +23,7 @@ class DayEntryDialog : public QDialog
 public:
     enum class Mode { Add, Edit }; // objectName "frmAdd" / "frmEdit"
 
-    explicit DayEntryDialog(Mode mode, QWidget *parent = nullptr);
+    explicit DayEntryDialog(Mode mode, const Preferences &preferences, QWidget *parent = nullptr);
 
     // Add: fills the dialog for that month and runs it modally. A year below 1900 means
     // "no month given": today's month is used.
@@ -60,6 +61,7 @@ private:
     QString routeText() const;
 
     Mode m_mode;
+    const Preferences &m_preferences;
     bool m_changed = false;
     bool m_filling = false;
     qint16 m_oldYear = 0;

@@ -1,9 +1,10 @@
 #include "ui/dialogs/frmabout.h"
 
-#include "app/module1.h"
+#include "core/appinfo.h"
 #include "core/messages.h"
+#include "core/preferences.h"
 #include "core/webopener.h"
-#include "texts/catalogue.h"
+#include "ui/uitext.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -60,17 +61,18 @@ QString frmAbout::versionText(int major, int minor, int revision)
         % QStringLiteral("Build #") % QString::number(revision);
 }
 
-frmAbout::frmAbout(QWidget *parent)
+frmAbout::frmAbout(const Preferences &preferences, QWidget *parent)
     : QDialog(parent)
-    , m_link(label(QStringLiteral("Label3"), Module1::makerHomeAddress(), arial(8.25), this))
+    , m_preferences(preferences)
+    , m_link(label(QStringLiteral("Label3"), AppInfo::makerHomeAddress(), arial(8.25), this))
     , m_ok(new QPushButton(QStringLiteral("OK"), this))
 {
     setObjectName(QStringLiteral("frmAbout"));
     const QFont small = arial(6.75);
-    auto *title = label(QStringLiteral("Label2"), Module1::programTitle(), arial(20.25, true), this);
-    auto *product = label(QStringLiteral("Label4"), Module1::fullProductName(), small, this);
+    auto *title = label(QStringLiteral("Label2"), AppInfo::title(), arial(20.25, true), this);
+    auto *product = label(QStringLiteral("Label4"), AppInfo::fullProductName(), small, this);
     auto *version = label(QStringLiteral("MinVersion"),
-        versionText(Module1::versionMajor(), Module1::versionMinor(), Module1::versionRevision()), small, this);
+        versionText(AppInfo::versionMajor(), AppInfo::versionMinor(), AppInfo::versionRevision()), small, this);
     auto *description = label(QStringLiteral("lblDescription"),
         QStringLiteral(
             "Keeps the distance and route of every day you drive, and prints the journal for your employer."),
@@ -157,7 +159,7 @@ void frmAbout::mouseMoveEvent(QMouseEvent *event)
 
 void frmAbout::applyTitle()
 {
-    setWindowTitle(loadText(TextId::AboutCaption) % u' ' % Module1::programTitle());
+    setWindowTitle(uiText(m_preferences, TextId::AboutCaption) % u' ' % AppInfo::title());
 }
 
 void frmAbout::setLinkUnderlined(bool underlined)
@@ -171,7 +173,7 @@ void frmAbout::setLinkUnderlined(bool underlined)
 
 void frmAbout::openProductPage()
 {
-    const QString address = Module1::productPageAddress();
+    const QString address = AppInfo::productPageAddress();
     if (WebOpener::open(address))
         return;
     // The same English lines in either language, so the address can be typed in by hand.

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class Preferences;
 class QLabel;
 class QPushButton;
 
@@ -10,7 +11,7 @@ class frmAbout : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmAbout(QWidget *parent = nullptr);
+    explicit frmAbout(const Preferences &preferences, QWidget *parent = nullptr);
 
     // "Version 1.3", a line break, "Build #24".
     static QString versionText(int major, int minor, int revision);
@@ -25,6 +26,7 @@ private:
     void setLinkUnderlined(bool underlined);
     void openProductPage();
 
+    const Preferences &m_preferences;
     QLabel *m_link;
     QPushButton *m_ok;
 };

@@ -1,14 +1,14 @@
 #include "ui/dialogs/frminterval.h"
 
-#include "app/module1.h"
-#include "app/registermodule.h"
+#include "core/appinfo.h"
 #include "core/clock.h"
 #include "core/messages.h"
+#include "core/preferences.h"
 #include "journal/calendar.h"
 #include "print/journalreport.h"
-#include "texts/catalogue.h"
 #include "ui/dialogs/printerdialog.h"
 #include "ui/namedwidget.h"
+#include "ui/uitext.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -34,11 +34,6 @@ namespace {
 
 constexpr int firstYear = 1950;
 constexpr int lastYear = 2100;
-
-QString printSection()
-{
-    return QStringLiteral("Print");
-}
 
 QString indexed(const char *name, int index)
 {
@@ -72,8 +67,9 @@ public:
 
 } // namespace
 
-frmInterval::frmInterval(QWidget *parent)
+frmInterval::frmInterval(Preferences &preferences, QWidget *parent)
     : QDialog(parent)
+    , m_preferences(preferences)
     , m_frame1(named<QGroupBox>(QStringLiteral("Frame1"), this))
     , m_frame2(named<QGroupBox>(QStringLiteral("Frame2"), this))
     , m_frame3(named<QGroupBox>(QStringLiteral("Frame3"), this))
@@ -118,11 +114,10 @@ frmInterval::frmInterval(QWidget *parent)
 
     applyTexts();
     presetDates();
-    m_customHeading->setText(registerModule::readSetting(printSection(), QStringLiteral("Heading"), QString()));
+    const PrintHeading stored = m_preferences.printHeading();
+    m_customHeading->setText(stored.customText);
     refreshHeading();
-    const bool useDefault
-        = registerModule::readSetting(printSection(), QStringLiteral("UseDefaultHeading"), true) == u"True";
-    m_headingOption.at(useDefault ? 0 : 1)->setChecked(true);
+    m_headingOption.at(stored.useDefault ? 0 : 1)->setChecked(true);
 
     setTabOrder(m_cancelButton, m_yearBox[0]);
     setTabOrder(m_yearBox[0], m_yearUpDown[0]);
@@ -189,18 +184,18 @@ void frmInterval::buildLayout()
 
 void frmInterval::applyTexts()
 {
-    setWindowTitle(loadText(TextId::IntervalCaption));
-    m_frame1->setTitle(loadText(TextId::IntervalFrom));
-    m_labels[0]->setText(loadText(TextId::IntervalYear));
-    m_labels[1]->setText(loadText(TextId::IntervalMonth));
-    m_labels[2]->setText(loadText(TextId::IntervalDay));
-    m_frame2->setTitle(loadText(TextId::IntervalUpTo));
-    m_labels[5]->setText(loadText(TextId::IntervalYear));
-    m_labels[4]->setText(loadText(TextId::IntervalMonth));
-    m_labels[3]->setText(loadText(TextId::IntervalDay));
-    m_frame3->setTitle(loadText(TextId::IntervalHeading));
-    m_addButton->setText(loadText(TextId::IntervalPrint));
-    m_cancelButton->setText(loadText(TextId::IntervalCancel));
+    setWindowTitle(uiText(m_preferences, TextId::IntervalCaption));
+    m_frame1->setTitle(uiText(m_preferences, TextId::IntervalFrom));
+    m_labels[0]->setText(uiText(m_preferences, TextId::IntervalYear));
+    m_labels[1]->setText(uiText(m_preferences, TextId::IntervalMonth));
+    m_labels[2]->setText(uiText(m_preferences, TextId::IntervalDay));
+    m_frame2->setTitle(uiText(m_preferences, TextId::IntervalUpTo));
+    m_labels[5]->setText(uiText(m_preferences, TextId::IntervalYear));
+    m_labels[4]->setText(uiText(m_preferences, TextId::IntervalMonth));
+    m_labels[3]->setText(uiText(m_preferences, TextId::IntervalDay));
+    m_frame3->setTitle(uiText(m_preferences, TextId::IntervalHeading));
+    m_addButton->setText(uiText(m_preferences, TextId::IntervalPrint));
+    m_cancelButton->setText(uiText(m_preferences, TextId::IntervalCancel));
 }
 
 void frmInterval::presetDates()
@@ -305,7 +300,7 @@ QString frmInterval::defaultHeading() const
         return m_yearBox.at(group)->text() + u'-' + QStringLiteral("%1").arg(month(group), 2, 10, QChar(u'0')) + u'-'
             + QStringLiteral("%1").arg(day(group), 2, 10, QChar(u'0'));
     };
-    return date(startGroup) + loadText(TextId::IntervalJoin) + date(endGroup);
+    return date(startGroup) + uiText(m_preferences, TextId::IntervalJoin) + date(endGroup);
 }
 
 void frmInterval::keyPressEvent(QKeyEvent *event)
@@ -323,20 +318,20 @@ void frmInterval::print()
     const int startKey = Calendar::dateKey(year(startGroup), month(startGroup), day(startGroup));
     const int endKey = Calendar::dateKey(year(endGroup), month(endGroup), day(endGroup));
     if (startKey > endKey) {
-        Messages::inform(loadText(TextId::IntervalRefused) + u'\n' + loadText(TextId::IntervalFromAfterTo));
+        Messages::inform(uiText(m_preferences, TextId::IntervalRefused) + u'\n'
+            + uiText(m_preferences, TextId::IntervalFromAfterTo));
         return;
     }
 
     const bool useDefault = m_headingOption[0]->isChecked();
-    registerModule::writeSetting(printSection(), QStringLiteral("Heading"), m_customHeading->text());
-    registerModule::writeSetting(printSection(), QStringLiteral("UseDefaultHeading"), useDefault);
+    m_preferences.setPrintHeading({ useDefault, m_customHeading->text() });
 
     // The journal's fixed positions are laid out for A4 portrait; the printer dialog may change it.
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setDocName(loadText(TextId::ReportTitle));
-    printer.setCreator(Module1::programTitle());
+    printer.setDocName(uiText(m_preferences, TextId::ReportTitle));
+    printer.setCreator(AppInfo::title());
     if (!PrinterDialog::exec(printer, this))
         return;
 
@@ -344,8 +339,10 @@ void frmInterval::print()
     const QDate toDate(year(endGroup), month(endGroup), day(endGroup));
     const QString heading = useDefault ? m_defaultHeading->text() : m_customHeading->text();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool printed = PrinterDialog::printCopies(
-        printer, [&](PrinterSurface &surface) { JournalReport::printJournal(surface, fromDate, toDate, heading); });
+    const bool printed = PrinterDialog::printCopies(printer, [&](PrinterSurface &surface) {
+        JournalReport::printJournal(
+            surface, fromDate, toDate, heading, m_preferences.unitWord(), m_preferences.language());
+    });
     QGuiApplication::restoreOverrideCursor();
     if (printed)
         accept();

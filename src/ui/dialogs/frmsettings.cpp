@@ -1,9 +1,8 @@
 #include "ui/dialogs/frmsettings.h"
 
-#include "app/module1.h"
-#include "app/registermodule.h"
-#include "texts/catalogue.h"
+#include "core/preferences.h"
 #include "ui/namedwidget.h"
+#include "ui/uitext.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -28,8 +27,9 @@ QLabel *wrappingLabel(const QString &name, QWidget *parent)
 
 } // namespace
 
-frmSettings::frmSettings(QWidget *parent)
+frmSettings::frmSettings(Preferences &preferences, QWidget *parent)
     : QDialog(parent)
+    , m_preferences(preferences)
     , m_tabs(named<QTabBar>(QStringLiteral("TabStrip1"), this))
     , m_pages(new QStackedLayout)
     , m_unitPage(named<QFrame>(QStringLiteral("Frame1"), this))
@@ -98,25 +98,25 @@ frmSettings::frmSettings(QWidget *parent)
     applyTexts();
 
     // The unit word was stored in the language of its day, so only an exact "km" is the first unit.
-    (m_km->text() == Module1::lengthUnit ? m_km : m_otherUnit)->setChecked(true);
-    (Module1::languageBase != 0 ? m_swedish : m_english)->setChecked(true);
+    (m_km->text() == m_preferences.unitWord() ? m_km : m_otherUnit)->setChecked(true);
+    (m_preferences.language() == Language::Swedish ? m_swedish : m_english)->setChecked(true);
     m_tabs->setCurrentIndex(0);
     showPage(0);
 }
 
 void frmSettings::applyTexts()
 {
-    setWindowTitle(loadText(TextId::SettingsCaption));
-    m_cancel->setText(loadText(TextId::SettingsCancel));
-    m_tabs->setTabText(0, loadText(TextId::SettingsUnitTab));
-    m_unitPrompt->setText(loadText(TextId::SettingsUnitPrompt));
-    m_unitNote->setText(loadText(TextId::SettingsUnitNote));
-    m_km->setText(loadText(TextId::Kilometres));
-    m_otherUnit->setText(loadText(TextId::Miles));
-    m_tabs->setTabText(1, loadText(TextId::SettingsLanguageTab));
-    m_languagePrompt->setText(loadText(TextId::SettingsLanguagePrompt));
-    m_english->setText(loadText(TextId::SettingsEnglish));
-    m_swedish->setText(loadText(TextId::SettingsSwedish));
+    setWindowTitle(uiText(m_preferences, TextId::SettingsCaption));
+    m_cancel->setText(uiText(m_preferences, TextId::SettingsCancel));
+    m_tabs->setTabText(0, uiText(m_preferences, TextId::SettingsUnitTab));
+    m_unitPrompt->setText(uiText(m_preferences, TextId::SettingsUnitPrompt));
+    m_unitNote->setText(uiText(m_preferences, TextId::SettingsUnitNote));
+    m_km->setText(uiText(m_preferences, TextId::Kilometres));
+    m_otherUnit->setText(uiText(m_preferences, TextId::Miles));
+    m_tabs->setTabText(1, uiText(m_preferences, TextId::SettingsLanguageTab));
+    m_languagePrompt->setText(uiText(m_preferences, TextId::SettingsLanguagePrompt));
+    m_english->setText(uiText(m_preferences, TextId::SettingsEnglish));
+    m_swedish->setText(uiText(m_preferences, TextId::SettingsSwedish));
 }
 
 void frmSettings::showPage(int tab)
@@ -127,9 +127,7 @@ void frmSettings::showPage(int tab)
 void frmSettings::saveAndClose()
 {
     // The language goes first: the unit word is stored in the newly chosen language.
-    Module1::languageBase = m_english->isChecked() ? 0 : 100;
-    registerModule::writeSetting(QStringLiteral("Settings"), QStringLiteral("Language"), Module1::languageBase);
-    Module1::lengthUnit = loadText(m_km->isChecked() ? TextId::Kilometres : TextId::Miles);
-    registerModule::writeSetting(QStringLiteral("Settings"), QStringLiteral("Langdenhet"), Module1::lengthUnit);
+    m_preferences.setLanguage(m_english->isChecked() ? Language::English : Language::Swedish);
+    m_preferences.setUnitWord(uiText(m_preferences, m_km->isChecked() ? TextId::Kilometres : TextId::Miles));
     accept();
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class Preferences;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -15,13 +16,14 @@ class frmSettings : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmSettings(QWidget *parent = nullptr);
+    explicit frmSettings(Preferences &preferences, QWidget *parent = nullptr);
 
 private:
     void applyTexts();
     void showPage(int tab);
     void saveAndClose();
 
+    Preferences &m_preferences;
     QTabBar *m_tabs;
     QStackedLayout *m_pages;
     QFrame *m_unitPage;

@@ -1,10 +1,9 @@
 #include "ui/dialogs/frmuserinfo.h"
 
-#include "app/module1.h"
-#include "app/registermodule.h"
-#include "texts/catalogue.h"
+#include "core/preferences.h"
 #include "ui/dialogs/frmuserinfoframe.h"
 #include "ui/twips.h"
+#include "ui/uitext.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -16,8 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString section = QStringLiteral("Userinfo");
 
 QLineEdit *textBox(const QString &name, QWidget *parent)
 {
@@ -36,8 +33,9 @@ QLabel *caption(const QString &name, QWidget *buddy, QWidget *parent)
 
 } // namespace
 
-frmUserinfo::frmUserinfo(QWidget *parent)
+frmUserinfo::frmUserinfo(Preferences &preferences, QWidget *parent)
     : QDialog(parent)
+    , m_preferences(preferences)
     , m_company(textBox(QStringLiteral("Text9"), this))
     , m_firstName(textBox(QStringLiteral("Text1"), this))
     , m_surname(textBox(QStringLiteral("Text2"), this))
@@ -91,25 +89,25 @@ frmUserinfo::frmUserinfo(QWidget *parent)
 
 void frmUserinfo::applyTexts()
 {
-    setWindowTitle(loadText(TextId::EmployeeCaption));
-    findChild<QLabel *>(QStringLiteral("Label1_0"))->setText(loadText(TextId::EmployeeCompany));
-    findChild<QLabel *>(QStringLiteral("Label1_1"))->setText(loadText(TextId::EmployeeFirstName));
-    findChild<QLabel *>(QStringLiteral("Label2"))->setText(loadText(TextId::EmployeeSurname));
-    m_useNumber->setText(loadText(TextId::EmployeeUseNumber));
-    m_cancel->setText(loadText(TextId::EmployeeCancel));
-    m_useNumber->setMinimumWidth(Twips::toPixels(Module1::languageBase == 0 ? 2310 : 1950, m_useNumber->logicalDpiX()));
+    setWindowTitle(uiText(m_preferences, TextId::EmployeeCaption));
+    findChild<QLabel *>(QStringLiteral("Label1_0"))->setText(uiText(m_preferences, TextId::EmployeeCompany));
+    findChild<QLabel *>(QStringLiteral("Label1_1"))->setText(uiText(m_preferences, TextId::EmployeeFirstName));
+    findChild<QLabel *>(QStringLiteral("Label2"))->setText(uiText(m_preferences, TextId::EmployeeSurname));
+    m_useNumber->setText(uiText(m_preferences, TextId::EmployeeUseNumber));
+    m_cancel->setText(uiText(m_preferences, TextId::EmployeeCancel));
+    m_useNumber->setMinimumWidth(
+        Twips::toPixels(m_preferences.language() == Language::English ? 2310 : 1950, m_useNumber->logicalDpiX()));
 }
 
 void frmUserinfo::loadSettings()
 {
-    using registerModule::readSetting;
-    m_company->setText(readSetting(section, QStringLiteral("Company"), QString()));
-    m_firstName->setText(readSetting(section, QStringLiteral("Name"), QString()));
-    m_surname->setText(readSetting(section, QStringLiteral("Surname"), QString()));
-    m_useNumber->setChecked(
-        readSetting(section, QStringLiteral("Aktiverat_personnummer"), QStringLiteral("0")).toInt() == 1);
+    const EmployeeDetails details = m_preferences.employee();
+    m_company->setText(details.company);
+    m_firstName->setText(details.firstName);
+    m_surname->setText(details.surname);
+    m_useNumber->setChecked(details.numberInUse);
     applyNumberBoxRule();
-    m_number->setText(readSetting(section, QStringLiteral("Personnummer"), QString()));
+    m_number->setText(details.number);
 }
 
 // The number box is usable only while the check box is on; its text is kept either way.
@@ -120,12 +118,13 @@ void frmUserinfo::applyNumberBoxRule()
 
 void frmUserinfo::saveAndClose()
 {
-    using registerModule::writeSetting;
-    writeSetting(section, QStringLiteral("Personnummer"), m_number->text());
-    writeSetting(section, QStringLiteral("Aktiverat_personnummer"), m_useNumber->isChecked() ? 1 : 0);
-    writeSetting(section, QStringLiteral("Company"), m_company->text());
-    writeSetting(section, QStringLiteral("Name"), m_firstName->text());
-    writeSetting(section, QStringLiteral("Surname"), m_surname->text());
+    EmployeeDetails details;
+    details.company = m_company->text();
+    details.firstName = m_firstName->text();
+    details.surname = m_surname->text();
+    details.number = m_number->text();
+    details.numberInUse = m_useNumber->isChecked();
+    m_preferences.setEmployee(details);
     accept();
 }
 

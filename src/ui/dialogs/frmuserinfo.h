@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class Preferences;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -12,7 +13,7 @@ class frmUserinfo : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmUserinfo(QWidget *parent = nullptr);
+    explicit frmUserinfo(Preferences &preferences, QWidget *parent = nullptr);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -23,6 +24,7 @@ private:
     void applyNumberBoxRule();
     void saveAndClose();
 
+    Preferences &m_preferences;
     QLineEdit *m_company;
     QLineEdit *m_firstName;
     QLineEdit *m_surname;

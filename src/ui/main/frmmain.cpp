@@ -1,12 +1,12 @@
 #include "ui/main/frmmain.h"
 
-#include "app/module1.h"
+#include "core/appinfo.h"
 #include "core/clock.h"
 #include "core/messages.h"
+#include "core/preferences.h"
 #include "core/webopener.h"
 #include "journal/datainterface.h"
 #include "journal/numbertext.h"
-#include "texts/catalogue.h"
 #include "ui/dialogs/dayentrydialog.h"
 #include "ui/dialogs/frmabout.h"
 #include "ui/dialogs/frminterval.h"
@@ -16,6 +16,7 @@
 #include "ui/main/mainlayout.h"
 #include "ui/qtlanguage.h"
 #include "ui/twips.h"
+#include "ui/uitext.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -80,10 +81,10 @@ QString dayLine(const DayRecord &record, const QString &distance)
 }
 
 Messages::Button ask(
-    TextId textId, const QList<Messages::Button> &buttons, Messages::Icon icon, Messages::Button defaultButton)
+    const QString &text, const QList<Messages::Button> &buttons, Messages::Icon icon, Messages::Button defaultButton)
 {
     Messages::Request request;
-    request.text = loadText(textId);
+    request.text = text;
     request.buttons = buttons;
     request.icon = icon;
     request.defaultButton = defaultButton;
@@ -102,11 +103,12 @@ QFrame *makeLine(const QString &name, QPalette::ColorRole role, QWidget *parent)
 
 } // namespace
 
-frmMain::frmMain(QWidget *parent)
+frmMain::frmMain(Preferences &preferences, QWidget *parent)
     : QMainWindow(parent)
+    , m_preferences(preferences)
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(Module1::programTitle());
+    setWindowTitle(AppInfo::title());
 
     buildMenus();
     buildControls();
@@ -155,7 +157,7 @@ void frmMain::buildMenus()
 
     m_helpMenu = named(menuBar()->addMenu(QString()), "mnuHelp");
     m_webMenu = named(m_helpMenu->addMenu(QString()), "mnuWeb");
-    m_productPageAction = named(m_webMenu->addAction(Module1::programTitle()), "mnuRalloWeb");
+    m_productPageAction = named(m_webMenu->addAction(AppInfo::title()), "mnuRalloWeb");
     m_makerPageAction = named(m_webMenu->addAction(QString()), "mnuOther");
     named(m_helpMenu->addSeparator(), "mnuHelpBar1");
     m_aboutAction = named(m_helpMenu->addAction(QString()), "mnuHelpAbout");
@@ -167,45 +169,45 @@ void frmMain::buildMenus()
     connect(m_userInfoAction, &QAction::triggered, this, &frmMain::userInfoClicked);
     connect(m_settingsAction, &QAction::triggered, this, &frmMain::settingsClicked);
     connect(m_aboutAction, &QAction::triggered, this, &frmMain::aboutClicked);
-    connect(m_productPageAction, &QAction::triggered, this, [this] { openWebPage(Module1::productPageAddress()); });
-    connect(m_makerPageAction, &QAction::triggered, this, [this] { openWebPage(Module1::makerHomeAddress()); });
+    connect(m_productPageAction, &QAction::triggered, this, [this] { openWebPage(AppInfo::productPageAddress()); });
+    connect(m_makerPageAction, &QAction::triggered, this, [this] { openWebPage(AppInfo::makerHomeAddress()); });
 }
 
 void frmMain::printClicked()
 {
-    frmInterval dialog(this);
+    frmInterval dialog(m_preferences, this);
     dialog.exec();
 }
 
 void frmMain::userInfoClicked()
 {
-    frmUserinfo dialog(this);
+    frmUserinfo dialog(m_preferences, this);
     dialog.exec();
 }
 
 void frmMain::settingsClicked()
 {
     {
-        frmSettings dialog(this);
+        frmSettings dialog(m_preferences, this);
         dialog.exec();
     }
     // Confirmed or cancelled, the window takes over the current language and unit word. The rest
     // of the total keeps its language until a month is listed again.
-    applyQtLanguage();
+    applyQtLanguage(m_preferences.language());
     applyTexts();
-    m_total->setText(replaceUnitWord(m_total->text(), Module1::lengthUnit));
+    m_total->setText(replaceUnitWord(m_total->text(), m_preferences.unitWord()));
 }
 
 void frmMain::aboutClicked()
 {
-    frmAbout dialog(this);
+    frmAbout dialog(m_preferences, this);
     dialog.exec();
 }
 
 void frmMain::openWebPage(const QString &address)
 {
     if (!WebOpener::open(address))
-        Messages::inform(loadText(TextId::BrowserFailed) + QStringLiteral(":\n\n") + address);
+        Messages::inform(uiText(m_preferences, TextId::BrowserFailed) + QStringLiteral(":\n\n") + address);
 }
 
 void frmMain::buildControls()
@@ -290,24 +292,25 @@ void frmMain::buildStatusBar()
 
 void frmMain::applyTexts()
 {
-    m_fileMenu->setTitle(loadText(TextId::FileMenu));
-    m_editMenu->setTitle(loadText(TextId::EditMenu));
-    m_helpMenu->setTitle(loadText(TextId::HelpMenu));
-    m_revertAction->setText(loadText(TextId::Revert));
-    m_saveAction->setText(loadText(TextId::Save));
-    m_printAction->setText(loadText(TextId::Print));
-    m_exitAction->setText(loadText(TextId::Exit));
-    m_settingsAction->setText(loadText(TextId::Settings));
-    m_userInfoAction->setText(loadText(TextId::EmployeeInformation));
-    m_webMenu->setTitle(loadText(TextId::OnTheWebMenu));
-    m_makerPageAction->setText(loadText(TextId::OtherPrograms));
-    m_aboutAction->setText(loadText(TextId::About) + u' ' + Module1::fullProductName() + QStringLiteral("..."));
-    m_dateHeading->setText(loadText(TextId::DateHeading));
-    m_unitHeading->setText(Module1::lengthUnit);
-    m_routeHeading->setText(loadText(TextId::RouteHeading));
-    m_deleteButton->setText(loadText(TextId::Delete));
-    m_editButton->setText(loadText(TextId::EditButton));
-    m_addButton->setText(loadText(TextId::AddButton));
+    m_fileMenu->setTitle(uiText(m_preferences, TextId::FileMenu));
+    m_editMenu->setTitle(uiText(m_preferences, TextId::EditMenu));
+    m_helpMenu->setTitle(uiText(m_preferences, TextId::HelpMenu));
+    m_revertAction->setText(uiText(m_preferences, TextId::Revert));
+    m_saveAction->setText(uiText(m_preferences, TextId::Save));
+    m_printAction->setText(uiText(m_preferences, TextId::Print));
+    m_exitAction->setText(uiText(m_preferences, TextId::Exit));
+    m_settingsAction->setText(uiText(m_preferences, TextId::Settings));
+    m_userInfoAction->setText(uiText(m_preferences, TextId::EmployeeInformation));
+    m_webMenu->setTitle(uiText(m_preferences, TextId::OnTheWebMenu));
+    m_makerPageAction->setText(uiText(m_preferences, TextId::OtherPrograms));
+    m_aboutAction->setText(
+        uiText(m_preferences, TextId::About) + u' ' + AppInfo::fullProductName() + QStringLiteral("..."));
+    m_dateHeading->setText(uiText(m_preferences, TextId::DateHeading));
+    m_unitHeading->setText(m_preferences.unitWord());
+    m_routeHeading->setText(uiText(m_preferences, TextId::RouteHeading));
+    m_deleteButton->setText(uiText(m_preferences, TextId::Delete));
+    m_editButton->setText(uiText(m_preferences, TextId::EditButton));
+    m_addButton->setText(uiText(m_preferences, TextId::AddButton));
     layoutControls(); // the buttons fit their captions
 }
 
@@ -381,7 +384,8 @@ void frmMain::showMonth(qint16 year, qint16 month)
     if (m_list->count() == 0)
         m_total->clear();
     else
-        m_total->setText(loadText(TextId::Total) + u' ' + groupedTotal(total) + u' ' + Module1::lengthUnit);
+        m_total->setText(
+            uiText(m_preferences, TextId::Total) + u' ' + groupedTotal(total) + u' ' + m_preferences.unitWord());
 }
 
 void frmMain::selectMonthNode(qint16 year, qint16 month)
@@ -450,7 +454,7 @@ void frmMain::addButtonClicked()
         year = static_cast<qint16>(first->data(yearRole).toInt());
         month = static_cast<qint16>(first->data(monthRole).toInt());
     }
-    DayEntryDialog dialog(DayEntryDialog::Mode::Add, this);
+    DayEntryDialog dialog(DayEntryDialog::Mode::Add, m_preferences, this);
     dialog.showMeNow(year, month);
     if (dialog.hasChanged())
         dayStored(dialog.getYear(), dialog.getMonth(), dialog.getDay());
@@ -460,7 +464,7 @@ void frmMain::editButtonClicked()
 {
     const QList<QListWidgetItem *> selected = m_list->selectedItems();
     if (selected.isEmpty()) {
-        Messages::inform(loadText(TextId::ChooseDayToEdit));
+        Messages::inform(uiText(m_preferences, TextId::ChooseDayToEdit));
         m_list->setFocus();
         return;
     }
@@ -472,7 +476,7 @@ void frmMain::editButtonClicked()
     const DayRecord record = DataInterface::getDayRecord(year, month, day);
     const double distance = record.km < 0 ? -2 : record.km;
 
-    DayEntryDialog dialog(DayEntryDialog::Mode::Edit, this);
+    DayEntryDialog dialog(DayEntryDialog::Mode::Edit, m_preferences, this);
     dialog.showMeNow(year, month, day, distance, record.stracka);
     if (dialog.hasChanged())
         dayStored(dialog.getYear(), dialog.getMonth(), dialog.getDay());
@@ -482,12 +486,12 @@ void frmMain::deleteButtonClicked()
 {
     const QList<QListWidgetItem *> selected = m_list->selectedItems();
     if (selected.isEmpty()) {
-        Messages::inform(loadText(TextId::ChooseDayToDelete));
+        Messages::inform(uiText(m_preferences, TextId::ChooseDayToDelete));
         m_list->setFocus();
         return;
     }
-    if (ask(TextId::ConfirmDelete, { Messages::Button::Yes, Messages::Button::No }, Messages::Icon::Critical,
-            Messages::Button::No)
+    if (ask(uiText(m_preferences, TextId::ConfirmDelete), { Messages::Button::Yes, Messages::Button::No },
+            Messages::Icon::Critical, Messages::Button::No)
         != Messages::Button::Yes)
         return;
     const qint16 year = static_cast<qint16>(selected.front()->data(yearRole).toInt());
@@ -503,7 +507,7 @@ void frmMain::deleteButtonClicked()
 bool frmMain::saveClicked()
 {
     // A failed save has shown its message; the changes stay and can be saved again.
-    if (!DataInterface::saveAll())
+    if (!DataInterface::saveAll(m_preferences.language()))
         return false;
     setSaveEnabled(false);
     return true;
@@ -511,11 +515,11 @@ bool frmMain::saveClicked()
 
 void frmMain::revertClicked()
 {
-    if (ask(TextId::ConfirmRevert, { Messages::Button::Yes, Messages::Button::No }, Messages::Icon::Critical,
-            Messages::Button::No)
+    if (ask(uiText(m_preferences, TextId::ConfirmRevert), { Messages::Button::Yes, Messages::Button::No },
+            Messages::Icon::Critical, Messages::Button::No)
         != Messages::Button::Yes)
         return;
-    DataInterface::initJournal();
+    DataInterface::initJournal(m_preferences.language());
     refreshTree();
     setSaveEnabled(false);
 }
@@ -533,8 +537,9 @@ bool frmMain::confirmClose()
 {
     if (!DataInterface::isChanged())
         return true;
-    switch (ask(TextId::SaveChanges, { Messages::Button::Yes, Messages::Button::No, Messages::Button::Cancel },
-        Messages::Icon::Question, Messages::Button::Cancel)) {
+    switch (ask(uiText(m_preferences, TextId::SaveChanges),
+        { Messages::Button::Yes, Messages::Button::No, Messages::Button::Cancel }, Messages::Icon::Question,
+        Messages::Button::Cancel)) {
     case Messages::Button::Yes:
         return saveClicked();
     case Messages::Button::No:

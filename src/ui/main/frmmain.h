@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QtGlobal>
 
+class Preferences;
 class QAction;
 class QFrame;
 class QLabel;
@@ -20,7 +21,7 @@ class frmMain : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit frmMain(QWidget *parent = nullptr);
+    explicit frmMain(Preferences &preferences, QWidget *parent = nullptr);
 
     // Sets every caption in the current language and unit word (again after a settings change).
     void applyTexts();
@@ -79,6 +80,8 @@ private:
     void layoutControls();
     void alignHeadings();
     void updateClock();
+
+    Preferences &m_preferences;
 
     QMenu *m_fileMenu = nullptr;
     QMenu *m_editMenu = nullptr;

@@ -1,4 +1,3 @@
-#include "app/module1.h"
 #include "common/testsupport.h"
 #include "core/clock.h"
 #include "journal/calendar.h"
@@ -154,10 +153,10 @@ void addDays(const QList<DayRecord> &days)
 }
 
 // Switches the environment to Swedish texts, the unit "mil" and a Swedish locale.
-void useSwedish()
+void useSwedish(TestEnvironment &env)
 {
-    Module1::languageBase = 100;
-    Module1::lengthUnit = QStringLiteral("mil");
+    env.preferences().setLanguage(Language::Swedish);
+    env.preferences().setUnitWord(QStringLiteral("mil"));
     QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
 }
 
@@ -227,9 +226,9 @@ void TestDayEntryDialog::texts()
     QFETCH(QString, firstMonth);
     TestEnvironment env;
     if (swedish)
-        useSwedish();
+        useSwedish(env);
 
-    DayEntryDialog dialog(mode);
+    DayEntryDialog dialog(mode, env.preferences());
     QCOMPARE(dialog.objectName(), mode == Mode::Add ? "frmAdd" : "frmEdit");
     const QStringList shown { dialog.windowTitle(), control<QLabel>(dialog, "Label1_0")->text(),
         control<QLabel>(dialog, "Label1_1")->text(), control<QLabel>(dialog, "Label1_2")->text(),
@@ -343,10 +342,10 @@ void TestDayEntryDialog::okChecks()
     QFETCH(QString, focus);
     TestEnvironment env;
     if (swedish)
-        useSwedish();
+        useSwedish(env);
     MessageRecorder messages;
 
-    DayEntryDialog dialog(Mode::Add);
+    DayEntryDialog dialog(Mode::Add, env.preferences());
     bool openAfterOk = false;
     QString focusName;
     QString selected;
@@ -408,7 +407,7 @@ void TestDayEntryDialog::cancelStoresNothing()
     const DayRecord day { 2004, 3, 7, 12, QStringLiteral("A-B") };
     addDays({ day });
 
-    DayEntryDialog dialog(mode);
+    DayEntryDialog dialog(mode, env.preferences());
     auto act = [&] {
         selectDay(dialog, QStringLiteral("9"));
         distanceBox(dialog)->setText(QStringLiteral("abc"));
@@ -454,7 +453,7 @@ void TestDayEntryDialog::addStartMonth()
     TestEnvironment env;
     Clock::setToday(today);
 
-    DayEntryDialog dialog(Mode::Add);
+    DayEntryDialog dialog(Mode::Add, env.preferences());
     QVERIFY(runAdd(dialog, static_cast<qint16>(year), static_cast<qint16>(month), [] {}));
     QCOMPARE(yearBox(dialog)->text(), shownYear);
     QCOMPARE(upDown(dialog)->value(), shownYear.toInt());
@@ -489,7 +488,7 @@ void TestDayEntryDialog::addDayList()
     addDays({ { static_cast<qint16>(year), static_cast<qint16>(month % 12 + 1), 15, 1, {} },
         { static_cast<qint16>(year + 1), static_cast<qint16>(month), 15, 1, {} } });
 
-    DayEntryDialog dialog(Mode::Add);
+    DayEntryDialog dialog(Mode::Add, env.preferences());
     QVERIFY(runAdd(dialog, static_cast<qint16>(year), static_cast<qint16>(month), [] {}));
     QCOMPARE(entries(dayList(dialog)), expected);
     QCOMPARE(dayList(dialog)->currentIndex(), -1);
@@ -502,7 +501,7 @@ void TestDayEntryDialog::addFullMonthAsksForDay()
     for (qint16 day = 1; day <= 30; ++day)
         addDays({ { 2003, 4, day, 10, {} } });
 
-    DayEntryDialog dialog(Mode::Add);
+    DayEntryDialog dialog(Mode::Add, env.preferences());
     QStringList listed;
     QVERIFY(runAdd(dialog, 2003, 4, [&] {
         listed = entries(dayList(dialog));
@@ -521,7 +520,7 @@ void TestDayEntryDialog::addStoresChosenValues()
     MessageRecorder messages;
     addDays({ { 2004, 3, 10, 1, {} }, { 2004, 3, 1, 1, {} } });
 
-    DayEntryDialog dialog(Mode::Add);
+    DayEntryDialog dialog(Mode::Add, env.preferences());
     QVERIFY(runAdd(dialog, 2004, 3, [&] {
         selectDay(dialog, QStringLiteral("5"));
         distanceBox(dialog)->setText(QStringLiteral("42"));
@@ -542,7 +541,7 @@ void TestDayEntryDialog::addRefillsOnYearAndMonth()
     MessageRecorder messages;
     addDays({ { 2004, 3, 5, 1, {} }, { 2005, 3, 10, 1, {} }, { 2005, 2, 1, 1, {} } });
 
-    DayEntryDialog dialog(Mode::Add);
+    DayEntryDialog dialog(Mode::Add, env.preferences());
     QStringList in2004;
     QStringList in2005;
     QStringList february2005;
@@ -584,7 +583,7 @@ void TestDayEntryDialog::fullJournal()
     DataInterface::clearChanged();
     messages.clear();
 
-    DayEntryDialog add(Mode::Add);
+    DayEntryDialog add(Mode::Add, env.preferences());
     bool openAfterOk = false;
     QVERIFY(runAdd(add, 2004, 3, [&] {
         selectDay(add, QStringLiteral("5"));
@@ -593,13 +592,13 @@ void TestDayEntryDialog::fullJournal()
     }));
     QVERIFY(openAfterOk);
     QVERIFY(!add.hasChanged());
-    QCOMPARE(messages.texts(), QStringList { loadText(TextId::JournalFull) });
+    QCOMPARE(messages.texts(), QStringList { catalogueText(TextId::JournalFull, Language::English) });
     QCOMPARE(DataInterface::count(), DataInterface::maximumRecords);
     QVERIFY(!DataInterface::isChanged());
 
     // Moving a day in a full journal still works: the delete makes room.
     messages.clear();
-    DayEntryDialog edit(Mode::Edit);
+    DayEntryDialog edit(Mode::Edit, env.preferences());
     QVERIFY(runEdit(edit, { 1990, 1, 1, 1, {} }, [&] {
         upDown(edit)->upButton()->click();
         clickOk(edit);
@@ -630,13 +629,13 @@ void TestDayEntryDialog::editShowsDay()
     QFETCH(QString, shown);
     TestEnvironment env;
     if (swedish)
-        useSwedish();
+        useSwedish(env);
     MessageRecorder messages;
     // A no-break space and the line break come back as they were.
     const DayRecord day { 2004, 3, 7, km, QStringLiteral("A\u00a0B\nB-C") };
     addDays({ day });
 
-    DayEntryDialog dialog(Mode::Edit);
+    DayEntryDialog dialog(Mode::Edit, env.preferences());
     QVERIFY(runEdit(dialog, day, [&] { clickOk(dialog); }));
     QCOMPARE(yearBox(dialog)->text(), "2004");
     QCOMPARE(monthList(dialog)->currentIndex(), 2);
@@ -657,7 +656,7 @@ void TestDayEntryDialog::editUnchangedDateUpdates()
     addDays({ { 2004, 3, 8, 1, {} }, { 2004, 3, 7, 12, QStringLiteral("A-B") },
         { 2004, 3, 7, 99, QStringLiteral("second") } });
 
-    DayEntryDialog dialog(Mode::Edit);
+    DayEntryDialog dialog(Mode::Edit, env.preferences());
     QVERIFY(runEdit(dialog, { 2004, 3, 7, 12, QStringLiteral("A-B") }, [&] {
         distanceBox(dialog)->setText(QStringLiteral("13"));
         routeBox(dialog)->setPlainText(QStringLiteral("A-C"));
@@ -680,7 +679,7 @@ void TestDayEntryDialog::editMovesDay()
     MessageRecorder messages;
     addDays({ { 2004, 3, 7, 12, QStringLiteral("A-B") }, { 2004, 2, 1, 5, {} }, { 2003, 12, 24, 3, {} } });
 
-    DayEntryDialog dialog(Mode::Edit);
+    DayEntryDialog dialog(Mode::Edit, env.preferences());
     QVERIFY(runEdit(dialog, { 2004, 3, 7, 12, QStringLiteral("A-B") }, [&] {
         monthList(dialog)->setCurrentIndex(0);
         selectDay(dialog, QStringLiteral("15"));
@@ -693,7 +692,7 @@ void TestDayEntryDialog::editMovesDay()
     QCOMPARE(storeLines(), (QStringList { "2004-2-1 5 ", "2004-1-15 20 A-B", "2003-12-24 3 " }));
 
     // Across a year, by the up-down.
-    DayEntryDialog again(Mode::Edit);
+    DayEntryDialog again(Mode::Edit, env.preferences());
     QVERIFY(runEdit(again, { 2004, 1, 15, 20, QStringLiteral("A-B") }, [&] {
         upDown(again)->downButton()->click();
         clickOk(again);
@@ -762,7 +761,7 @@ void TestDayEntryDialog::editRefusesBadDate()
     addDays({ day, { 2003, 4, 10, 1, QStringLiteral("other") } });
     const QStringList before = storeLines();
 
-    DayEntryDialog dialog(Mode::Edit);
+    DayEntryDialog dialog(Mode::Edit, env.preferences());
     bool openAfterOk = false;
     QString focusName;
     QVERIFY(runEdit(dialog, day, [&] {
@@ -797,7 +796,7 @@ void TestDayEntryDialog::editRefillKeepsOldDay()
     const DayRecord day { 2004, 3, 31, 12, QStringLiteral("A-B") };
     addDays({ day, { 2005, 3, 31, 1, {} } });
 
-    DayEntryDialog dialog(Mode::Edit);
+    DayEntryDialog dialog(Mode::Edit, env.preferences());
     QStringList afterMonth;
     QString selectedAfterMonth;
     QString selectedAfterYear;
@@ -848,7 +847,7 @@ void TestDayEntryDialog::editYearOutsideRange()
     const DayRecord day { static_cast<qint16>(year), 5, 3, 12, QStringLiteral("A-B") };
     addDays({ day });
 
-    DayEntryDialog dialog(Mode::Edit);
+    DayEntryDialog dialog(Mode::Edit, env.preferences());
     QString shown;
     QVERIFY(runEdit(dialog, day, [&] {
         shown = yearBox(dialog)->text();

@@ -1,5 +1,5 @@
-#include "app/module1.h"
 #include "common/testsupport.h"
+#include "core/appinfo.h"
 #include "core/webopener.h"
 #include "ui/dialogs/frmabout.h"
 
@@ -27,7 +27,7 @@ QString failureText()
 {
     return QStringLiteral("Label3_Click: ShellExecute ERROR.\n"
                           "Couldn't open browser. Please manually goto the adress:\n")
-        + Module1::productPageAddress();
+        + AppInfo::productPageAddress();
 }
 
 // Puts the default opener back whatever a test did.
@@ -80,7 +80,7 @@ void TestFrmAbout::showsTheBuildsVersion()
     TestEnvironment env;
     const QStringList parts = QStringLiteral(RV_PROJECT_VERSION).split(u'.');
     QCOMPARE(parts.size(), 3);
-    frmAbout dialog;
+    frmAbout dialog(env.preferences());
     QCOMPARE(child<QLabel>(dialog, "MinVersion")->text(),
         QStringLiteral("Version %1.%2\nBuild #%3").arg(parts[0].toInt()).arg(parts[1].toInt()).arg(parts[2].toInt()));
 }
@@ -88,11 +88,11 @@ void TestFrmAbout::showsTheBuildsVersion()
 void TestFrmAbout::contents()
 {
     TestEnvironment env;
-    frmAbout dialog;
+    frmAbout dialog(env.preferences());
     QCOMPARE(child<QLabel>(dialog, "Label2")->text(), QStringLiteral("Rallo Vimsa"));
-    QCOMPARE(child<QLabel>(dialog, "Label4")->text(), Module1::fullProductName());
+    QCOMPARE(child<QLabel>(dialog, "Label4")->text(), AppInfo::fullProductName());
     QVERIFY(!child<QLabel>(dialog, "lblDescription")->text().isEmpty());
-    QCOMPARE(link(dialog)->text(), Module1::makerHomeAddress());
+    QCOMPARE(link(dialog)->text(), AppInfo::makerHomeAddress());
     QCOMPARE(link(dialog)->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(child<QPushButton>(dialog, "cmdOK")->text(), QStringLiteral("OK"));
     for (const char *name : { "Image1_0", "Image1_1" }) {
@@ -112,15 +112,15 @@ void TestFrmAbout::contents()
 void TestFrmAbout::titleFollowsLanguageOnActivation()
 {
     TestEnvironment env;
-    Module1::languageBase = 100;
-    frmAbout dialog;
+    env.preferences().setLanguage(Language::Swedish);
+    frmAbout dialog(env.preferences());
     dialog.show();
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Om Rallo Vimsa"));
 
     // The title is fetched again each time the box becomes active.
-    Module1::languageBase = 0;
+    env.preferences().setLanguage(Language::English);
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(&dialog, &activate);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("About Rallo Vimsa"));
@@ -138,7 +138,7 @@ void TestFrmAbout::okEnterAndEscapeClose()
 {
     QFETCH(int, key);
     TestEnvironment env;
-    frmAbout dialog;
+    frmAbout dialog(env.preferences());
     dialog.show();
     if (key == 0)
         QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
@@ -157,10 +157,10 @@ void TestFrmAbout::linkOpensProductPage()
         opened.append(address);
         return true;
     });
-    frmAbout dialog;
+    frmAbout dialog(env.preferences());
     dialog.show();
     QTest::mouseClick(link(dialog), Qt::LeftButton);
-    QCOMPARE(opened, QStringList { Module1::productPageAddress() });
+    QCOMPARE(opened, QStringList { AppInfo::productPageAddress() });
     QVERIFY(messages.requests().isEmpty());
     QVERIFY(dialog.isVisible());
 }
@@ -168,11 +168,11 @@ void TestFrmAbout::linkOpensProductPage()
 void TestFrmAbout::linkFailureShowsAddress()
 {
     TestEnvironment env;
-    Module1::languageBase = 100; // the message is English in either language
+    env.preferences().setLanguage(Language::Swedish); // the message is English in either language
     MessageRecorder messages;
     HandlerGuard guard;
     WebOpener::setHandler([](const QString &) { return false; });
-    frmAbout dialog;
+    frmAbout dialog(env.preferences());
     dialog.show();
     QTest::mouseClick(link(dialog), Qt::LeftButton);
     QCOMPARE(messages.texts(), QStringList { failureText() });
@@ -189,7 +189,7 @@ void TestFrmAbout::desktopFailureShowsAddress()
         QSKIP("needs the offscreen platform");
     TestEnvironment env;
     MessageRecorder messages;
-    frmAbout dialog;
+    frmAbout dialog(env.preferences());
     dialog.show();
     QTest::mouseClick(link(dialog), Qt::LeftButton);
     QCOMPARE(messages.texts(), QStringList { failureText() });
@@ -198,7 +198,7 @@ void TestFrmAbout::desktopFailureShowsAddress()
 void TestFrmAbout::underlineLeavesOnlyOverBackground()
 {
     TestEnvironment env;
-    frmAbout dialog;
+    frmAbout dialog(env.preferences());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QLabel *label = link(dialog);

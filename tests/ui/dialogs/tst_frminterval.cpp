@@ -2,9 +2,8 @@
 // journal printed through the printer dialog's path into a PDF file.
 #include "common/testsupport.h"
 
-#include "app/module1.h"
-#include "app/registermodule.h"
 #include "core/clock.h"
+#include "core/settingsstore.h"
 #include "journal/calendar.h"
 #include "journal/datainterface.h"
 #include "journal/numbertext.h"
@@ -92,7 +91,7 @@ void choose(const QWidget &dialog, int group, const QDate &date)
 
 QString printSetting(const char *key)
 {
-    return registerModule::readSetting(QStringLiteral("Print"), QString::fromLatin1(key), QStringLiteral("<absent>"));
+    return SettingsStore().value(QStringLiteral("Print"), QString::fromLatin1(key), QStringLiteral("<absent>"));
 }
 
 // Answers the printer dialog in the user's place: a PDF file as the printer, a number of copies.
@@ -191,7 +190,7 @@ private slots:
 void tst_frmInterval::controls()
 {
     TestEnvironment env;
-    frmInterval dialog;
+    frmInterval dialog(env.preferences());
 
     for (const char *name : { "Frame1", "Frame2", "Frame3" })
         child<QGroupBox>(dialog, QString::fromLatin1(name));
@@ -253,9 +252,9 @@ void tst_frmInterval::texts()
     QFETCH(QString, january);
     QFETCH(QString, heading);
     TestEnvironment env { QLocale(locale) };
-    Module1::languageBase = static_cast<qint16>(language);
+    env.preferences().setLanguage(language == 100 ? Language::Swedish : Language::English);
     Clock::setToday(QDate(2004, 3, 20));
-    frmInterval dialog;
+    frmInterval dialog(env.preferences());
 
     QStringList shown { dialog.windowTitle() };
     for (const char *frame : { "Frame1", "Frame2", "Frame3" })
@@ -276,7 +275,7 @@ void tst_frmInterval::texts()
 void tst_frmInterval::tabOrderFromCancel()
 {
     TestEnvironment env;
-    frmInterval dialog;
+    frmInterval dialog(env.preferences());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QCOMPARE(QApplication::focusWidget(), button(dialog, "cancelButton"));
@@ -325,7 +324,7 @@ void tst_frmInterval::presets()
     QFETCH(QDate, start);
     TestEnvironment env;
     Clock::setToday(today);
-    frmInterval dialog;
+    frmInterval dialog(env.preferences());
 
     QCOMPARE(shownDate(dialog, frmInterval::startGroup), start);
     QCOMPARE(shownDate(dialog, frmInterval::endGroup), today);
@@ -356,10 +355,10 @@ void tst_frmInterval::headingSettingsAtOpening()
     QFETCH(QString, stored);
     QFETCH(int, checked);
     TestEnvironment env;
-    registerModule::writeSetting(QStringLiteral("Print"), QStringLiteral("Heading"), QStringLiteral("Customer visits"));
+    SettingsStore().setValue(QStringLiteral("Print"), QStringLiteral("Heading"), QStringLiteral("Customer visits"));
     if (!stored.isNull())
-        registerModule::writeSetting(QStringLiteral("Print"), QStringLiteral("UseDefaultHeading"), stored);
-    frmInterval dialog;
+        SettingsStore().setValue(QStringLiteral("Print"), QStringLiteral("UseDefaultHeading"), stored);
+    frmInterval dialog(env.preferences());
 
     QVERIFY(option(dialog, checked)->isChecked());
     QVERIFY(!option(dialog, 1 - checked)->isChecked());
@@ -370,7 +369,7 @@ void tst_frmInterval::refillsKeepOrClampTheDay()
 {
     TestEnvironment env;
     Clock::setToday(QDate(2004, 3, 28));
-    frmInterval dialog;
+    frmInterval dialog(env.preferences());
     customHeading(dialog)->setText(QStringLiteral("mine"));
     const int start = frmInterval::startGroup;
     QCOMPARE(shownDate(dialog, start), QDate(2004, 2, 29));
@@ -407,7 +406,7 @@ void tst_frmInterval::rangeMessage()
     QTemporaryDir folder;
     PrinterAnswer answer(folder.filePath(QStringLiteral("journal.pdf")));
     Clock::setToday(QDate(2004, 3, 20));
-    frmInterval dialog;
+    frmInterval dialog(env.preferences());
     dialog.show();
     choose(dialog, frmInterval::startGroup, QDate(2004, 3, 21));
 
@@ -443,7 +442,7 @@ void tst_frmInterval::settingsWrittenAndPrinterDialogCancelled()
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("journal.pdf"));
     PrinterAnswer answer(pdf, 1, false);
-    frmInterval dialog;
+    frmInterval dialog(env.preferences());
     dialog.show();
     option(dialog, useDefault ? 0 : 1)->setChecked(true);
     customHeading(dialog)->setText(heading);
@@ -461,7 +460,7 @@ void tst_frmInterval::settingsWrittenAndPrinterDialogCancelled()
 void tst_frmInterval::cancelStoresNothing()
 {
     TestEnvironment env;
-    frmInterval dialog;
+    frmInterval dialog(env.preferences());
     dialog.show();
     customHeading(dialog)->setText(QStringLiteral("typed"));
     option(dialog, 1)->setChecked(true);
@@ -479,7 +478,7 @@ void tst_frmInterval::enterAndEscapeDoNothing()
     TestEnvironment env;
     QTemporaryDir folder;
     PrinterAnswer answer(folder.filePath(QStringLiteral("journal.pdf")));
-    frmInterval dialog;
+    frmInterval dialog(env.preferences());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
 
@@ -521,11 +520,11 @@ void tst_frmInterval::journalToPdf()
     QFETCH(QString, pageWord);
     REQUIRE_POPPLER();
     TestEnvironment env;
-    Module1::languageBase = static_cast<qint16>(language);
+    env.preferences().setLanguage(language == 100 ? Language::Swedish : Language::English);
     MessageRecorder messages;
-    registerModule::writeSetting(QStringLiteral("Userinfo"), QStringLiteral("Company"), QStringLiteral("Bexmark AB"));
-    registerModule::writeSetting(QStringLiteral("Userinfo"), QStringLiteral("Name"), QStringLiteral("Ann"));
-    registerModule::writeSetting(QStringLiteral("Userinfo"), QStringLiteral("Surname"), QStringLiteral("Berg"));
+    SettingsStore().setValue(QStringLiteral("Userinfo"), QStringLiteral("Company"), QStringLiteral("Bexmark AB"));
+    SettingsStore().setValue(QStringLiteral("Userinfo"), QStringLiteral("Name"), QStringLiteral("Ann"));
+    SettingsStore().setValue(QStringLiteral("Userinfo"), QStringLiteral("Surname"), QStringLiteral("Berg"));
 
     // A hundred days, a journey on every working day.
     const QDate from(2004, 1, 1);
@@ -544,7 +543,7 @@ void tst_frmInterval::journalToPdf()
     const QString pdf = folder.filePath(QStringLiteral("journal.pdf"));
     PrinterAnswer answer(pdf, copies);
     Clock::setToday(to);
-    frmInterval dialog;
+    frmInterval dialog(env.preferences());
     dialog.show();
     choose(dialog, frmInterval::startGroup, from);
     QTest::mouseClick(button(dialog, "addButton"), Qt::LeftButton);
@@ -583,7 +582,7 @@ void tst_frmInterval::oneDayInterval()
     const QString pdf = folder.filePath(QStringLiteral("journal.pdf"));
     PrinterAnswer answer(pdf);
     Clock::setToday(QDate(2004, 3, 20));
-    frmInterval dialog;
+    frmInterval dialog(env.preferences());
     dialog.show();
     choose(dialog, frmInterval::startGroup, QDate(2004, 3, 10));
     choose(dialog, frmInterval::endGroup, QDate(2004, 3, 10));
@@ -602,7 +601,7 @@ void tst_frmInterval::failedPrintEndsSilently()
     MessageRecorder messages;
     QTemporaryDir folder;
     PrinterAnswer answer(folder.filePath(QStringLiteral("missing-folder/journal.pdf")));
-    frmInterval dialog;
+    frmInterval dialog(env.preferences());
     dialog.show();
 
     QTest::mouseClick(button(dialog, "addButton"), Qt::LeftButton);

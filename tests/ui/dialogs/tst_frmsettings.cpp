@@ -1,6 +1,6 @@
-#include "app/module1.h"
-#include "app/registermodule.h"
 #include "common/testsupport.h"
+#include "core/preferences.h"
+#include "core/settingsstore.h"
 #include "ui/dialogs/frmsettings.h"
 
 #include <QApplication>
@@ -38,7 +38,7 @@ void clickOption(const QWidget &dialog, const QString &name)
 
 QString stored(const QString &key)
 {
-    return registerModule::readSetting(section, key, absent);
+    return SettingsStore().value(section, key, absent);
 }
 
 } // namespace
@@ -82,10 +82,9 @@ void TestFrmSettings::preselection()
     QFETCH(bool, firstUnit);
     QFETCH(bool, swedish);
     TestEnvironment env;
-    Module1::lengthUnit = unit;
-    Module1::languageBase = qint16(languageBase);
+    env.startWith(unit, languageBase == 100 ? Language::Swedish : Language::English);
 
-    frmSettings dialog;
+    frmSettings dialog(env.preferences());
     QCOMPARE(option(dialog, "Option1_0")->isChecked(), firstUnit);
     QCOMPARE(option(dialog, "Option1_1")->isChecked(), !firstUnit);
     QCOMPARE(option(dialog, "Option2_1")->isChecked(), swedish);
@@ -94,7 +93,7 @@ void TestFrmSettings::preselection()
     QCOMPARE(child<QTabBar>(dialog, "TabStrip1")->currentIndex(), 0);
     QVERIFY(!child<QFrame>(dialog, "Frame1")->isHidden());
     QVERIFY(child<QFrame>(dialog, "Frame2")->isHidden());
-    // Opening reads the module's values and writes nothing.
+    // Opening takes the values the program started with and writes nothing.
     QCOMPARE(stored(QStringLiteral("Language")), absent);
     QCOMPARE(stored(QStringLiteral("Langdenhet")), absent);
 }
@@ -150,10 +149,9 @@ void TestFrmSettings::okStoresLanguageThenUnitWord()
     QFETCH(QString, storedLanguage);
     QFETCH(QString, storedUnit);
     TestEnvironment env;
-    Module1::lengthUnit = unit;
-    Module1::languageBase = qint16(languageBase);
+    env.startWith(unit, languageBase == 100 ? Language::Swedish : Language::English);
 
-    frmSettings dialog;
+    frmSettings dialog(env.preferences());
     dialog.show();
     QTabBar *tabs = child<QTabBar>(dialog, "TabStrip1");
     if (!chooseUnit.isEmpty())
@@ -167,15 +165,14 @@ void TestFrmSettings::okStoresLanguageThenUnitWord()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(stored(QStringLiteral("Language")), storedLanguage);
     QCOMPARE(stored(QStringLiteral("Langdenhet")), storedUnit);
-    QCOMPARE(Module1::languageBase, qint16(storedLanguage.toInt()));
-    QCOMPARE(Module1::lengthUnit, storedUnit);
+    const Language chosen = storedLanguage == QLatin1String("100") ? Language::Swedish : Language::English;
+    QCOMPARE(env.preferences().language(), chosen);
+    QCOMPARE(env.preferences().unitWord(), storedUnit);
 
     // The next start reads back what was stored.
-    Module1::lengthUnit.clear();
-    Module1::languageBase = -1;
-    Module1::readStartupSettings();
-    QCOMPARE(Module1::lengthUnit, storedUnit);
-    QCOMPARE(Module1::languageBase, qint16(storedLanguage.toInt()));
+    const Preferences next;
+    QCOMPARE(next.unitWord(), storedUnit);
+    QCOMPARE(next.language(), chosen);
 }
 
 void TestFrmSettings::cancelChangesNothing_data()
@@ -190,10 +187,10 @@ void TestFrmSettings::cancelChangesNothing()
 {
     QFETCH(QString, how);
     TestEnvironment env;
-    registerModule::writeSetting(section, QStringLiteral("Language"), QStringLiteral("0"));
-    registerModule::writeSetting(section, QStringLiteral("Langdenhet"), QStringLiteral("km"));
+    SettingsStore().setValue(section, QStringLiteral("Language"), QStringLiteral("0"));
+    SettingsStore().setValue(section, QStringLiteral("Langdenhet"), QStringLiteral("km"));
 
-    frmSettings dialog;
+    frmSettings dialog(env.preferences());
     dialog.show();
     option(dialog, "Option1_1")->click();
     option(dialog, "Option2_1")->click();
@@ -206,8 +203,8 @@ void TestFrmSettings::cancelChangesNothing()
 
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    QCOMPARE(Module1::languageBase, qint16(0));
-    QCOMPARE(Module1::lengthUnit, QStringLiteral("km"));
+    QCOMPARE(env.preferences().language(), Language::English);
+    QCOMPARE(env.preferences().unitWord(), QStringLiteral("km"));
     QCOMPARE(stored(QStringLiteral("Language")), QStringLiteral("0"));
     QCOMPARE(stored(QStringLiteral("Langdenhet")), QStringLiteral("km"));
 }
@@ -215,7 +212,7 @@ void TestFrmSettings::cancelChangesNothing()
 void TestFrmSettings::tabsShowOnePageAtATime()
 {
     TestEnvironment env;
-    frmSettings dialog;
+    frmSettings dialog(env.preferences());
     dialog.show();
     QTabBar *tabs = child<QTabBar>(dialog, "TabStrip1");
     QFrame *unitPage = child<QFrame>(dialog, "Frame1");
@@ -239,9 +236,8 @@ void TestFrmSettings::tabsShowOnePageAtATime()
 void TestFrmSettings::textsAreInTheLanguageAtOpening()
 {
     TestEnvironment env;
-    Module1::languageBase = 100;
-    Module1::lengthUnit = QStringLiteral("mil");
-    frmSettings dialog;
+    env.startWith(QStringLiteral("mil"), Language::Swedish);
+    frmSettings dialog(env.preferences());
     dialog.show();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Inställningar"));
     QTabBar *tabs = child<QTabBar>(dialog, "TabStrip1");

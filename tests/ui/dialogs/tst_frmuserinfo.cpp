@@ -1,6 +1,5 @@
-#include "app/module1.h"
-#include "app/registermodule.h"
 #include "common/testsupport.h"
+#include "core/settingsstore.h"
 #include "ui/dialogs/frmuserinfo.h"
 
 #include <QApplication>
@@ -23,7 +22,7 @@ QStringList storedValues()
 {
     QStringList values;
     for (const QString &key : keys)
-        values.append(registerModule::readSetting(section, key, absent));
+        values.append(SettingsStore().value(section, key, absent));
     return values;
 }
 
@@ -46,12 +45,12 @@ QCheckBox *check(const QWidget &dialog)
 
 void storeSample()
 {
-    using registerModule::writeSetting;
-    writeSetting(section, QStringLiteral("Company"), QStringLiteral("Bexmark, Åkeri & Co"));
-    writeSetting(section, QStringLiteral("Name"), QStringLiteral("Åsa"));
-    writeSetting(section, QStringLiteral("Surname"), QStringLiteral("Öberg"));
-    writeSetting(section, QStringLiteral("Personnummer"), QStringLiteral("19700101-1234"));
-    writeSetting(section, QStringLiteral("Aktiverat_personnummer"), QStringLiteral("1"));
+    SettingsStore store;
+    store.setValue(section, QStringLiteral("Company"), QStringLiteral("Bexmark, Åkeri & Co"));
+    store.setValue(section, QStringLiteral("Name"), QStringLiteral("Åsa"));
+    store.setValue(section, QStringLiteral("Surname"), QStringLiteral("Öberg"));
+    store.setValue(section, QStringLiteral("Personnummer"), QStringLiteral("19700101-1234"));
+    store.setValue(section, QStringLiteral("Aktiverat_personnummer"), QStringLiteral("1"));
 }
 
 // Runs the dialog modally and lets `action` close it; a safety timer ends a dialog left open.
@@ -94,7 +93,7 @@ private slots:
 void TestFrmUserinfo::firstUseShowsEmptyBoxesAndGreyedNumber()
 {
     TestEnvironment env;
-    frmUserinfo dialog;
+    frmUserinfo dialog(env.preferences());
     for (const char *name : { "Text9", "Text1", "Text2", "Text3" })
         QVERIFY2(box(dialog, name)->text().isEmpty(), name);
     QVERIFY(!check(dialog)->isChecked());
@@ -107,7 +106,7 @@ void TestFrmUserinfo::opensWithStoredValues()
 {
     TestEnvironment env;
     storeSample();
-    frmUserinfo dialog;
+    frmUserinfo dialog(env.preferences());
     QCOMPARE(box(dialog, "Text9")->text(), QStringLiteral("Bexmark, Åkeri & Co"));
     QCOMPARE(box(dialog, "Text1")->text(), QStringLiteral("Åsa"));
     QCOMPARE(box(dialog, "Text2")->text(), QStringLiteral("Öberg"));
@@ -131,9 +130,9 @@ void TestFrmUserinfo::enabledFlag()
     QFETCH(QString, stored);
     QFETCH(bool, checked);
     TestEnvironment env;
-    registerModule::writeSetting(section, QStringLiteral("Aktiverat_personnummer"), stored);
-    registerModule::writeSetting(section, QStringLiteral("Personnummer"), QStringLiteral("555"));
-    frmUserinfo dialog;
+    SettingsStore().setValue(section, QStringLiteral("Aktiverat_personnummer"), stored);
+    SettingsStore().setValue(section, QStringLiteral("Personnummer"), QStringLiteral("555"));
+    frmUserinfo dialog(env.preferences());
     QCOMPARE(check(dialog)->isChecked(), checked);
     QCOMPARE(box(dialog, "Text3")->isEnabled(), checked);
     QCOMPARE(box(dialog, "Text3")->text(), QStringLiteral("555"));
@@ -143,7 +142,7 @@ void TestFrmUserinfo::okWritesEveryValueAsTyped()
 {
     TestEnvironment env;
     storeSample();
-    frmUserinfo dialog;
+    frmUserinfo dialog(env.preferences());
     dialog.show();
     box(dialog, "Text9")->setText(QStringLiteral(" Vimsa AB, Göteborg "));
     box(dialog, "Text1")->setText(QString());
@@ -158,7 +157,7 @@ void TestFrmUserinfo::okWritesEveryValueAsTyped()
             QStringLiteral("700101 1234"), QStringLiteral("1") }));
 
     // The next opening shows what was stored.
-    frmUserinfo again;
+    frmUserinfo again(env.preferences());
     QCOMPARE(box(again, "Text9")->text(), QStringLiteral(" Vimsa AB, Göteborg "));
     QCOMPARE(box(again, "Text2")->text(), QStringLiteral("O'Brien \"Jr\""));
     QCOMPARE(box(again, "Text3")->text(), QStringLiteral("700101 1234"));
@@ -167,18 +166,16 @@ void TestFrmUserinfo::okWritesEveryValueAsTyped()
 void TestFrmUserinfo::okWithBoxOffStillStoresNumber()
 {
     TestEnvironment env;
-    frmUserinfo dialog;
+    frmUserinfo dialog(env.preferences());
     dialog.show();
     check(dialog)->setChecked(true);
     box(dialog, "Text3")->setText(QStringLiteral("19800202-5678"));
     check(dialog)->click();
     QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
-    QCOMPARE(
-        registerModule::readSetting(section, QStringLiteral("Personnummer"), absent), QStringLiteral("19800202-5678"));
-    QCOMPARE(
-        registerModule::readSetting(section, QStringLiteral("Aktiverat_personnummer"), absent), QStringLiteral("0"));
+    QCOMPARE(SettingsStore().value(section, QStringLiteral("Personnummer"), absent), QStringLiteral("19800202-5678"));
+    QCOMPARE(SettingsStore().value(section, QStringLiteral("Aktiverat_personnummer"), absent), QStringLiteral("0"));
     // Empty boxes are written as empty values, not left out.
-    QCOMPARE(registerModule::readSetting(section, QStringLiteral("Company"), absent), QString());
+    QCOMPARE(SettingsStore().value(section, QStringLiteral("Company"), absent), QString());
 }
 
 void TestFrmUserinfo::cancelWritesNothing_data()
@@ -196,7 +193,7 @@ void TestFrmUserinfo::cancelWritesNothing()
     storeSample();
     const QStringList before = storedValues();
 
-    frmUserinfo dialog;
+    frmUserinfo dialog(env.preferences());
     runModal(dialog, [how](QWidget *modal) {
         for (const char *name : { "Text9", "Text1", "Text2", "Text3" })
             box(*modal, name)->setText(QStringLiteral("changed"));
@@ -215,8 +212,8 @@ void TestFrmUserinfo::cancelWritesNothing()
 void TestFrmUserinfo::checkBoxGreysNumberWithoutClearingIt()
 {
     TestEnvironment env;
-    registerModule::writeSetting(section, QStringLiteral("Personnummer"), QStringLiteral("19700101-1234"));
-    frmUserinfo dialog;
+    SettingsStore().setValue(section, QStringLiteral("Personnummer"), QStringLiteral("19700101-1234"));
+    frmUserinfo dialog(env.preferences());
     dialog.show();
     QLineEdit *number = box(dialog, "Text3");
     QVERIFY(!number->isEnabled());
@@ -233,8 +230,8 @@ void TestFrmUserinfo::checkBoxGreysNumberWithoutClearingIt()
 void TestFrmUserinfo::numberTakesAtMostTwentyCharacters()
 {
     TestEnvironment env;
-    registerModule::writeSetting(section, QStringLiteral("Aktiverat_personnummer"), QStringLiteral("1"));
-    frmUserinfo dialog;
+    SettingsStore().setValue(section, QStringLiteral("Aktiverat_personnummer"), QStringLiteral("1"));
+    frmUserinfo dialog(env.preferences());
     QLineEdit *number = box(dialog, "Text3");
     QTest::keyClicks(number, QStringLiteral("1234567890123456789012345"));
     QCOMPARE(number->text(), QStringLiteral("12345678901234567890"));
@@ -244,7 +241,7 @@ void TestFrmUserinfo::focusSelectsWholeText()
 {
     TestEnvironment env;
     storeSample();
-    frmUserinfo dialog;
+    frmUserinfo dialog(env.preferences());
     dialog.show();
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -291,8 +288,8 @@ void TestFrmUserinfo::textsAndCheckBoxWidthFollowLanguage()
     QFETCH(QString, cancelText);
     QFETCH(int, checkTwips);
     TestEnvironment env;
-    Module1::languageBase = qint16(languageBase);
-    frmUserinfo dialog;
+    env.preferences().setLanguage(languageBase == 100 ? Language::Swedish : Language::English);
+    frmUserinfo dialog(env.preferences());
     QCOMPARE(dialog.windowTitle(), title);
     QCOMPARE(check(dialog)->text(), checkText);
     QCOMPARE(child<QPushButton>(dialog, "cmdCancel")->text(), cancelText);

@@ -1,7 +1,6 @@
 #include "common/testsupport.h"
 #include "mainwindowtesting.h"
 
-#include "app/module1.h"
 #include "journal/datainterface.h"
 #include "ui/dialogs/dayentrydialog.h"
 #include "ui/main/frmmain.h"
@@ -54,7 +53,7 @@ void tst_JournalBrowser::open(const QStringList &dataLines, const QLocale &local
     m_messages = std::make_unique<MessageRecorder>();
     m_env->writeDataFile(dataLines);
     DataInterface::initJournal();
-    m_window = std::make_unique<frmMain>();
+    m_window = std::make_unique<frmMain>(m_env->preferences());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_tree = child<QTreeWidget>(m_window.get(), "TreeView1");
@@ -157,10 +156,10 @@ void tst_JournalBrowser::swedishMonthsAndNumbers()
 {
     open(commentLines + QStringList { "2004-05-20     40 Hem", "2004-05-02   12,5 Kontor", "2004-03-01      3 X" },
         QLocale(QLocale::Swedish, QLocale::Sweden));
-    Module1::languageBase = 100;
-    Module1::lengthUnit = QStringLiteral("mil");
+    m_env->preferences().setLanguage(Language::Swedish);
+    m_env->preferences().setUnitWord(QStringLiteral("mil"));
     m_window.reset();
-    m_window = std::make_unique<frmMain>();
+    m_window = std::make_unique<frmMain>(m_env->preferences());
     m_tree = child<QTreeWidget>(m_window.get(), "TreeView1");
     m_list = child<QListWidget>(m_window.get(), "List1");
     m_total = child<QLabel>(m_window.get(), "Label1");
@@ -182,7 +181,8 @@ void tst_JournalBrowser::monthNamesStandAlone()
     open(commentLines + QStringList { "2003-01-10     10 A-B" }, QLocale(QLocale::Polish, QLocale::Poland));
     QCOMPARE(treeTexts(m_tree), (QStringList { "2003", QStringLiteral("  stycze\u0144") }));
     QCOMPARE(m_tree->currentItem(), node(m_tree, QStringLiteral("2003/stycze\u0144")));
-    QCOMPARE(DayEntryDialog(DayEntryDialog::Mode::Add).findChild<QComboBox *>("Combo1")->itemText(0),
+    QCOMPARE(
+        DayEntryDialog(DayEntryDialog::Mode::Add, m_env->preferences()).findChild<QComboBox *>("Combo1")->itemText(0),
         node(m_tree, QStringLiteral("2003/stycze\u0144"))->text(0));
 
     clickNode(m_tree, "2003");
@@ -195,7 +195,7 @@ void tst_JournalBrowser::routeWithLineBreakStaysOneLine()
     open(commentLines);
     DataInterface::addDay(2004, 5, 21, 5, QStringLiteral("Home\nOffice\r\nHome"));
     m_window.reset();
-    m_window = std::make_unique<frmMain>();
+    m_window = std::make_unique<frmMain>(m_env->preferences());
     m_list = child<QListWidget>(m_window.get(), "List1");
     QCOMPARE(lines(m_list), QStringList { QStringLiteral("2004-05-21      5 Home\u00B6Office\u00B6Home") });
 }

@@ -117,7 +117,7 @@ void tst_MainCommands::open(const QStringList &dataLines)
 {
     m_env->writeDataFile(dataLines);
     DataInterface::initJournal();
-    m_window = std::make_unique<frmMain>();
+    m_window = std::make_unique<frmMain>(m_env->preferences());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_tree = child<QTreeWidget>(m_window.get(), "TreeView1");

@@ -1,8 +1,7 @@
 #include "common/testsupport.h"
 #include "mainwindowtesting.h"
 
-#include "app/module1.h"
-#include "app/registermodule.h"
+#include "core/appinfo.h"
 #include "core/webopener.h"
 #include "journal/datainterface.h"
 #include "ui/main/frmmain.h"
@@ -51,7 +50,7 @@ void tst_MainLinks::init()
     m_env->writeDataFile(commentLines
         + QStringList { QStringLiteral("2004-03-31   1000 Long trip"), QStringLiteral("2004-03-01   12.5 A-B") });
     DataInterface::initJournal();
-    m_window = std::make_unique<frmMain>();
+    m_window = std::make_unique<frmMain>(m_env->preferences());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
@@ -145,7 +144,7 @@ void tst_MainLinks::settingsSwitchLanguageAndUnit()
     for (const char *name : { "mnuFile", "mnuEdit", "mnuHelp" })
         shown.append(child<QMenu>(m_window.get(), name)->title());
     QCOMPARE(shown, menus);
-    QCOMPARE(child<QLabel>(m_window.get(), "Label4")->text(), Module1::lengthUnit);
+    QCOMPARE(child<QLabel>(m_window.get(), "Label4")->text(), m_env->preferences().unitWord());
 }
 
 void tst_MainLinks::webPages_data()
@@ -155,8 +154,8 @@ void tst_MainLinks::webPages_data()
     QTest::addColumn<bool>("opens");
     QTest::addColumn<qint16>("language");
     QTest::addColumn<QString>("message");
-    const QString product = Module1::productPageAddress();
-    const QString maker = Module1::makerHomeAddress();
+    const QString product = AppInfo::productPageAddress();
+    const QString maker = AppInfo::makerHomeAddress();
     QTest::newRow("product page opens") << "mnuRalloWeb" << product << true << qint16(0) << QString();
     QTest::newRow("maker page opens") << "mnuOther" << maker << true << qint16(0) << QString();
     QTest::newRow("product page fails") << "mnuRalloWeb" << product << false << qint16(0)
@@ -173,7 +172,7 @@ void tst_MainLinks::webPages()
     QFETCH(bool, opens);
     QFETCH(qint16, language);
     QFETCH(QString, message);
-    Module1::languageBase = language;
+    m_env->preferences().setLanguage(language == 100 ? Language::Swedish : Language::English);
     QStringList asked;
     WebOpener::setHandler([&](const QString &a) {
         asked.append(a);

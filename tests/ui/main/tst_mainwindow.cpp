@@ -1,7 +1,7 @@
 #include "common/testsupport.h"
 #include "mainwindowtesting.h"
 
-#include "app/module1.h"
+#include "core/appinfo.h"
 #include "core/clock.h"
 #include "journal/datainterface.h"
 #include "ui/main/frmmain.h"
@@ -57,7 +57,7 @@ void tst_MainWindow::init()
 
 void tst_MainWindow::createWindow()
 {
-    m_window = std::make_unique<frmMain>();
+    m_window = std::make_unique<frmMain>(m_env->preferences());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
@@ -107,7 +107,7 @@ void tst_MainWindow::captions_data()
     QTest::addColumn<QStringList>("items"); // Revert, Save, Print, Exit, Settings, Employee, Rallo, Other, About
     QTest::addColumn<QStringList>("controls"); // date, unit, route headings; Delete, Edit, Add
 
-    const QString about = QStringLiteral(" ") + Module1::fullProductName() + QStringLiteral("...");
+    const QString about = QStringLiteral(" ") + AppInfo::fullProductName() + QStringLiteral("...");
     QTest::newRow("English") << 0 << "miles" << QStringList { "File", "Edit", "Help", "On the Web" }
                              << QStringList { "Revert", "Save", "Print...", "Exit", "Settings...",
                                     "Employee information...", "Rallo Vimsa", "Other program from Bexmark",
@@ -129,8 +129,8 @@ void tst_MainWindow::captions()
 
     // Built in English, then switched the way the settings dialog switches it.
     createWindow();
-    Module1::languageBase = static_cast<qint16>(languageBase);
-    Module1::lengthUnit = unit;
+    m_env->preferences().setLanguage(languageBase == 100 ? Language::Swedish : Language::English);
+    m_env->preferences().setUnitWord(unit);
     m_window->applyTexts();
 
     QStringList menuTitles;

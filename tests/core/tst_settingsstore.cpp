@@ -1,7 +1,6 @@
 #include "common/testsupport.h"
 
-#include "app/module1.h"
-#include "app/registermodule.h"
+#include "core/settingsstore.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,14 +12,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-using registerModule::readSetting;
-using registerModule::writeSetting;
-
-namespace {
-QString iniPath(const TestEnvironment &env) { return env.settingsFolder() + QStringLiteral("/Vimsa/Rallo.ini"); }
-} // namespace
-
-class tst_Settings : public QObject
+class TestSettingsStore : public QObject
 {
     Q_OBJECT
 
@@ -37,12 +29,9 @@ private slots:
     void handEditedStoreStillTakesWrites();
     void trimsAtNul_data();
     void trimsAtNul();
-    void startupReadsUnitAndLanguage_data();
-    void startupReadsUnitAndLanguage();
-    void startupWritesNothing();
 };
 
-void tst_Settings::storesValuesAsText_data()
+void TestSettingsStore::storesValuesAsText_data()
 {
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("stored");
@@ -55,27 +44,29 @@ void tst_Settings::storesValuesAsText_data()
     QTest::newRow("blanks kept") << QVariant(QStringLiteral("  a  b ")) << QStringLiteral("  a  b ");
     QTest::newRow("non-ASCII") << QVariant(QStringLiteral("Företag Åre")) << QStringLiteral("Företag Åre");
     QTest::newRow("commas") << QVariant(QStringLiteral("Vimsa, Inc, Rallo")) << QStringLiteral("Vimsa, Inc, Rallo");
-    QTest::newRow("INI specials") << QVariant(QStringLiteral("a=b; #c \"d\" [e] \\f @g")) << QStringLiteral("a=b; #c \"d\" [e] \\f @g");
+    QTest::newRow("INI specials") << QVariant(QStringLiteral("a=b; #c \"d\" [e] \\f @g"))
+                                  << QStringLiteral("a=b; #c \"d\" [e] \\f @g");
     QTest::newRow("line break") << QVariant(QStringLiteral("one\ntwo")) << QStringLiteral("one\ntwo");
     // Longer than any fixed buffer: comes back whole.
     QTest::newRow("1000 characters") << QVariant(QString(1000, u'x') + u'!') << QString(1000, u'x') + u'!';
 }
 
-void tst_Settings::storesValuesAsText()
+void TestSettingsStore::storesValuesAsText()
 {
     QFETCH(QVariant, value);
     QFETCH(QString, stored);
     TestEnvironment env;
+    SettingsStore store;
     MessageRecorder messages;
-    writeSetting(QStringLiteral("Print"), QStringLiteral("Heading"), value);
-    QCOMPARE(readSetting(QStringLiteral("Print"), QStringLiteral("Heading"), QStringLiteral("default")), stored);
+    store.setValue(QStringLiteral("Print"), QStringLiteral("Heading"), value);
+    QCOMPARE(store.value(QStringLiteral("Print"), QStringLiteral("Heading"), QStringLiteral("default")), stored);
     // Another reader (another process) sees the same text.
     QSettings other(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vimsa"), QStringLiteral("Rallo"));
     QCOMPARE(other.value(QStringLiteral("Print/Heading")).toString(), stored);
     QVERIFY(messages.texts().isEmpty());
 }
 
-void tst_Settings::absentValueGivesDefault_data()
+void TestSettingsStore::absentValueGivesDefault_data()
 {
     QTest::addColumn<QVariant>("defaultValue");
     QTest::addColumn<QString>("expected");
@@ -85,43 +76,48 @@ void tst_Settings::absentValueGivesDefault_data()
     QTest::newRow("empty") << QVariant(QString()) << QString();
 }
 
-void tst_Settings::absentValueGivesDefault()
+void TestSettingsStore::absentValueGivesDefault()
 {
     QFETCH(QVariant, defaultValue);
     QFETCH(QString, expected);
     TestEnvironment env;
+    SettingsStore store;
     // A neighbour in the same section does not count.
-    writeSetting(QStringLiteral("Settings"), QStringLiteral("Language"), 100);
-    QCOMPARE(readSetting(QStringLiteral("Settings"), QStringLiteral("Langdenhet"), defaultValue), expected);
-    QCOMPARE(readSetting(QStringLiteral("Userinfo"), QStringLiteral("Language"), defaultValue), expected);
+    store.setValue(QStringLiteral("Settings"), QStringLiteral("Language"), 100);
+    QCOMPARE(store.value(QStringLiteral("Settings"), QStringLiteral("Langdenhet"), defaultValue), expected);
+    QCOMPARE(store.value(QStringLiteral("Userinfo"), QStringLiteral("Language"), defaultValue), expected);
 }
 
-void tst_Settings::emptyValueIsNotDefault()
+void TestSettingsStore::emptyValueIsNotDefault()
 {
     TestEnvironment env;
-    writeSetting(QStringLiteral("Settings"), QStringLiteral("Langdenhet"), QString());
-    QCOMPARE(readSetting(QStringLiteral("Settings"), QStringLiteral("Langdenhet"), QStringLiteral("km")), QString());
-    writeSetting(QStringLiteral("Print"), QStringLiteral("Heading"), QString());
-    const QString heading = readSetting(QStringLiteral("Print"), QStringLiteral("Heading"), QString());
+    SettingsStore store;
+    store.setValue(QStringLiteral("Settings"), QStringLiteral("Langdenhet"), QString());
+    QCOMPARE(store.value(QStringLiteral("Settings"), QStringLiteral("Langdenhet"), QStringLiteral("km")), QString());
+    store.setValue(QStringLiteral("Print"), QStringLiteral("Heading"), QString());
+    const QString heading = store.value(QStringLiteral("Print"), QStringLiteral("Heading"), QString());
     QVERIFY(heading.isEmpty());
 }
 
-void tst_Settings::valuesLandInTheirSections()
+void TestSettingsStore::valuesLandInTheirSections()
 {
     TestEnvironment env;
-    writeSetting(QStringLiteral("Userinfo"), QStringLiteral("Aktiverat_personnummer"), 1);
-    writeSetting(QStringLiteral("Print"), QStringLiteral("UseDefaultHeading"), false);
-    writeSetting(QStringLiteral("Settings"), QStringLiteral("Language"), QStringLiteral("100"));
-    QCOMPARE(readSetting(QStringLiteral("Userinfo"), QStringLiteral("Aktiverat_personnummer"), QStringLiteral("0")), QStringLiteral("1"));
+    SettingsStore store;
+    store.setValue(QStringLiteral("Userinfo"), QStringLiteral("Aktiverat_personnummer"), 1);
+    store.setValue(QStringLiteral("Print"), QStringLiteral("UseDefaultHeading"), false);
+    store.setValue(QStringLiteral("Settings"), QStringLiteral("Language"), QStringLiteral("100"));
+    QCOMPARE(store.value(QStringLiteral("Userinfo"), QStringLiteral("Aktiverat_personnummer"), QStringLiteral("0")),
+        QStringLiteral("1"));
 
-    QFile file(iniPath(env));
+    QFile file(env.settingsFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray ini = file.readAll();
-    for (const char *expected : {"[Userinfo]\nAktiverat_personnummer=1\n", "[Print]\nUseDefaultHeading=False\n", "[Settings]\nLanguage=100\n"})
+    for (const char *expected : { "[Userinfo]\nAktiverat_personnummer=1\n", "[Print]\nUseDefaultHeading=False\n",
+             "[Settings]\nLanguage=100\n" })
         QVERIFY2(ini.contains(expected), ini.constData());
 }
 
-void tst_Settings::unwritableStoreKeepsWhatItHad_data()
+void TestSettingsStore::unwritableStoreKeepsWhatItHad_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("expected");
@@ -132,22 +128,23 @@ void tst_Settings::unwritableStoreKeepsWhatItHad_data()
     QTest::newRow("folder in place of the file") << QStringLiteral("folder") << QStringLiteral("km");
 }
 
-void tst_Settings::unwritableStoreKeepsWhatItHad()
+void TestSettingsStore::unwritableStoreKeepsWhatItHad()
 {
     QFETCH(QString, how);
     QFETCH(QString, expected);
     TestEnvironment env;
+    SettingsStore store;
     MessageRecorder messages;
-    const QString ini = iniPath(env);
+    const QString ini = env.settingsFile();
     const QString folder = QFileInfo(ini).path();
     const QString section = QStringLiteral("Settings");
     const QString key = QStringLiteral("Langdenhet");
-    rlimit previousLimit{};
+    rlimit previousLimit {};
     QVERIFY(::getrlimit(RLIMIT_FSIZE, &previousLimit) == 0);
     if (how == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(ini));
     } else {
-        writeSetting(section, key, QStringLiteral("mil"));
+        store.setValue(section, key, QStringLiteral("mil"));
         if (how == QLatin1String("read-only")) {
             if (::geteuid() == 0)
                 QSKIP("root writes read-only files; the other cases cover a store that cannot be written");
@@ -160,8 +157,8 @@ void tst_Settings::unwritableStoreKeepsWhatItHad()
             QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
         }
     }
-    writeSetting(section, key, QStringLiteral("a longer unit word than before"));
-    const QString read = readSetting(section, key, QStringLiteral("km"));
+    store.setValue(section, key, QStringLiteral("a longer unit word than before"));
+    const QString read = store.value(section, key, QStringLiteral("km"));
     ::setrlimit(RLIMIT_FSIZE, &previousLimit);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -173,31 +170,33 @@ void tst_Settings::unwritableStoreKeepsWhatItHad()
     QVERIFY(messages.texts().isEmpty());
 }
 
-void tst_Settings::handEditedStoreStillTakesWrites_data()
+void TestSettingsStore::handEditedStoreStillTakesWrites_data()
 {
     QTest::addColumn<QByteArray>("ini");
     QTest::newRow("line without =") << QByteArray("[Settings]\nLangdenhet=mil\nmy own note\n");
     QTest::newRow("unclosed section") << QByteArray("[Settings\nLangdenhet=mil\n");
 }
 
-void tst_Settings::handEditedStoreStillTakesWrites()
+void TestSettingsStore::handEditedStoreStillTakesWrites()
 {
     QFETCH(QByteArray, ini);
     TestEnvironment env;
-    QVERIFY(QDir().mkpath(QFileInfo(iniPath(env)).path()));
-    QFile file(iniPath(env));
+    SettingsStore store;
+    QVERIFY(QDir().mkpath(QFileInfo(env.settingsFile()).path()));
+    QFile file(env.settingsFile());
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(ini), ini.size());
     file.close();
 
     // A line the store does not understand must not make every later change vanish.
-    writeSetting(QStringLiteral("Settings"), QStringLiteral("Language"), 100);
-    QCOMPARE(readSetting(QStringLiteral("Settings"), QStringLiteral("Language"), QStringLiteral("0")), QStringLiteral("100"));
-    QSettings fresh(iniPath(env), QSettings::IniFormat);
+    store.setValue(QStringLiteral("Settings"), QStringLiteral("Language"), 100);
+    QCOMPARE(store.value(QStringLiteral("Settings"), QStringLiteral("Language"), QStringLiteral("0")),
+        QStringLiteral("100"));
+    QSettings fresh(env.settingsFile(), QSettings::IniFormat);
     QCOMPARE(fresh.value(QStringLiteral("Settings/Language")).toString(), QStringLiteral("100"));
 }
 
-void tst_Settings::trimsAtNul_data()
+void TestSettingsStore::trimsAtNul_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("trimmed");
@@ -207,54 +206,12 @@ void tst_Settings::trimsAtNul_data()
     QTest::newRow("empty") << QString() << QString();
 }
 
-void tst_Settings::trimsAtNul()
+void TestSettingsStore::trimsAtNul()
 {
     QFETCH(QString, text);
     QFETCH(QString, trimmed);
-    QCOMPARE(registerModule::trimAtNul(text), trimmed);
+    QCOMPARE(SettingsStore::trimAtNul(text), trimmed);
 }
 
-void tst_Settings::startupReadsUnitAndLanguage_data()
-{
-    QTest::addColumn<QVariant>("unit");     // invalid: not stored
-    QTest::addColumn<QVariant>("language"); // invalid: not stored
-    QTest::addColumn<QString>("lengthUnit");
-    QTest::addColumn<int>("languageBase");
-    QTest::newRow("first run") << QVariant() << QVariant() << QStringLiteral("km") << 0;
-    QTest::newRow("Swedish miles") << QVariant(QStringLiteral("mil")) << QVariant(QStringLiteral("100")) << QStringLiteral("mil") << 100;
-    QTest::newRow("English miles") << QVariant(QStringLiteral("miles")) << QVariant(QStringLiteral("0")) << QStringLiteral("miles") << 0;
-    QTest::newRow("unknown unit kept") << QVariant(QStringLiteral("furlong")) << QVariant() << QStringLiteral("furlong") << 0;
-    QTest::newRow("empty unit kept") << QVariant(QString()) << QVariant() << QString() << 0;
-    QTest::newRow("other number") << QVariant() << QVariant(QStringLiteral("50")) << QStringLiteral("km") << 0;
-    QTest::newRow("not a number") << QVariant() << QVariant(QStringLiteral("Swedish")) << QStringLiteral("km") << 0;
-    QTest::newRow("empty language") << QVariant() << QVariant(QString()) << QStringLiteral("km") << 0;
-    QTest::newRow("blanks around") << QVariant() << QVariant(QStringLiteral(" 100")) << QStringLiteral("km") << 0;
-}
-
-void tst_Settings::startupReadsUnitAndLanguage()
-{
-    QFETCH(QVariant, unit);
-    QFETCH(QVariant, language);
-    QFETCH(QString, lengthUnit);
-    QFETCH(int, languageBase);
-    TestEnvironment env;
-    if (unit.isValid())
-        writeSetting(QStringLiteral("Settings"), QStringLiteral("Langdenhet"), unit);
-    if (language.isValid())
-        writeSetting(QStringLiteral("Settings"), QStringLiteral("Language"), language);
-    Module1::lengthUnit = QStringLiteral("stale");
-    Module1::languageBase = 42;
-    Module1::readStartupSettings();
-    QCOMPARE(Module1::lengthUnit, lengthUnit);
-    QCOMPARE(int(Module1::languageBase), languageBase);
-}
-
-void tst_Settings::startupWritesNothing()
-{
-    TestEnvironment env;
-    Module1::readStartupSettings();
-    QVERIFY(!QFile::exists(iniPath(env)));
-}
-
-QTEST_GUILESS_MAIN(tst_Settings)
-#include "tst_settings.moc"
+QTEST_GUILESS_MAIN(TestSettingsStore)
+#include "tst_settingsstore.moc"

@@ -1,16 +1,23 @@
-#include "app/registermodule.h"
+#include "core/settingsstore.h"
 
 #include <QSettings>
 #include <QStringList>
 
-namespace registerModule {
-
 namespace {
+
 // Per-user INI file; tests point QSettings::setPath at a folder of their own.
 constexpr auto storeFormat = QSettings::IniFormat;
 constexpr auto storeScope = QSettings::UserScope;
-QString organisation() { return QStringLiteral("Vimsa"); }
-QString application() { return QStringLiteral("Rallo"); }
+
+QString organisation()
+{
+    return QStringLiteral("Vimsa");
+}
+
+QString application()
+{
+    return QStringLiteral("Rallo");
+}
 
 // A fresh look at the store reports no error. An object that opened a malformed file (a
 // hand-edited line) keeps reporting that even after its write has replaced the file with a clean
@@ -21,9 +28,10 @@ bool fileTakesWrites()
     check.sync();
     return check.status() == QSettings::NoError;
 }
+
 } // namespace
 
-QString settingText(const QVariant &value)
+QString SettingsStore::storedText(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::Bool:
@@ -36,23 +44,23 @@ QString settingText(const QVariant &value)
     }
 }
 
-QString readSetting(const QString &section, const QString &key, const QVariant &defaultValue)
+QString SettingsStore::value(const QString &section, const QString &key, const QVariant &defaultValue) const
 {
     QSettings store(storeFormat, storeScope, organisation(), application());
     store.beginGroup(section);
     const QVariant stored = store.value(key);
     store.endGroup();
     if (!stored.isValid())
-        return settingText(defaultValue);
-    return settingText(stored);
+        return storedText(defaultValue);
+    return storedText(stored);
 }
 
-void writeSetting(const QString &section, const QString &key, const QVariant &value)
+void SettingsStore::setValue(const QString &section, const QString &key, const QVariant &value)
 {
     QSettings store(storeFormat, storeScope, organisation(), application());
     store.beginGroup(section);
     const QVariant previous = store.value(key);
-    store.setValue(key, settingText(value));
+    store.setValue(key, storedText(value));
     store.sync();
     if (store.status() != QSettings::NoError && !fileTakesWrites()) {
         // Nothing reached the file. QSettings would still show the new value to every later
@@ -65,10 +73,8 @@ void writeSetting(const QString &section, const QString &key, const QVariant &va
     store.endGroup();
 }
 
-QString trimAtNul(const QString &text)
+QString SettingsStore::trimAtNul(const QString &text)
 {
     const qsizetype nul = text.indexOf(QChar(u'\0'));
     return nul < 0 ? QString() : text.left(nul);
 }
-
-} // namespace registerModule

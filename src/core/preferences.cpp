@@ -1,0 +1,81 @@
+#include "core/preferences.h"
+
+namespace {
+
+// Sections and keys of the store, as earlier versions of the program wrote them.
+const QString settingsSection = QStringLiteral("Settings");
+const QString unitKey = QStringLiteral("Langdenhet");
+const QString languageKey = QStringLiteral("Language");
+
+const QString employeeSection = QStringLiteral("Userinfo");
+const QString companyKey = QStringLiteral("Company");
+const QString firstNameKey = QStringLiteral("Name");
+const QString surnameKey = QStringLiteral("Surname");
+const QString numberKey = QStringLiteral("Personnummer");
+const QString numberInUseKey = QStringLiteral("Aktiverat_personnummer");
+
+const QString printSection = QStringLiteral("Print");
+const QString headingKey = QStringLiteral("Heading");
+const QString useDefaultHeadingKey = QStringLiteral("UseDefaultHeading");
+
+// The stored language: "0" English, "100" Swedish.
+constexpr int englishCode = 0;
+constexpr int swedishCode = 100;
+
+} // namespace
+
+Preferences::Preferences(SettingsStore store)
+    : m_store(store)
+    , m_unitWord(m_store.value(settingsSection, unitKey, QStringLiteral("km")))
+    , m_language(m_store.value(settingsSection, languageKey, QStringLiteral("0")) == QString::number(swedishCode)
+              ? Language::Swedish
+              : Language::English)
+{
+}
+
+void Preferences::setUnitWord(const QString &word)
+{
+    m_unitWord = word;
+    m_store.setValue(settingsSection, unitKey, word);
+}
+
+void Preferences::setLanguage(Language language)
+{
+    m_language = language;
+    m_store.setValue(settingsSection, languageKey, language == Language::Swedish ? swedishCode : englishCode);
+}
+
+EmployeeDetails Preferences::employee() const
+{
+    EmployeeDetails details;
+    details.company = m_store.value(employeeSection, companyKey, QString());
+    details.firstName = m_store.value(employeeSection, firstNameKey, QString());
+    details.surname = m_store.value(employeeSection, surnameKey, QString());
+    details.number = m_store.value(employeeSection, numberKey, QString());
+    // Only a stored whole number 1 turns the number on.
+    details.numberInUse = m_store.value(employeeSection, numberInUseKey, QStringLiteral("0")).toInt() == 1;
+    return details;
+}
+
+void Preferences::setEmployee(const EmployeeDetails &details)
+{
+    m_store.setValue(employeeSection, numberKey, details.number);
+    m_store.setValue(employeeSection, numberInUseKey, details.numberInUse ? 1 : 0);
+    m_store.setValue(employeeSection, companyKey, details.company);
+    m_store.setValue(employeeSection, firstNameKey, details.firstName);
+    m_store.setValue(employeeSection, surnameKey, details.surname);
+}
+
+PrintHeading Preferences::printHeading() const
+{
+    PrintHeading heading;
+    heading.customText = m_store.value(printSection, headingKey, QString());
+    heading.useDefault = m_store.value(printSection, useDefaultHeadingKey, true) == QLatin1String("True");
+    return heading;
+}
+
+void Preferences::setPrintHeading(const PrintHeading &heading)
+{
+    m_store.setValue(printSection, headingKey, heading.customText);
+    m_store.setValue(printSection, useDefaultHeadingKey, heading.useDefault);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/language.h"
+#include "core/settingsstore.h"
+
+#include <QString>
+
+// The employee's details that head the printed journal.
+struct EmployeeDetails {
+    QString company;
+    QString firstName;
+    QString surname;
+    // The social security number, kept whether or not it is printed.
+    QString number;
+    bool numberInUse = false;
+};
+
+// The heading the printed journal carries: the interval's dates, or the user's own text.
+struct PrintHeading {
+    bool useDefault = true;
+    QString customText;
+};
+
+// The user's choices, as typed values over the settings store; nobody else spells a key.
+// The unit word and the language are read once, when the program starts, and change only
+// through their setters, which store them at once. The other values are read from the store
+// at every call, so a window shows what is stored when it opens.
+class Preferences
+{
+public:
+    // Reads the unit word and the language from the store; writes nothing.
+    explicit Preferences(SettingsStore store = SettingsStore());
+    Preferences(const Preferences &) = delete;
+    Preferences &operator=(const Preferences &) = delete;
+
+    // The word shown after distances: "km", "miles" or "mil", kept as it was chosen (in the
+    // language of its day); any stored text, the empty one too, is taken as it is.
+    QString unitWord() const { return m_unitWord; }
+    void setUnitWord(const QString &word);
+
+    // A stored language other than Swedish's "100" is English.
+    Language language() const { return m_language; }
+    void setLanguage(Language language);
+
+    EmployeeDetails employee() const;
+    void setEmployee(const EmployeeDetails &details);
+
+    PrintHeading printHeading() const;
+    void setPrintHeading(const PrintHeading &heading);
+
+private:
+    SettingsStore m_store;
+    QString m_unitWord;
+    Language m_language = Language::English;
+};

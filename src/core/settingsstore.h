@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// Named text values grouped in sections ("Settings", "Userinfo", "Print"), kept per user in an
+// INI file (organisation "Vimsa", application "Rallo"). Every call opens and closes the file, so a
+// value written is seen by the next read, also by another process. The store never reports a
+// failure: a read that finds nothing gives its default, a write that cannot be stored leaves
+// what was there.
+class SettingsStore
+{
+public:
+    // The stored value, or the default converted to text when the value is absent.
+    // A stored empty value reads as the empty text.
+    QString value(const QString &section, const QString &key, const QVariant &defaultValue) const;
+
+    // Stores the value as text (see storedText). A write that does not reach the file is taken
+    // back, so that later reads do not show a value that was never stored.
+    void setValue(const QString &section, const QString &key, const QVariant &value);
+
+    // How a value is turned into stored text: integers in decimal, Booleans as "True"/"False",
+    // texts unchanged.
+    static QString storedText(const QVariant &value);
+
+    // The part of the text before its first NUL character; the empty text when it holds none.
+    static QString trimAtNul(const QString &text);
+};

@@ -1,0 +1,205 @@
+#include "common/testsupport.h"
+
+#include "core/preferences.h"
+#include "core/settingsstore.h"
+
+#include <QFile>
+#include <QTest>
+
+// The typed values keep the keys, sections, defaults and texts that stored settings already use.
+class TestPreferences : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startReadsUnitAndLanguage_data();
+    void startReadsUnitAndLanguage();
+    void startWritesNothing();
+    void unitAndLanguageAreReadOnlyAtStart();
+    void absentValuesGiveDefaults();
+    void storesUnderTheKnownKeys();
+    void storedValuesReadBack();
+    void numberInUseOnlyForOne_data();
+    void numberInUseOnlyForOne();
+    void defaultHeadingOnlyForTrue_data();
+    void defaultHeadingOnlyForTrue();
+};
+
+void TestPreferences::startReadsUnitAndLanguage_data()
+{
+    QTest::addColumn<QVariant>("unit"); // invalid: not stored
+    QTest::addColumn<QVariant>("language"); // invalid: not stored
+    QTest::addColumn<QString>("unitWord");
+    QTest::addColumn<Language>("expectedLanguage");
+    QTest::newRow("first run") << QVariant() << QVariant() << QStringLiteral("km") << Language::English;
+    QTest::newRow("Swedish miles") << QVariant(QStringLiteral("mil")) << QVariant(QStringLiteral("100"))
+                                   << QStringLiteral("mil") << Language::Swedish;
+    QTest::newRow("English miles") << QVariant(QStringLiteral("miles")) << QVariant(QStringLiteral("0"))
+                                   << QStringLiteral("miles") << Language::English;
+    QTest::newRow("unknown unit kept") << QVariant(QStringLiteral("furlong")) << QVariant() << QStringLiteral("furlong")
+                                       << Language::English;
+    QTest::newRow("empty unit kept") << QVariant(QString()) << QVariant() << QString() << Language::English;
+    QTest::newRow("other number") << QVariant() << QVariant(QStringLiteral("50")) << QStringLiteral("km")
+                                  << Language::English;
+    QTest::newRow("not a number") << QVariant() << QVariant(QStringLiteral("Swedish")) << QStringLiteral("km")
+                                  << Language::English;
+    QTest::newRow("empty language") << QVariant() << QVariant(QString()) << QStringLiteral("km") << Language::English;
+    QTest::newRow("blanks around") << QVariant() << QVariant(QStringLiteral(" 100")) << QStringLiteral("km")
+                                   << Language::English;
+}
+
+void TestPreferences::startReadsUnitAndLanguage()
+{
+    QFETCH(QVariant, unit);
+    QFETCH(QVariant, language);
+    QFETCH(QString, unitWord);
+    QFETCH(Language, expectedLanguage);
+    TestEnvironment env;
+    SettingsStore store;
+    if (unit.isValid())
+        store.setValue(QStringLiteral("Settings"), QStringLiteral("Langdenhet"), unit);
+    if (language.isValid())
+        store.setValue(QStringLiteral("Settings"), QStringLiteral("Language"), language);
+    const Preferences preferences;
+    QCOMPARE(preferences.unitWord(), unitWord);
+    QCOMPARE(preferences.language(), expectedLanguage);
+}
+
+void TestPreferences::startWritesNothing()
+{
+    TestEnvironment env;
+    const Preferences preferences;
+    QVERIFY(!QFile::exists(env.settingsFile()));
+}
+
+void TestPreferences::unitAndLanguageAreReadOnlyAtStart()
+{
+    TestEnvironment env;
+    Preferences preferences;
+    SettingsStore store;
+    store.setValue(QStringLiteral("Settings"), QStringLiteral("Langdenhet"), QStringLiteral("mil"));
+    store.setValue(QStringLiteral("Settings"), QStringLiteral("Language"), 100);
+    QCOMPARE(preferences.unitWord(), QStringLiteral("km"));
+    QCOMPARE(preferences.language(), Language::English);
+
+    // A setter changes the value at once.
+    preferences.setLanguage(Language::Swedish);
+    preferences.setUnitWord(QStringLiteral("mil"));
+    QCOMPARE(preferences.language(), Language::Swedish);
+    QCOMPARE(preferences.unitWord(), QStringLiteral("mil"));
+}
+
+void TestPreferences::absentValuesGiveDefaults()
+{
+    TestEnvironment env;
+    const Preferences preferences;
+    const EmployeeDetails employee = preferences.employee();
+    QCOMPARE(employee.company, QString());
+    QCOMPARE(employee.firstName, QString());
+    QCOMPARE(employee.surname, QString());
+    QCOMPARE(employee.number, QString());
+    QVERIFY(!employee.numberInUse);
+    const PrintHeading heading = preferences.printHeading();
+    QVERIFY(heading.useDefault);
+    QCOMPARE(heading.customText, QString());
+    QVERIFY(!QFile::exists(env.settingsFile()));
+}
+
+void TestPreferences::storesUnderTheKnownKeys()
+{
+    TestEnvironment env;
+    Preferences &preferences = env.preferences();
+    preferences.setLanguage(Language::Swedish);
+    preferences.setUnitWord(QStringLiteral("mil"));
+    preferences.setEmployee({ QStringLiteral("Bexmark AB"), QStringLiteral("Ann"), QStringLiteral("Berg"),
+        QStringLiteral("19700101-1234"), true });
+    preferences.setPrintHeading({ false, QStringLiteral("Customer visits") });
+
+    QFile file(env.settingsFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray ini = file.readAll();
+    for (const char *expected : { "[Settings]\nLangdenhet=mil\nLanguage=100\n",
+             "[Userinfo]\nAktiverat_personnummer=1\nCompany=Bexmark AB\nName=Ann\nPersonnummer=19700101-1234\n"
+             "Surname=Berg\n",
+             "[Print]\nHeading=Customer visits\nUseDefaultHeading=False\n" })
+        QVERIFY2(ini.contains(expected), ini.constData());
+
+    preferences.setLanguage(Language::English);
+    preferences.setEmployee({});
+    preferences.setPrintHeading({});
+    SettingsStore store;
+    const QString absent = QStringLiteral("<absent>");
+    QCOMPARE(store.value(QStringLiteral("Settings"), QStringLiteral("Language"), absent), QStringLiteral("0"));
+    QCOMPARE(
+        store.value(QStringLiteral("Userinfo"), QStringLiteral("Aktiverat_personnummer"), absent), QStringLiteral("0"));
+    QCOMPARE(store.value(QStringLiteral("Userinfo"), QStringLiteral("Company"), absent), QString());
+    QCOMPARE(store.value(QStringLiteral("Print"), QStringLiteral("UseDefaultHeading"), absent), QStringLiteral("True"));
+    QCOMPARE(store.value(QStringLiteral("Print"), QStringLiteral("Heading"), absent), QString());
+}
+
+void TestPreferences::storedValuesReadBack()
+{
+    TestEnvironment env;
+    env.preferences().setLanguage(Language::Swedish);
+    env.preferences().setUnitWord(QStringLiteral("miles"));
+    env.preferences().setEmployee({ QStringLiteral(" Vimsa, Göteborg "), QString(), QStringLiteral("O'Brien \"Jr\""),
+        QStringLiteral("700101 1234"), false });
+    env.preferences().setPrintHeading({ true, QStringLiteral("a=b; #c") });
+
+    // The next start, or any other window, sees what was stored.
+    const Preferences next;
+    QCOMPARE(next.language(), Language::Swedish);
+    QCOMPARE(next.unitWord(), QStringLiteral("miles"));
+    const EmployeeDetails employee = next.employee();
+    QCOMPARE(employee.company, QStringLiteral(" Vimsa, Göteborg "));
+    QCOMPARE(employee.firstName, QString());
+    QCOMPARE(employee.surname, QStringLiteral("O'Brien \"Jr\""));
+    QCOMPARE(employee.number, QStringLiteral("700101 1234"));
+    QVERIFY(!employee.numberInUse);
+    const PrintHeading heading = next.printHeading();
+    QVERIFY(heading.useDefault);
+    QCOMPARE(heading.customText, QStringLiteral("a=b; #c"));
+}
+
+void TestPreferences::numberInUseOnlyForOne_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("inUse");
+    QTest::newRow("1") << QStringLiteral("1") << true;
+    QTest::newRow("0") << QStringLiteral("0") << false;
+    QTest::newRow("2") << QStringLiteral("2") << false;
+    QTest::newRow("decimal") << QStringLiteral("1.0") << false;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("not a number") << QStringLiteral("yes") << false;
+}
+
+void TestPreferences::numberInUseOnlyForOne()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, inUse);
+    TestEnvironment env;
+    SettingsStore().setValue(QStringLiteral("Userinfo"), QStringLiteral("Aktiverat_personnummer"), stored);
+    QCOMPARE(env.preferences().employee().numberInUse, inUse);
+}
+
+void TestPreferences::defaultHeadingOnlyForTrue_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("useDefault");
+    QTest::newRow("True") << QStringLiteral("True") << true;
+    QTest::newRow("False") << QStringLiteral("False") << false;
+    QTest::newRow("lower case") << QStringLiteral("true") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestPreferences::defaultHeadingOnlyForTrue()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, useDefault);
+    TestEnvironment env;
+    SettingsStore().setValue(QStringLiteral("Print"), QStringLiteral("UseDefaultHeading"), stored);
+    QCOMPARE(env.preferences().printHeading().useDefault, useDefault);
+}
+
+QTEST_GUILESS_MAIN(TestPreferences)
+#include "tst_preferences.moc"
