@@ -6,7 +6,7 @@
 #include "core/appinfo.h"
 #include "core/messages.h"
 #include "journal/journalstate.h"
-#include "journal/numbertext.h"
+#include "journal/numberformat.h"
 #include "texts/catalogue.h"
 
 #include <QDir>
@@ -212,11 +212,11 @@ ParsedLine parseLine(QStringView line, QChar separator)
         return parsed;
     }
     const QStringView distanceField = field(line, columns, 12, 17);
-    std::optional<double> distance = parseNumberText(distanceField, separator);
+    std::optional<double> distance = NumberFormat::toDouble(distanceField, separator);
     // A journal written under other regional settings has the other separator. The file never
     // holds digit grouping, so either reads unambiguously, and a changed locale loses no day.
     if (!distance)
-        distance = parseNumberText(distanceField, separator == u',' ? QChar(u'.') : QChar(u','));
+        distance = NumberFormat::toDouble(distanceField, separator == u',' ? QChar(u'.') : QChar(u','));
     if (!distance) {
         parsed.badField = "distance";
         return parsed;
@@ -272,7 +272,7 @@ QString fractionWithoutLeadingZero(double km, QChar separator)
     text.remove(text.startsWith(u'-') ? 1 : 0, 1);
     if (separator != u'.')
         text.replace(u'.', separator);
-    if (text.size() > distanceWidth || parseNumberText(QStringView(text), separator) != km)
+    if (text.size() > distanceWidth || NumberFormat::toDouble(QStringView(text), separator) != km)
         return QString();
     return text;
 }
@@ -289,8 +289,8 @@ void appendRightAligned(QString &out, QStringView text)
 // number.
 bool appendDistanceField(QString &out, double km, QChar separator)
 {
-    char buffer[generalNumberCapacity];
-    const qsizetype length = generalNumberChars(km, buffer);
+    char buffer[NumberFormat::charsCapacity];
+    const qsizetype length = NumberFormat::toChars(km, buffer);
     bool plain = length > 0 && length <= distanceWidth;
     for (qsizetype i = 0; plain && i < length; ++i)
         plain = (buffer[i] >= '0' && buffer[i] <= '9') || buffer[i] == '-' || buffer[i] == '.';
@@ -431,7 +431,7 @@ void fillJournal(const QString &path, Language language)
     file.close();
 
     const QString text = decodeFile(bytes);
-    const QChar separator = decimalSeparator();
+    const QChar separator = NumberFormat::decimalSeparator();
     const QStringView all(text);
     qsizetype lineNumber = 0;
     qsizetype from = 0;
@@ -460,7 +460,7 @@ void fillJournal(const QString &path, Language language)
 
 bool parseJournalLine(const QString &line)
 {
-    ParsedLine parsed = parseLine(line, decimalSeparator());
+    ParsedLine parsed = parseLine(line, NumberFormat::decimalSeparator());
     if (parsed.kind == LineKind::Comment)
         return true;
     if (parsed.kind == LineKind::Damaged)
@@ -475,10 +475,10 @@ bool parseJournalLine(const QString &line)
 QString journalLine(const DayRecord &record)
 {
     QString line;
-    if (!appendLine(line, record, decimalSeparator())) {
+    if (!appendLine(line, record, NumberFormat::decimalSeparator())) {
         // The form that saveJournal refuses to write: the general text, whole.
         line = dateText(record) + u' ';
-        appendRightAligned(line, generalNumberText(record.km));
+        appendRightAligned(line, NumberFormat::toString(record.km));
         line += u' ';
         appendRouteForFile(line, record.stracka);
     }
@@ -488,7 +488,7 @@ QString journalLine(const DayRecord &record)
 bool saveJournal(const QString &path, Language language)
 {
     const detail::Store &store = detail::store();
-    const QChar separator = decimalSeparator();
+    const QChar separator = NumberFormat::decimalSeparator();
 
     QString text;
     text.reserve(qsizetype(store.count) * 64 + 128);

@@ -3,7 +3,7 @@
 #include "core/settingsstore.h"
 #include "journal/calendar.h"
 #include "journal/datainterface.h"
-#include "journal/numbertext.h"
+#include "journal/numberformat.h"
 #include "texts/catalogue.h"
 
 #include <QRegularExpression>
@@ -83,7 +83,7 @@ bool socialSecurityNumberEnabled()
 {
     const QString stored
         = SettingsStore().value(QStringLiteral("Userinfo"), QStringLiteral("Aktiverat_personnummer"), 0);
-    const std::optional<double> value = parseNumberText(stored);
+    const std::optional<double> value = NumberFormat::toDouble(stored);
     return value && roundEven(*value) == 1;
 }
 
@@ -157,13 +157,13 @@ double printRow(PrinterSurface &printer, const QDate &date, const DayRecord &rec
 
     double added = 0;
     if (record.km >= 0) {
-        const QString distance = generalNumberText(record.km);
+        const QString distance = NumberFormat::toString(record.km);
         printer.setPosX(distanceTextEnd - printer.textWidth(distance));
         printer.printItems({ distance }, PrintEnd::Open);
         // The total adds what is printed, not the stored value's further digits; read from the
         // same digits without the locale, so that a distance printed with an exponent counts too.
-        char digits[generalNumberCapacity];
-        const qsizetype length = generalNumberChars(record.km, digits);
+        char digits[NumberFormat::charsCapacity];
+        const qsizetype length = NumberFormat::toChars(record.km, digits);
         std::from_chars(digits, digits + length, added);
     }
 
@@ -353,7 +353,7 @@ void printTotal(PrinterSurface &printer, double total, int rowHeight, Language l
     const double frameHeight = rowHeight + 100;
     printer.setPosX(totalCaptionX);
     printer.printItems({ catalogueText(TextId::ReportSum, language) }, PrintEnd::Open);
-    printer.setPosX(totalNumberEnd - printer.textWidth(generalNumberText(total)));
+    printer.setPosX(totalNumberEnd - printer.textWidth(NumberFormat::toString(total)));
     printer.printItems({ PrintItem::number(total) }, PrintEnd::Open);
 
     const double y = roundEven(printer.posY() - totalRaise);

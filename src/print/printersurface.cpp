@@ -1,6 +1,6 @@
 #include "print/printersurface.h"
 
-#include "journal/numbertext.h"
+#include "journal/numberformat.h"
 
 PrintItem PrintItem::spaces(int count)
 {
@@ -20,7 +20,7 @@ QString PrintItem::text() const
     case Kind::Spaces:
         return QString(qMax(0, static_cast<int>(m_value)), u' ');
     case Kind::Number:
-        return (m_value < 0 ? QString() : QStringLiteral(" ")) + generalNumberText(m_value) + u' ';
+        return (m_value < 0 ? QString() : QStringLiteral(" ")) + NumberFormat::toString(m_value) + u' ';
     }
     return {};
 }

@@ -6,7 +6,7 @@
 #include "journal/calendar.h"
 #include "journal/datainterface.h"
 #include "journal/dayrecord.h"
-#include "journal/numbertext.h"
+#include "journal/numberformat.h"
 #include "ui/dialogs/dayentryupdown.h"
 #include "ui/uitext.h"
 
@@ -269,7 +269,7 @@ void DayEntryDialog::showMeNow(qint16 aret, qint16 manad, qint16 dag, double km,
     selectMonth(manad);
     m_filling = false;
     fillDays();
-    m_distance->setText(km < 0 ? QString() : generalNumberText(km));
+    m_distance->setText(km < 0 ? QString() : NumberFormat::toString(km));
     m_route->setPlainText(stracka);
     exec();
 }
@@ -422,7 +422,7 @@ bool DayEntryDialog::distanceAcceptable(double &distance)
         distance = noDistance;
         return true;
     }
-    const std::optional<double> number = parseNumberText(text);
+    const std::optional<double> number = NumberFormat::toDouble(text);
     if (!number) {
         refuseDistance(uiText(m_preferences, textId(NotANumberItem)));
         return false;

@@ -6,13 +6,12 @@
 #include "core/preferences.h"
 #include "core/webopener.h"
 #include "journal/datainterface.h"
-#include "journal/numbertext.h"
+#include "journal/numberformat.h"
 #include "ui/dialogs/dayentrydialog.h"
 #include "ui/dialogs/frmabout.h"
 #include "ui/dialogs/frminterval.h"
 #include "ui/dialogs/frmsettings.h"
 #include "ui/dialogs/frmuserinfo.h"
-#include "ui/main/groupedtotal.h"
 #include "ui/main/mainlayout.h"
 #include "ui/qtlanguage.h"
 #include "ui/twips.h"
@@ -195,7 +194,7 @@ void frmMain::settingsClicked()
     // of the total keeps its language until a month is listed again.
     applyQtLanguage(m_preferences.language());
     applyTexts();
-    m_total->setText(replaceUnitWord(m_total->text(), m_preferences.unitWord()));
+    m_total->setText(NumberFormat::replaceUnitWord(m_total->text(), m_preferences.unitWord()));
 }
 
 void frmMain::aboutClicked()
@@ -373,7 +372,7 @@ void frmMain::showMonth(qint16 year, qint16 month)
             continue; // no record of that day
         QString distance;
         if (record.km >= 0) {
-            distance = generalNumberText(record.km, locale);
+            distance = NumberFormat::toString(record.km, locale);
             total += record.km;
         }
         auto *line = new QListWidgetItem(dayLine(record, distance), m_list);
@@ -384,8 +383,8 @@ void frmMain::showMonth(qint16 year, qint16 month)
     if (m_list->count() == 0)
         m_total->clear();
     else
-        m_total->setText(
-            uiText(m_preferences, TextId::Total) + u' ' + groupedTotal(total) + u' ' + m_preferences.unitWord());
+        m_total->setText(uiText(m_preferences, TextId::Total) + u' ' + NumberFormat::groupedTotal(total) + u' '
+            + m_preferences.unitWord());
 }
 
 void frmMain::selectMonthNode(qint16 year, qint16 month)

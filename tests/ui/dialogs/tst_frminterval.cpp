@@ -6,7 +6,7 @@
 #include "core/settingsstore.h"
 #include "journal/calendar.h"
 #include "journal/datainterface.h"
-#include "journal/numbertext.h"
+#include "journal/numberformat.h"
 #include "ui/dialogs/frminterval.h"
 #include "ui/dialogs/printerdialog.h"
 
@@ -568,7 +568,7 @@ void tst_frmInterval::journalToPdf()
     for (const QString &text : expected)
         QVERIFY2(all.contains(text), qPrintable(text));
     QCOMPARE(all.count(QRegularExpression(QStringLiteral("(^|\\s)v ?\\d+\\s"))), mondays);
-    QVERIFY(all.contains(generalNumberText(total)));
+    QVERIFY(all.contains(NumberFormat::toString(total)));
     QVERIFY(all.contains(QStringLiteral("2004-02-29")));
     QVERIFY(all.contains(QStringLiteral("Office - Customer 100 - Office")));
 }

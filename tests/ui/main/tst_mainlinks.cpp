@@ -5,7 +5,6 @@
 #include "core/webopener.h"
 #include "journal/datainterface.h"
 #include "ui/main/frmmain.h"
-#include "ui/main/groupedtotal.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -26,8 +25,6 @@ private slots:
     void init();
     void cleanup();
 
-    void replaceUnitWord_data();
-    void replaceUnitWord();
     void menuItemsOpenTheirDialogs_data();
     void menuItemsOpenTheirDialogs();
     void settingsSwitchLanguageAndUnit_data();
@@ -75,26 +72,6 @@ void tst_MainLinks::triggerWith(const char *action, std::function<void(QDialog *
     QVERIFY(driver.ran());
     QVERIFY(!driver.timedOut());
     QCOMPARE(driver.dialogName(), expectedDialog);
-}
-
-void tst_MainLinks::replaceUnitWord_data()
-{
-    QTest::addColumn<QString>("total");
-    QTest::addColumn<QString>("unit");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("km to mil") << "Total: 1 013 km" << "mil" << "Total: 1 013 mil";
-    QTest::newRow("mil to miles") << "Totalt: 1 013 mil" << "miles" << "Totalt: 1 013 miles";
-    QTest::newRow("miles to km") << "Total: 5 miles" << "km" << "Total: 5 km";
-    QTest::newRow("unchanged") << "Total: 5 km" << "km" << "Total: 5 km";
-    QTest::newRow("empty stays empty") << "" << "mil" << "";
-}
-
-void tst_MainLinks::replaceUnitWord()
-{
-    QFETCH(QString, total);
-    QFETCH(QString, unit);
-    QFETCH(QString, expected);
-    QCOMPARE(::replaceUnitWord(total, unit), expected);
 }
 
 void tst_MainLinks::menuItemsOpenTheirDialogs_data()

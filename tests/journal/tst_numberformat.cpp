@@ -1,4 +1,4 @@
-#include "journal/numbertext.h"
+#include "journal/numberformat.h"
 
 #include <QTest>
 
@@ -10,7 +10,7 @@ const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
 const QLocale german(QLocale::German, QLocale::Germany);
 } // namespace
 
-class tst_NumberText : public QObject
+class TestNumberFormat : public QObject
 {
     Q_OBJECT
 
@@ -22,9 +22,13 @@ private slots:
     void readsBackWhatItWrites_data();
     void readsBackWhatItWrites();
     void followsDefaultLocale();
+    void groupedTotal_data();
+    void groupedTotal();
+    void replaceUnitWord_data();
+    void replaceUnitWord();
 };
 
-void tst_NumberText::writes_data()
+void TestNumberFormat::writes_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<double>("value");
@@ -45,15 +49,15 @@ void tst_NumberText::writes_data()
     QTest::newRow("German") << german << 1000.25 << QStringLiteral("1000,25");
 }
 
-void tst_NumberText::writes()
+void TestNumberFormat::writes()
 {
     QFETCH(QLocale, locale);
     QFETCH(double, value);
     QFETCH(QString, text);
-    QCOMPARE(generalNumberText(value, locale), text);
+    QCOMPARE(NumberFormat::toString(value, locale), text);
 }
 
-void tst_NumberText::reads_data()
+void TestNumberFormat::reads_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("text");
@@ -88,51 +92,102 @@ void tst_NumberText::reads_data()
     QTest::newRow("out of range") << english << QString(400, u'9') << false << 0.0;
 }
 
-void tst_NumberText::reads()
+void TestNumberFormat::reads()
 {
     QFETCH(QLocale, locale);
     QFETCH(QString, text);
     QFETCH(bool, valid);
     QFETCH(double, value);
-    const std::optional<double> read = parseNumberText(text, locale);
+    const std::optional<double> read = NumberFormat::toDouble(text, locale);
     QCOMPARE(read.has_value(), valid);
     if (valid)
         QCOMPARE(*read, value);
 }
 
-void tst_NumberText::readsBackWhatItWrites_data()
+void TestNumberFormat::readsBackWhatItWrites_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<double>("value");
-    for (const QLocale &locale : {english, swedish}) {
+    for (const QLocale &locale : { english, swedish }) {
         const QString name = locale.name();
-        for (double value : {0.0, 1.0, 12.5, -2.0, 999999.0, 0.001, 123.456, 1.0 / 3, 99999.75})
+        for (double value : { 0.0, 1.0, 12.5, -2.0, 999999.0, 0.001, 123.456, 1.0 / 3, 99999.75 })
             QTest::addRow("%s %g", qPrintable(name), value) << locale << value;
     }
 }
 
-void tst_NumberText::readsBackWhatItWrites()
+void TestNumberFormat::readsBackWhatItWrites()
 {
     QFETCH(QLocale, locale);
     QFETCH(double, value);
-    const QString text = generalNumberText(value, locale);
-    const std::optional<double> read = parseNumberText(text, locale);
+    const QString text = NumberFormat::toString(value, locale);
+    const std::optional<double> read = NumberFormat::toDouble(text, locale);
     QVERIFY2(read.has_value(), qPrintable(text));
-    QCOMPARE(generalNumberText(*read, locale), text);
+    QCOMPARE(NumberFormat::toString(*read, locale), text);
 }
 
-void tst_NumberText::followsDefaultLocale()
+void TestNumberFormat::followsDefaultLocale()
 {
     const QLocale previous;
     QLocale::setDefault(swedish);
-    const QString written = generalNumberText(2.5);
-    const std::optional<double> read = parseNumberText(QStringLiteral("2,5"));
-    const QChar separator = decimalSeparator();
+    const QString written = NumberFormat::toString(2.5);
+    const std::optional<double> read = NumberFormat::toDouble(QStringLiteral("2,5"));
+    const QChar separator = NumberFormat::decimalSeparator();
     QLocale::setDefault(previous);
     QCOMPARE(written, QStringLiteral("2,5"));
     QCOMPARE(read, std::optional<double>(2.5));
     QCOMPARE(separator, QChar(u','));
 }
 
-QTEST_GUILESS_MAIN(tst_NumberText)
-#include "tst_numbertext.moc"
+void TestNumberFormat::groupedTotal_data()
+{
+    QTest::addColumn<double>("total");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0.0 << QStringLiteral("0");
+    QTest::newRow("below one half") << 0.49999999999999994 << QStringLiteral("0");
+    QTest::newRow("one half rounds up") << 0.5 << QStringLiteral("1");
+    QTest::newRow("three digits, no space") << 999.0 << QStringLiteral("999");
+    QTest::newRow("rounds up into four digits") << 999.5 << QStringLiteral("1 000");
+    QTest::newRow("1012.5") << 1012.5 << QStringLiteral("1 013");
+    QTest::newRow("1234.4") << 1234.4 << QStringLiteral("1 234");
+    QTest::newRow("five digits") << 12345.0 << QStringLiteral("12 345");
+    QTest::newRow("only one space") << 1234567.0 << QStringLiteral("1234 567");
+}
+
+void TestNumberFormat::groupedTotal()
+{
+    QFETCH(double, total);
+    QTEST(NumberFormat::groupedTotal(total), "text");
+}
+
+void TestNumberFormat::replaceUnitWord_data()
+{
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("km to mil") << "Total: 1 013 km"
+                               << "mil"
+                               << "Total: 1 013 mil";
+    QTest::newRow("mil to miles") << "Totalt: 1 013 mil"
+                                  << "miles"
+                                  << "Totalt: 1 013 miles";
+    QTest::newRow("miles to km") << "Total: 5 miles"
+                                 << "km"
+                                 << "Total: 5 km";
+    QTest::newRow("unchanged") << "Total: 5 km"
+                               << "km"
+                               << "Total: 5 km";
+    QTest::newRow("empty stays empty") << ""
+                                       << "mil"
+                                       << "";
+}
+
+void TestNumberFormat::replaceUnitWord()
+{
+    QFETCH(QString, total);
+    QFETCH(QString, unit);
+    QFETCH(QString, expected);
+    QCOMPARE(NumberFormat::replaceUnitWord(total, unit), expected);
+}
+
+QTEST_GUILESS_MAIN(TestNumberFormat)
+#include "tst_numberformat.moc"

@@ -1,7 +1,11 @@
-#include "journal/numbertext.h"
+#include "journal/numberformat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
+
+namespace NumberFormat {
 
 QChar decimalSeparator(const QLocale &locale)
 {
@@ -9,19 +13,19 @@ QChar decimalSeparator(const QLocale &locale)
     return point.size() == 1 ? point.front() : QChar(u'.');
 }
 
-qsizetype generalNumberChars(double value, char (&buffer)[generalNumberCapacity])
+qsizetype toChars(double value, char (&buffer)[charsCapacity])
 {
     if (value == 0)
         value = 0; // no "-0"
     // printf's %.15g in the C locale: no grouping, ASCII minus, '.' as separator.
-    const auto [end, error] = std::to_chars(buffer, buffer + generalNumberCapacity, value, std::chars_format::general, 15);
+    const auto [end, error] = std::to_chars(buffer, buffer + charsCapacity, value, std::chars_format::general, 15);
     return error == std::errc() ? end - buffer : 0;
 }
 
-QString generalNumberText(double value, const QLocale &locale)
+QString toString(double value, const QLocale &locale)
 {
-    char buffer[generalNumberCapacity];
-    const qsizetype length = generalNumberChars(value, buffer);
+    char buffer[charsCapacity];
+    const qsizetype length = toChars(value, buffer);
     QString text = QString::fromLatin1(buffer, length);
     const QChar separator = decimalSeparator(locale);
     if (separator != u'.')
@@ -29,12 +33,12 @@ QString generalNumberText(double value, const QLocale &locale)
     return text;
 }
 
-std::optional<double> parseNumberText(const QString &text, const QLocale &locale)
+std::optional<double> toDouble(const QString &text, const QLocale &locale)
 {
-    return parseNumberText(QStringView(text), decimalSeparator(locale));
+    return toDouble(QStringView(text), decimalSeparator(locale));
 }
 
-std::optional<double> parseNumberText(QStringView text, QChar separator)
+std::optional<double> toDouble(QStringView text, QChar separator)
 {
     const QStringView trimmed = text.trimmed();
     // Long digit strings are rare (typed text is at most a few characters); they take the slow road.
@@ -70,3 +74,29 @@ std::optional<double> parseNumberText(QStringView text, QChar separator)
         return std::nullopt;
     return value;
 }
+
+QString groupedTotal(double total)
+{
+    // Only totals of 0 or more occur; std::round is half up there and, unlike floor(x + 0.5),
+    // keeps 0.49999999999999994 at 0.
+    const double rounded = total >= 0 ? std::round(total) : std::floor(total + 0.5);
+    QString digits = QString::number(static_cast<qint64>(rounded));
+    const qsizetype sign = digits.startsWith(u'-') ? 1 : 0;
+    if (digits.size() - sign > 3)
+        digits.insert(digits.size() - 3, u' ');
+    return digits;
+}
+
+QString replaceUnitWord(const QString &totalText, const QString &unit)
+{
+    if (totalText.isEmpty())
+        return totalText;
+    qsizetype wordLength = 2;
+    if (totalText.endsWith(u'l'))
+        wordLength = 3;
+    else if (totalText.endsWith(u's'))
+        wordLength = 5;
+    return totalText.left(std::max<qsizetype>(0, totalText.size() - wordLength)) + unit;
+}
+
+} // namespace NumberFormat
