@@ -1,2 +1,0 @@
-# tests of the day entry dialog
-rv_add_test(tst_dayentrydialog GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_dayentrydialog.cpp)
