@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Vimsa"));
     // Every drawn size, so small title bars get the drawing made for them rather than a scaled one.
     QIcon icon;
-    for (const int size : {32, 48, 64, 128, 256})
+    for (const int size : { 32, 48, 64, 128, 256 })
         icon.addFile(QStringLiteral(":/icons/rallo-vimsa-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
     // Wayland desktops take the window's icon and name from the installed menu entry.

@@ -9,7 +9,7 @@
 
 // Starts the real program twice: a second copy ends at once while one runs, and a copy that
 // was killed does not stop the next start.
-class tst_SingleInstance : public QObject
+class TestSingleInstance : public QObject
 {
     Q_OBJECT
 
@@ -30,20 +30,20 @@ private:
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
 
-void tst_SingleInstance::initTestCase()
+void TestSingleInstance::initTestCase()
 {
     QVERIFY(m_root.isValid());
     // A copy of the program, so that its data file goes to a folder of the test's own.
     QVERIFY(QDir(m_root.path()).mkpath(QStringLiteral("program")));
     m_program = m_root.path() + QStringLiteral("/program/rallo-vimsa");
     QVERIFY(QFile::copy(QStringLiteral(RALLO_PROGRAM), m_program));
-    for (const char *folder : {"runtime", "config", "data", "tmp"})
+    for (const char *folder : { "runtime", "config", "data", "tmp" })
         QVERIFY(QDir(m_root.path()).mkpath(QLatin1String(folder)));
     QVERIFY(QFile::setPermissions(m_root.path() + QStringLiteral("/runtime"),
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 }
 
-QProcess *tst_SingleInstance::start()
+QProcess *TestSingleInstance::start()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root.path() + QStringLiteral("/runtime"));
@@ -60,7 +60,7 @@ QProcess *tst_SingleInstance::start()
     return raw;
 }
 
-qint64 tst_SingleInstance::lockOwner() const
+qint64 TestSingleInstance::lockOwner() const
 {
     QFile file(lockFile());
     if (!file.open(QIODevice::ReadOnly))
@@ -68,7 +68,7 @@ qint64 tst_SingleInstance::lockOwner() const
     return file.readLine().trimmed().toLongLong();
 }
 
-void tst_SingleInstance::cleanup()
+void TestSingleInstance::cleanup()
 {
     // Never leave a copy running, whatever failed.
     for (const auto &process : m_processes) {
@@ -81,7 +81,7 @@ void tst_SingleInstance::cleanup()
     QFile::remove(lockFile());
 }
 
-void tst_SingleInstance::secondCopyEndsAtOnce()
+void TestSingleInstance::secondCopyEndsAtOnce()
 {
     QProcess *first = start();
     QVERIFY(first->waitForStarted(10000));
@@ -95,7 +95,7 @@ void tst_SingleInstance::secondCopyEndsAtOnce()
     QCOMPARE(lockOwner(), first->processId());
 }
 
-void tst_SingleInstance::killedCopyDoesNotBlockNextStart()
+void TestSingleInstance::killedCopyDoesNotBlockNextStart()
 {
     QProcess *first = start();
     QVERIFY(first->waitForStarted(10000));
@@ -111,5 +111,5 @@ void tst_SingleInstance::killedCopyDoesNotBlockNextStart()
     QCOMPARE(next->state(), QProcess::Running);
 }
 
-QTEST_GUILESS_MAIN(tst_SingleInstance)
+QTEST_GUILESS_MAIN(TestSingleInstance)
 #include "tst_singleinstance.moc"
