@@ -79,6 +79,7 @@ class TestJournalBackups : public QObject
 private slots:
     void copiesAreNamedAfterTheSaveAndNeverOverwritten();
     void missingDataFileIsNothingToCopy();
+    void copyJustMadeSurvivesAClockSetBack();
     void failsWhenNoCopyCanBeWritten_data();
     void failsWhenNoCopyCanBeWritten();
     void pruneKeepsNewestAndOnePerMonth_data();
@@ -149,6 +150,28 @@ void TestJournalBackups::missingDataFileIsNothingToCopy()
     QVERIFY(result.path.isEmpty());
     QVERIFY(backups.list().isEmpty());
     QVERIFY(!QFileInfo::exists(folder));
+}
+
+// With the clock set back, twenty copies of later today are newer than the one being made; the
+// new copy is still the file as it was before this save and must stay.
+void TestJournalBackups::copyJustMadeSurvivesAClockSetBack()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QStringList later;
+    for (int minute = 1; minute <= JournalBackups::keptNewest; ++minute) {
+        later.append(normalName(saveMoment.addSecs(60 * minute)));
+        writeBytes(dir.filePath(later.last()), "later");
+    }
+    const QString dataFile = dir.filePath(QStringLiteral("datasource.rvk"));
+    writeBytes(dataFile, "now");
+
+    const JournalBackups backups(dir.path());
+    const JournalBackups::BackupResult result = backups.backUp(dataFile, saveMoment);
+    QCOMPARE(result.status, Status::Copied);
+    QVERIFY(result.prune.removed.isEmpty());
+    QCOMPARE(readBytes(result.path), QByteArray("now"));
+    QCOMPARE(backups.list().size(), later.size() + 1);
 }
 
 void TestJournalBackups::failsWhenNoCopyCanBeWritten_data()
