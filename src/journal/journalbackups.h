@@ -83,7 +83,7 @@ public:
     // Copies the data file as it is now into the folder (created when missing), named after now's
     // date and time as now states them (callers pass local time), atomically and synced to disk,
     // then prunes the normal copies, never the one just written. A missing data file is
-    // NothingToCopy. Never overwrites an existing file.
+    // NothingToCopy. Picks a name no file has yet (this program is the folder's only writer).
     BackupResult backUp(const QString &dataFile, const QDateTime &now, Kind kind = Kind::Normal) const;
 
     // Removes the normal copies the rotation does not keep at now. backUp calls it.
