@@ -21,6 +21,10 @@
 
 using Op = RecordingSurface::Operation;
 using Kind = Op::Kind;
+using PrintEnd = PrinterSurface::PrintEnd;
+using LineShape = PrinterSurface::LineShape;
+using LineStyle = PrinterSurface::LineStyle;
+using FillStyle = PrinterSurface::FillStyle;
 
 Q_DECLARE_METATYPE(QList<PrintItem>)
 Q_DECLARE_METATYPE(LinePoint)
