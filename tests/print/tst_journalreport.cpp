@@ -120,6 +120,9 @@ private slots:
     void rowRunningIntoFooterMovesWhole();
     void threePagesNumberedWithRepeatedHeadings();
     void signatureDottedBeforeSolidFooter();
+    void pageBottomFollowsPrintableHeight_data();
+    void pageBottomFollowsPrintableHeight();
+    void paperTooSmallDrawsNothing();
 };
 
 void tst_JournalReport::headerBlock_data()
@@ -648,6 +651,86 @@ void tst_JournalReport::signatureDottedBeforeSolidFooter()
     QCOMPARE(date->fontSize, 10.0);
     QCOMPARE(ops.last().kind, Kind::EndDocument);
     QVERIFY(!findText(surface, QStringLiteral("Page 1"))->italic);
+}
+
+void tst_JournalReport::pageBottomFollowsPrintableHeight_data()
+{
+    QTest::addColumn<double>("height");
+    QTest::addColumn<double>("raise");
+
+    // Down to where the page number ends, the fixed positions hold.
+    QTest::newRow("A4") << RecordingSurface::a4PrintableHeight << 0.0;
+    QTest::newRow("A4 with wide margins") << 15850.0 << 0.0;
+    QTest::newRow("Letter") << 15440.0 << 410.0;
+    QTest::newRow("Letter with half-inch margins") << JournalReport::minimumPrintableHeight << 1450.0;
+}
+
+void tst_JournalReport::pageBottomFollowsPrintableHeight()
+{
+    QFETCH(double, height);
+    QFETCH(double, raise);
+    TestEnvironment env;
+    const QDate from(2004, 1, 1);
+    const QDate to = from.addDays(99);
+    for (QDate d = from; d <= to; d = d.addDays(1))
+        addDay(d, 1.1, QStringLiteral("Office"));
+    RecordingSurface surface(11500, height);
+    printJournal(surface, from, to);
+
+    // Nothing lies below the printable area: a text takes one line of its font.
+    for (const Op &op : surface.operations()) {
+        const double bottom = op.kind == Kind::Text ? op.from.y() + RecordingSurface::lineHeightPerPoint * op.fontSize
+                                                    : qMax(op.from.y(), op.to.y());
+        QVERIFY2(bottom <= height, qPrintable(QStringLiteral("%1 at %2").arg(op.text).arg(op.from.y())));
+    }
+    const int pages = int(ofKind(surface, Kind::NewPage).size()) + 1;
+    QVERIFY(pages >= 3);
+    QStringList dates;
+    for (int page = 1; page <= pages; ++page) {
+        QVERIFY(hasLine(surface, { 800, 15350 - raise }, { right, 15350 - raise }, page));
+        const auto number = findText(surface, QStringLiteral("Page %1").arg(page), page);
+        QVERIFY(number);
+        QCOMPARE(number->from.y(), 15350 - raise + 230);
+        // Each page's rows stop at the first row that ends below the limit.
+        const QStringList onPage = rowDates(surface, page);
+        const double lastTop = findText(surface, onPage.last(), page)->from.y() - 30;
+        QVERIFY(page == pages || (lastTop + 266 > 13500 - raise && lastTop <= 13500 - raise));
+        dates += onPage;
+    }
+    QCOMPARE(dates.size(), 100);
+    QCOMPARE(findText(surface, QStringLiteral(" 110 "))->page, pages);
+    QVERIFY(hasLine(surface, { 1500, 14900 - raise }, { 4000, 14900 - raise }, pages));
+    QVERIFY(hasLine(surface, { 4300, 14900 - raise }, { 11500 - 1500, 14900 - raise }, pages));
+    QCOMPARE(findText(surface, QStringLiteral("Date"))->from, QPointF(1500, 14980 - raise));
+    QCOMPARE(findText(surface, QStringLiteral("Signature"))->from, QPointF(4300, 14980 - raise));
+
+    // The limit moves with the footer: a row ending exactly at it stays, the next is the page's last.
+    RecordingSurface table(11500, height);
+    tableFrom(table, 12364 - raise, QDate(2004, 3, 2), QDate(2004, 3, 5));
+    QCOMPARE(rowDates(table, 1), (QStringList { "2004-03-02", "2004-03-03", "2004-03-04" }));
+    QVERIFY(hasLine(table, { 1400, 13500 - raise }, { right, 13500 - raise }, 1));
+    // A row of eight lines that would end 12 below the footer rule starts the next page.
+    QStringList stops;
+    for (int i = 1; i <= 8; ++i)
+        stops.append(QStringLiteral("stop %1").arg(i));
+    addDay(QDate(2004, 4, 13), 40, stops.join(u'\n'));
+    RecordingSurface longRow(11500, height);
+    tableFrom(longRow, 12364 - raise, QDate(2004, 4, 12), QDate(2004, 4, 13));
+    QCOMPARE(rowDates(longRow, 1), QStringList { "2004-04-12" });
+    QCOMPARE(findText(longRow, QStringLiteral("stop 8"))->page, 2);
+}
+
+void tst_JournalReport::paperTooSmallDrawsNothing()
+{
+    TestEnvironment env;
+    // Just under the lowest printable area the page fits, and A5.
+    for (const double height : { JournalReport::minimumPrintableHeight - 1, 11500.0 }) {
+        RecordingSurface surface(11500, height);
+        QCOMPARE(JournalReport::printJournal(surface, ReportHeader(), QDate(2004, 3, 1), QDate(2004, 3, 31)),
+            JournalReport::Status::PaperTooSmall);
+        QVERIFY(surface.operations().isEmpty());
+        QCOMPARE(surface.pageNumber(), 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_JournalReport)
