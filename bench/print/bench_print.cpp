@@ -27,6 +27,13 @@ QDate lastDay(int years)
     return firstDay.addYears(years).addDays(-1);
 }
 
+ReportHeader header()
+{
+    ReportHeader header;
+    header.heading = QStringLiteral("Journal");
+    return header;
+}
+
 void fillJournal(int years)
 {
     DataInterface::emptyJournal();
@@ -53,7 +60,7 @@ void toPdf(benchmark::State &state)
             writer.setPageSize(QPageSize(QPageSize::A4));
             writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Point);
             PainterSurface surface(writer);
-            JournalReport::printJournal(surface, firstDay, lastDay(years), QStringLiteral("Journal"));
+            benchmark::DoNotOptimize(JournalReport::printJournal(surface, header(), firstDay, lastDay(years)));
             surface.finish();
         }
         bytes = buffer.size();
@@ -70,7 +77,7 @@ void layoutOnly(benchmark::State &state)
     int pages = 0;
     for (auto _ : state) {
         RecordingSurface surface;
-        JournalReport::printJournal(surface, firstDay, lastDay(years), QStringLiteral("Journal"));
+        benchmark::DoNotOptimize(JournalReport::printJournal(surface, header(), firstDay, lastDay(years)));
         pages = 1;
         for (const RecordingSurface::Operation &op : surface.operations())
             pages += op.kind == RecordingSurface::Operation::Kind::NewPage;

@@ -1,7 +1,6 @@
 #include "print/journalreport.h"
 
 #include "app/module1.h"
-#include "app/registermodule.h"
 #include "journal/calendar.h"
 #include "journal/datainterface.h"
 #include "journal/numbertext.h"
@@ -10,11 +9,16 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <optional>
 
 namespace JournalReport {
+
+using PrintEnd = PrinterSurface::PrintEnd;
+using LineShape = PrinterSurface::LineShape;
+using LineStyle = PrinterSurface::LineStyle;
+using FillStyle = PrinterSurface::FillStyle;
 
 namespace {
 
@@ -30,6 +34,9 @@ constexpr double signatureDateEndX = 4000;
 constexpr double signatureNameX = 4300;
 constexpr double signatureNameEndInset = 1500;
 constexpr double footerRuleY = 15350;
+// The footer rule, the line end below it and the page number with its descenders (two 10-point
+// lines).
+constexpr double footerDepth = 500;
 
 // Columns of the day table.
 constexpr double weekLeft = 800;
@@ -73,19 +80,12 @@ double rightEdge(const PrinterSurface &printer)
     return printer.printableWidth() - margin;
 }
 
-QString userSetting(const char *key)
+// How far the footer, the signature block and the page-break limit move up from their fixed
+// positions: nothing where the printable area holds the footer whole (A4), the part of the footer
+// that would fall below it otherwise (Letter).
+double bottomRaise(const PrinterSurface &printer)
 {
-    return registerModule::readSetting(QStringLiteral("Userinfo"), QString::fromLatin1(key), QString());
-}
-
-// Only a stored value that reads as 1 turns the number line on. A value that is not a number
-// counts as 0 rather than ending the print, so a damaged setting cannot block every print.
-bool socialSecurityNumberEnabled()
-{
-    const QString stored
-        = registerModule::readSetting(QStringLiteral("Userinfo"), QStringLiteral("Aktiverat_personnummer"), 0);
-    const std::optional<double> value = parseNumberText(stored);
-    return value && roundEven(*value) == 1;
+    return std::max(0.0, std::ceil(footerRuleY + footerDepth - printer.printableHeight()));
 }
 
 // A full-width thick rule at the current y (x is 0 after the line end before it), then an empty
@@ -198,8 +198,11 @@ QColor buttonFaceColour()
     return QColor(0xD4, 0xD0, 0xC8);
 }
 
-void printJournal(PrinterSurface &printer, const QDate &fromDate, const QDate &toDate, const QString &heading)
+Status printJournal(PrinterSurface &printer, const ReportHeader &header, const QDate &fromDate, const QDate &toDate)
 {
+    if (printer.printableHeight() < minimumPrintableHeight)
+        return Status::PaperTooSmall;
+
     printer.setLineWidth(thickLine);
     printer.setLineStyle(LineStyle::Solid);
     printer.setTransparentText(true);
@@ -211,7 +214,7 @@ void printJournal(PrinterSurface &printer, const QDate &fromDate, const QDate &t
     printer.setFontSize(20);
     printer.setBold(true);
     printer.setPosX(margin);
-    printer.printItems({ userSetting("Company") }, PrintEnd::Open);
+    printer.printItems({ header.company }, PrintEnd::Open);
     const QString title = loadText(5015);
     printer.setPosX(printer.printableWidth() - printer.textWidth(title) - margin);
     printer.printItems({ title }, PrintEnd::LineEnd);
@@ -220,10 +223,10 @@ void printJournal(PrinterSurface &printer, const QDate &fromDate, const QDate &t
     printer.setPosY(printer.posY() + gapAboveFirstRule);
     headerRule(printer);
 
-    captionLine(printer, 5012, heading);
-    captionLine(printer, 5013, userSetting("Name") + u' ' + userSetting("Surname"));
-    if (socialSecurityNumberEnabled())
-        captionLine(printer, 5014, userSetting("Personnummer"));
+    captionLine(printer, 5012, header.heading);
+    captionLine(printer, 5013, header.firstName + u' ' + header.surname);
+    if (header.socialSecurityNumberShown)
+        captionLine(printer, 5014, header.socialSecurityNumber);
 
     printer.setPosY(printer.posY() + gapAboveSecondRule);
     headerRule(printer);
@@ -235,17 +238,20 @@ void printJournal(PrinterSurface &printer, const QDate &fromDate, const QDate &t
     printSignature(printer);
     printPageFooter(printer);
     printer.endDocument();
+    return Status::Printed;
 }
 
 void printSignature(PrinterSurface &printer)
 {
-    printer.setPosY(signatureRuleY);
+    const double raise = bottomRaise(printer);
+    const double ruleY = signatureRuleY - raise;
+    printer.setPosY(ruleY);
     printer.setLineStyle(LineStyle::Dotted);
-    printer.drawLine(LinePoint::at(signatureDateX, signatureRuleY), LinePoint::at(signatureDateEndX, signatureRuleY));
-    printer.drawLine(LinePoint::at(signatureNameX, signatureRuleY),
-        LinePoint::at(printer.printableWidth() - signatureNameEndInset, signatureRuleY));
+    printer.drawLine(LinePoint::at(signatureDateX, ruleY), LinePoint::at(signatureDateEndX, ruleY));
+    printer.drawLine(
+        LinePoint::at(signatureNameX, ruleY), LinePoint::at(printer.printableWidth() - signatureNameEndInset, ruleY));
 
-    printer.setPosY(signatureCaptionY);
+    printer.setPosY(signatureCaptionY - raise);
     printer.setItalic(true);
     printer.setPosX(signatureDateX);
     printer.printItems({ loadText(5016) }, PrintEnd::Open);
@@ -257,7 +263,7 @@ void printSignature(PrinterSurface &printer)
 void printPageFooter(PrinterSurface &printer)
 {
     printer.setLineStyle(LineStyle::Solid);
-    printer.setPosY(footerRuleY);
+    printer.setPosY(footerRuleY - bottomRaise(printer));
     printer.setPosX(0);
     printer.drawLine(LinePoint::step(margin, 0), LinePoint::step(printer.printableWidth() - 2 * margin, 0));
     printer.printItems({}, PrintEnd::LineEnd);
@@ -272,6 +278,9 @@ void printDayTable(PrinterSurface &printer, const QDate &fromDate, const QDate &
 {
     double total = 0;
     QDate date = fromDate;
+    const double raise = bottomRaise(printer);
+    const double rowLimit = pageBreakLimit - raise;
+    const double footerTop = footerRuleY - raise;
 
     printer.printItems({}, PrintEnd::LineEnd);
     printTableHeader(printer, tableRowHeight);
@@ -292,7 +301,7 @@ void printDayTable(PrinterSurface &printer, const QDate &fromDate, const QDate &
         const DayRecord record = DataInterface::getDayRecord(
             static_cast<qint16>(date.year()), static_cast<qint16>(date.month()), static_cast<qint16>(date.day()));
         const QStringList lines = routeLines(printer, record.stracka, printer.printableWidth() - routeWidthInset);
-        if (!firstRowOfPage && printer.posY() + double(lines.size()) * tableRowHeight > footerRuleY) {
+        if (!firstRowOfPage && printer.posY() + double(lines.size()) * tableRowHeight > footerTop) {
             breakPage();
             firstRowOfPage = true;
         }
@@ -300,7 +309,7 @@ void printDayTable(PrinterSurface &printer, const QDate &fromDate, const QDate &
         firstRowOfPage = false;
         date = date.addDays(1);
         // A row is never split: the test follows the whole row.
-        if (printer.posY() > pageBreakLimit) {
+        if (printer.posY() > rowLimit) {
             breakPage();
             firstRowOfPage = true;
         }

@@ -17,6 +17,7 @@ inline constexpr qint16 fileTooLarge = 1041;
 inline constexpr qint16 saveRefusedPartialLoad = 1042;
 inline constexpr qint16 saveFailed = 1043;
 inline constexpr qint16 distanceTooWide = 1044;
+inline constexpr qint16 paperTooSmall = 1045;
 inline constexpr qint16 editDayNotInMonth = 4014;
 inline constexpr qint16 editDateTaken = 4015;
 } // namespace TextId

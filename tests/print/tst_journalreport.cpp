@@ -1,7 +1,6 @@
 // Layout of the printed journal, read from the recording surface (every character 10 twips wide
 // per point, a line end 23 twips per point, printable width 11500 unless a test says otherwise).
 #include "app/module1.h"
-#include "app/registermodule.h"
 #include "common/testsupport.h"
 #include "journal/datainterface.h"
 #include "print/journalreport.h"
@@ -13,12 +12,16 @@
 
 using Op = RecordingSurface::Operation;
 using Kind = Op::Kind;
+using LineStyle = PrinterSurface::LineStyle;
+using FillStyle = PrinterSurface::FillStyle;
 
 namespace {
 
-void setUser(const char *key, const QString &value)
+// The whole journal on the surface, with an empty header unless one is given.
+void printJournal(RecordingSurface &surface, const QDate &from, const QDate &to, const ReportHeader &header = {})
 {
-    registerModule::writeSetting(QStringLiteral("Userinfo"), QString::fromLatin1(key), value);
+    if (JournalReport::printJournal(surface, header, from, to) != JournalReport::Status::Printed)
+        QTest::qFail("the journal was not printed", __FILE__, __LINE__);
 }
 
 void addDay(const QDate &date, double km, const QString &route)
@@ -117,39 +120,33 @@ private slots:
     void rowRunningIntoFooterMovesWhole();
     void threePagesNumberedWithRepeatedHeadings();
     void signatureDottedBeforeSolidFooter();
+    void pageBottomFollowsPrintableHeight_data();
+    void pageBottomFollowsPrintableHeight();
+    void paperTooSmallDrawsNothing();
 };
 
 void tst_JournalReport::headerBlock_data()
 {
-    QTest::addColumn<std::optional<QString>>("stored");
     QTest::addColumn<bool>("numberLine");
 
-    QTest::newRow("missing") << std::optional<QString>() << false;
-    QTest::newRow("0") << std::optional<QString>(QStringLiteral("0")) << false;
-    QTest::newRow("1") << std::optional<QString>(QStringLiteral("1")) << true;
-    QTest::newRow("2") << std::optional<QString>(QStringLiteral("2")) << false;
-    QTest::newRow("1.4 rounds to 1") << std::optional<QString>(QStringLiteral("1.4")) << true;
-    QTest::newRow("1.5 rounds to 2") << std::optional<QString>(QStringLiteral("1.5")) << false;
-    QTest::newRow("0.5 rounds to 0") << std::optional<QString>(QStringLiteral("0.5")) << false;
-    // A value that is not a number no longer stops the print.
-    QTest::newRow("not a number") << std::optional<QString>(QStringLiteral("yes")) << false;
-    QTest::newRow("empty") << std::optional<QString>(QString()) << false;
+    QTest::newRow("number hidden") << false;
+    QTest::newRow("number shown") << true;
 }
 
 void tst_JournalReport::headerBlock()
 {
-    QFETCH(std::optional<QString>, stored);
     QFETCH(bool, numberLine);
     TestEnvironment env;
-    setUser("Company", QStringLiteral("Bexmark AB"));
-    setUser("Name", QStringLiteral("Ann"));
-    setUser("Surname", QStringLiteral("Berg"));
-    setUser("Personnummer", QStringLiteral("19700101-1234"));
-    if (stored)
-        setUser("Aktiverat_personnummer", *stored);
+    ReportHeader header;
+    header.company = QStringLiteral("Bexmark AB");
+    header.firstName = QStringLiteral("Ann");
+    header.surname = QStringLiteral("Berg");
+    header.socialSecurityNumber = QStringLiteral("19700101-1234");
+    header.socialSecurityNumberShown = numberLine;
+    header.heading = QStringLiteral("March");
 
     RecordingSurface surface;
-    JournalReport::printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QStringLiteral("March"));
+    printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), header);
 
     // Company and title share the first line; the title ends 800 from the right edge.
     const auto company = findText(surface, QStringLiteral("Bexmark AB"));
@@ -199,7 +196,7 @@ void tst_JournalReport::emptyDetails()
 {
     TestEnvironment env;
     RecordingSurface surface;
-    JournalReport::printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QString());
+    printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10));
 
     QCOMPARE(findText(surface, QStringLiteral("Driver's journal"))->to.x(), right);
     for (const Op &op : ofKind(surface, Kind::Text))
@@ -219,9 +216,11 @@ void tst_JournalReport::swedishTexts()
     TestEnvironment env;
     Module1::languageBase = 100;
     Module1::lengthUnit = QStringLiteral("mil");
-    setUser("Aktiverat_personnummer", QStringLiteral("1"));
+    ReportHeader header;
+    header.socialSecurityNumberShown = true;
+    header.heading = QStringLiteral("mars");
     RecordingSurface surface;
-    JournalReport::printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QStringLiteral("mars"));
+    printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), header);
 
     const QStringList texts = textsOf(surface);
     for (const char *expected : { "Körjournal", "Avser:", "Namn:", "Personnummer:", "Datum", "mil", "Färdväg",
@@ -236,7 +235,7 @@ void tst_JournalReport::tableHeadingsAndOneRow()
     TestEnvironment env;
     addDay(QDate(2004, 3, 10), 12.5, QStringLiteral("Home - Office"));
     RecordingSurface surface;
-    JournalReport::printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QString());
+    printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10));
 
     // Bold 12-point headings in a thick frame with no rule at x = 1400.
     for (const auto &[text, x] : { std::pair { "date", 1450.0 }, { "km", 3000.0 }, { "route", 6700.0 } }) {
@@ -319,7 +318,7 @@ void tst_JournalReport::distancesAndTotal()
     if (recorded)
         addDay(QDate(2004, 3, 10), km, QStringLiteral("A-B"));
     RecordingSurface surface;
-    JournalReport::printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QString());
+    printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10));
 
     QStringList distanceCell;
     for (const Op &op : ofKind(surface, Kind::Text))
@@ -355,7 +354,7 @@ void tst_JournalReport::everyDateInOrder()
     if (to != from)
         addDay(to, 5, QStringLiteral("last"));
     RecordingSurface surface;
-    JournalReport::printJournal(surface, from, to, QString());
+    printJournal(surface, from, to);
 
     QCOMPARE(rowDates(surface), dates);
     // Each row starts where the one above ended.
@@ -376,7 +375,7 @@ void tst_JournalReport::weekendShadingAndMondayCells()
     TestEnvironment env;
     // Saturday 3 January 2004 to Monday 12 January 2004.
     RecordingSurface surface;
-    JournalReport::printJournal(surface, QDate(2004, 1, 3), QDate(2004, 1, 12), QString());
+    printJournal(surface, QDate(2004, 1, 3), QDate(2004, 1, 12));
 
     QMap<QString, double> rowTop;
     for (const Op &op : ofKind(surface, Kind::Text))
@@ -438,7 +437,7 @@ void tst_JournalReport::weekNumbers()
     QFETCH(QString, week);
     TestEnvironment env;
     RecordingSurface surface;
-    JournalReport::printJournal(surface, date, date, QString());
+    printJournal(surface, date, date);
 
     QStringList weekCell;
     for (const Op &op : ofKind(surface, Kind::Text))
@@ -477,7 +476,7 @@ void tst_JournalReport::routeLines()
     const QDate saturday(2004, 3, 6);
     addDay(saturday, 7, route);
     RecordingSurface surface(printableWidth);
-    JournalReport::printJournal(surface, saturday, saturday, QString());
+    printJournal(surface, saturday, saturday);
 
     const double textTop = findText(surface, QStringLiteral("2004-03-06"))->from.y();
     QStringList printed(lines.size());
@@ -589,7 +588,7 @@ void tst_JournalReport::threePagesNumberedWithRepeatedHeadings()
     for (QDate d = from; d <= to; d = d.addDays(1))
         addDay(d, 1.1, QStringLiteral("Office"));
     RecordingSurface surface;
-    JournalReport::printJournal(surface, from, to, QString());
+    printJournal(surface, from, to);
 
     QCOMPARE(ofKind(surface, Kind::NewPage).size(), 2);
     QStringList dates;
@@ -621,7 +620,7 @@ void tst_JournalReport::signatureDottedBeforeSolidFooter()
 {
     TestEnvironment env;
     RecordingSurface surface;
-    JournalReport::printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QString());
+    printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10));
 
     const QList<Op> &ops = surface.operations();
     qsizetype firstRule = -1;
@@ -652,6 +651,86 @@ void tst_JournalReport::signatureDottedBeforeSolidFooter()
     QCOMPARE(date->fontSize, 10.0);
     QCOMPARE(ops.last().kind, Kind::EndDocument);
     QVERIFY(!findText(surface, QStringLiteral("Page 1"))->italic);
+}
+
+void tst_JournalReport::pageBottomFollowsPrintableHeight_data()
+{
+    QTest::addColumn<double>("height");
+    QTest::addColumn<double>("raise");
+
+    // Down to where the page number ends, the fixed positions hold.
+    QTest::newRow("A4") << RecordingSurface::a4PrintableHeight << 0.0;
+    QTest::newRow("A4 with wide margins") << 15850.0 << 0.0;
+    QTest::newRow("Letter") << 15440.0 << 410.0;
+    QTest::newRow("Letter with half-inch margins") << JournalReport::minimumPrintableHeight << 1450.0;
+}
+
+void tst_JournalReport::pageBottomFollowsPrintableHeight()
+{
+    QFETCH(double, height);
+    QFETCH(double, raise);
+    TestEnvironment env;
+    const QDate from(2004, 1, 1);
+    const QDate to = from.addDays(99);
+    for (QDate d = from; d <= to; d = d.addDays(1))
+        addDay(d, 1.1, QStringLiteral("Office"));
+    RecordingSurface surface(11500, height);
+    printJournal(surface, from, to);
+
+    // Nothing lies below the printable area: a text takes one line of its font.
+    for (const Op &op : surface.operations()) {
+        const double bottom = op.kind == Kind::Text ? op.from.y() + RecordingSurface::lineHeightPerPoint * op.fontSize
+                                                    : qMax(op.from.y(), op.to.y());
+        QVERIFY2(bottom <= height, qPrintable(QStringLiteral("%1 at %2").arg(op.text).arg(op.from.y())));
+    }
+    const int pages = int(ofKind(surface, Kind::NewPage).size()) + 1;
+    QVERIFY(pages >= 3);
+    QStringList dates;
+    for (int page = 1; page <= pages; ++page) {
+        QVERIFY(hasLine(surface, { 800, 15350 - raise }, { right, 15350 - raise }, page));
+        const auto number = findText(surface, QStringLiteral("Page %1").arg(page), page);
+        QVERIFY(number);
+        QCOMPARE(number->from.y(), 15350 - raise + 230);
+        // Each page's rows stop at the first row that ends below the limit.
+        const QStringList onPage = rowDates(surface, page);
+        const double lastTop = findText(surface, onPage.last(), page)->from.y() - 30;
+        QVERIFY(page == pages || (lastTop + 266 > 13500 - raise && lastTop <= 13500 - raise));
+        dates += onPage;
+    }
+    QCOMPARE(dates.size(), 100);
+    QCOMPARE(findText(surface, QStringLiteral(" 110 "))->page, pages);
+    QVERIFY(hasLine(surface, { 1500, 14900 - raise }, { 4000, 14900 - raise }, pages));
+    QVERIFY(hasLine(surface, { 4300, 14900 - raise }, { 11500 - 1500, 14900 - raise }, pages));
+    QCOMPARE(findText(surface, QStringLiteral("Date"))->from, QPointF(1500, 14980 - raise));
+    QCOMPARE(findText(surface, QStringLiteral("Signature"))->from, QPointF(4300, 14980 - raise));
+
+    // The limit moves with the footer: a row ending exactly at it stays, the next is the page's last.
+    RecordingSurface table(11500, height);
+    tableFrom(table, 12364 - raise, QDate(2004, 3, 2), QDate(2004, 3, 5));
+    QCOMPARE(rowDates(table, 1), (QStringList { "2004-03-02", "2004-03-03", "2004-03-04" }));
+    QVERIFY(hasLine(table, { 1400, 13500 - raise }, { right, 13500 - raise }, 1));
+    // A row of eight lines that would end 12 below the footer rule starts the next page.
+    QStringList stops;
+    for (int i = 1; i <= 8; ++i)
+        stops.append(QStringLiteral("stop %1").arg(i));
+    addDay(QDate(2004, 4, 13), 40, stops.join(u'\n'));
+    RecordingSurface longRow(11500, height);
+    tableFrom(longRow, 12364 - raise, QDate(2004, 4, 12), QDate(2004, 4, 13));
+    QCOMPARE(rowDates(longRow, 1), QStringList { "2004-04-12" });
+    QCOMPARE(findText(longRow, QStringLiteral("stop 8"))->page, 2);
+}
+
+void tst_JournalReport::paperTooSmallDrawsNothing()
+{
+    TestEnvironment env;
+    // Just under the lowest printable area the page fits, and A5.
+    for (const double height : { JournalReport::minimumPrintableHeight - 1, 11500.0 }) {
+        RecordingSurface surface(11500, height);
+        QCOMPARE(JournalReport::printJournal(surface, ReportHeader(), QDate(2004, 3, 1), QDate(2004, 3, 31)),
+            JournalReport::Status::PaperTooSmall);
+        QVERIFY(surface.operations().isEmpty());
+        QCOMPARE(surface.pageNumber(), 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_JournalReport)

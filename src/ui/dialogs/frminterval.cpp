@@ -5,6 +5,7 @@
 #include "app/module1.h"
 #include "app/registermodule.h"
 #include "journal/calendar.h"
+#include "journal/numbertext.h"
 #include "print/journalreport.h"
 #include "texts/catalogue.h"
 #include "ui/dialogs/printerdialog.h"
@@ -30,6 +31,9 @@
 #include <QStyleOptionSpinBox>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <optional>
+
 namespace {
 
 constexpr int firstYear = 1950;
@@ -38,6 +42,27 @@ constexpr int lastYear = 2100;
 QString printSection()
 {
     return QStringLiteral("Print");
+}
+
+// The employee's details as the employee dialog stored them, and the heading of this print.
+ReportHeader reportHeader(const QString &heading)
+{
+    const auto user = [](const char *key) {
+        return registerModule::readSetting(QStringLiteral("Userinfo"), QString::fromLatin1(key), QString());
+    };
+    ReportHeader header;
+    header.company = user("Company");
+    header.firstName = user("Name");
+    header.surname = user("Surname");
+    header.socialSecurityNumber = user("Personnummer");
+    // Only a stored value that reads as 1 (rounded half to even) turns the number line on. A value
+    // that is not a number counts as 0 rather than ending the print, so a damaged setting cannot
+    // block every print.
+    const std::optional<double> inUse = parseNumberText(
+        registerModule::readSetting(QStringLiteral("Userinfo"), QStringLiteral("Aktiverat_personnummer"), 0));
+    header.socialSecurityNumberShown = inUse && std::nearbyint(*inUse) == 1;
+    header.heading = heading;
+    return header;
 }
 
 QString indexed(const char *name, int index)
@@ -342,11 +367,17 @@ void frmInterval::print()
 
     const QDate fromDate(year(startGroup), month(startGroup), day(startGroup));
     const QDate toDate(year(endGroup), month(endGroup), day(endGroup));
-    const QString heading = useDefault ? m_defaultHeading->text() : m_customHeading->text();
+    const ReportHeader header = reportHeader(useDefault ? m_defaultHeading->text() : m_customHeading->text());
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool printed = PrinterDialog::printCopies(
-        printer, [&](PrinterSurface &surface) { JournalReport::printJournal(surface, fromDate, toDate, heading); });
+    JournalReport::Status status = JournalReport::Status::Printed;
+    const bool printed = PrinterDialog::printCopies(printer,
+        [&](PrinterSurface &surface) { status = JournalReport::printJournal(surface, header, fromDate, toDate); });
     QGuiApplication::restoreOverrideCursor();
+    // The report draws nothing on paper it does not fit, so nothing has reached the printer.
+    if (status == JournalReport::Status::PaperTooSmall) {
+        Messages::inform(loadText(TextId::paperTooSmall));
+        return;
+    }
     if (printed)
         accept();
 }

@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 template <typename T> T *child(const QWidget &parent, const QString &name)
@@ -99,13 +101,16 @@ QString printSetting(const char *key)
 class PrinterAnswer
 {
 public:
-    explicit PrinterAnswer(const QString &file, int copies = 1, bool accept = true)
+    explicit PrinterAnswer(const QString &file, int copies = 1, bool accept = true,
+        std::optional<QPageSize::PageSizeId> paper = std::nullopt)
     {
         PrinterDialog::setHandler([=, this](QPrinter &printer, QWidget *) {
             ++m_calls;
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(file);
             printer.setCopyCount(copies);
+            if (paper)
+                printer.setPageSize(QPageSize(*paper));
             return accept;
         });
     }
@@ -184,6 +189,9 @@ private slots:
     void journalToPdf_data();
     void journalToPdf();
     void oneDayInterval();
+    void numberLineFromStoredSetting_data();
+    void numberLineFromStoredSetting();
+    void paperTooSmallMessage();
     void failedPrintEndsSilently();
     void realPrinterDialogOffersNoSelection();
 };
@@ -594,6 +602,68 @@ void tst_frmInterval::oneDayInterval()
     QCOMPARE(text.count(QRegularExpression(QStringLiteral("\\d{4}-\\d\\d-\\d\\d"))), 3); // heading and the row
     QVERIFY(text.contains(QStringLiteral("Depot")));
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("Sum:\\s+42"))));
+}
+
+void tst_frmInterval::numberLineFromStoredSetting_data()
+{
+    QTest::addColumn<std::optional<QString>>("stored");
+    QTest::addColumn<bool>("numberLine");
+
+    QTest::newRow("missing") << std::optional<QString>() << false;
+    QTest::newRow("0") << std::optional<QString>(QStringLiteral("0")) << false;
+    QTest::newRow("1") << std::optional<QString>(QStringLiteral("1")) << true;
+    QTest::newRow("2") << std::optional<QString>(QStringLiteral("2")) << false;
+    QTest::newRow("1.4 rounds to 1") << std::optional<QString>(QStringLiteral("1.4")) << true;
+    QTest::newRow("1.5 rounds to 2") << std::optional<QString>(QStringLiteral("1.5")) << false;
+    QTest::newRow("0.5 rounds to 0") << std::optional<QString>(QStringLiteral("0.5")) << false;
+    // A value that is not a number does not stop the print.
+    QTest::newRow("not a number") << std::optional<QString>(QStringLiteral("yes")) << false;
+    QTest::newRow("empty") << std::optional<QString>(QString()) << false;
+}
+
+void tst_frmInterval::numberLineFromStoredSetting()
+{
+    QFETCH(std::optional<QString>, stored);
+    QFETCH(bool, numberLine);
+    REQUIRE_POPPLER();
+    TestEnvironment env;
+    registerModule::writeSetting(
+        QStringLiteral("Userinfo"), QStringLiteral("Personnummer"), QStringLiteral("19700101-1234"));
+    if (stored)
+        registerModule::writeSetting(QStringLiteral("Userinfo"), QStringLiteral("Aktiverat_personnummer"), *stored);
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("journal.pdf"));
+    PrinterAnswer answer(pdf);
+    Clock::setToday(QDate(2004, 3, 20));
+    frmInterval dialog;
+    dialog.show();
+    choose(dialog, frmInterval::startGroup, QDate(2004, 3, 10));
+    QTest::mouseClick(button(dialog, "addButton"), Qt::LeftButton);
+
+    QCOMPARE(pageCount(pdf), 1);
+    const QString text = pageText(pdf, 1);
+    QCOMPARE(text.contains(QStringLiteral("Social security number:")), numberLine);
+    QCOMPARE(text.contains(QStringLiteral("19700101-1234")), numberLine);
+}
+
+void tst_frmInterval::paperTooSmallMessage()
+{
+    TestEnvironment env;
+    MessageRecorder messages;
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("journal.pdf"));
+    PrinterAnswer answer(pdf, 1, true, QPageSize::A5);
+    frmInterval dialog;
+    dialog.show();
+
+    QTest::mouseClick(button(dialog, "addButton"), Qt::LeftButton);
+
+    QCOMPARE(answer.calls(), 1);
+    QCOMPARE(messages.texts(), QStringList { "The paper is too small for the driver's journal. Choose A4 or Letter." });
+    QCOMPARE(messages.requests().first().icon, Messages::Icon::None);
+    // Nothing was printed, and the dialog waits for another try.
+    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(dialog.isVisible());
 }
 
 void tst_frmInterval::failedPrintEndsSilently()
