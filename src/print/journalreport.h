@@ -2,6 +2,8 @@
 
 #include "print/printersurface.h"
 
+class Journal;
+
 #include <QColor>
 #include <QDate>
 #include <QString>
@@ -20,7 +22,8 @@ QColor buttonFaceColour();
 
 // Prints one complete document: header, table, total, signature, footer and the end of the
 // document. The employee's details are read from the settings at this moment.
-void printJournal(PrinterSurface &printer, const QDate &fromDate, const QDate &toDate, const QString &heading);
+void printJournal(PrinterSurface &printer, const Journal &journal, const QDate &fromDate, const QDate &toDate,
+    const QString &heading);
 
 // The dotted signature rules and their captions on the current page.
 void printSignature(PrinterSurface &printer);
@@ -30,7 +33,7 @@ void printPageFooter(PrinterSurface &printer);
 
 // Column headings, one row per date from fromDate to toDate, page breaks and the total, from the
 // current position on. Leaves a 10-point regular font, solid lines of width 1 and no box fill.
-void printDayTable(PrinterSurface &printer, const QDate &fromDate, const QDate &toDate);
+void printDayTable(PrinterSurface &printer, const Journal &journal, const QDate &fromDate, const QDate &toDate);
 
 // The framed column headings at the current y; leaves y where the first row's top rule goes.
 void printTableHeader(PrinterSurface &printer, int rowHeight);

@@ -72,8 +72,9 @@ public:
 
 } // namespace
 
-frmInterval::frmInterval(QWidget *parent)
+frmInterval::frmInterval(const Journal &journal, QWidget *parent)
     : QDialog(parent)
+    , m_journal(journal)
     , m_frame1(named<QGroupBox>(QStringLiteral("Frame1"), this))
     , m_frame2(named<QGroupBox>(QStringLiteral("Frame2"), this))
     , m_frame3(named<QGroupBox>(QStringLiteral("Frame3"), this))
@@ -344,8 +345,8 @@ void frmInterval::print()
     const QDate toDate(year(endGroup), month(endGroup), day(endGroup));
     const QString heading = useDefault ? m_defaultHeading->text() : m_customHeading->text();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool printed = PrinterDialog::printCopies(
-        printer, [&](PrinterSurface &surface) { JournalReport::printJournal(surface, fromDate, toDate, heading); });
+    const bool printed = PrinterDialog::printCopies(printer,
+        [&](PrinterSurface &surface) { JournalReport::printJournal(surface, m_journal, fromDate, toDate, heading); });
     QGuiApplication::restoreOverrideCursor();
     if (printed)
         accept();
