@@ -2,7 +2,7 @@
 // one year and ten years, to a PDF in memory and on the recording surface (layout alone).
 
 #include "app/module1.h"
-#include "journal/datainterface.h"
+#include "journal/journal.h"
 #include "print/journalreport.h"
 #include "print/paintersurface.h"
 #include "print/recordingsurface.h"
@@ -34,22 +34,23 @@ ReportHeader header()
     return header;
 }
 
-void fillJournal(int years)
+Journal filledJournal(int years)
 {
-    DataInterface::emptyJournal();
+    Journal journal;
     int i = 0;
     for (QDate d = firstDay; d <= lastDay(years); d = d.addDays(1), ++i) {
         const QString route = i % 10 == 0 ? QStringLiteral("Office - Göteborg, Volvo Torslanda - Kungälv, Ytterby - "
                                                            "Stenungsund, Perstorp AB - Uddevalla - Office")
                                           : QStringLiteral("Office - Customer %1 - Office").arg(i % 1000);
-        DataInterface::addDay(qint16(d.year()), qint16(d.month()), qint16(d.day()), 10 + i % 90 + 0.5 * (i % 2), route);
+        journal.add({ qint16(d.year()), qint16(d.month()), qint16(d.day()), 10 + i % 90 + 0.5 * (i % 2), route });
     }
+    return journal;
 }
 
 void toPdf(benchmark::State &state)
 {
     const int years = int(state.range(0));
-    fillJournal(years);
+    const Journal journal = filledJournal(years);
     qint64 bytes = 0;
     for (auto _ : state) {
         QBuffer buffer;
@@ -60,7 +61,7 @@ void toPdf(benchmark::State &state)
             writer.setPageSize(QPageSize(QPageSize::A4));
             writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Point);
             PainterSurface surface(writer);
-            benchmark::DoNotOptimize(JournalReport::printJournal(surface, header(), firstDay, lastDay(years)));
+            benchmark::DoNotOptimize(JournalReport::printJournal(surface, journal, header(), firstDay, lastDay(years)));
             surface.finish();
         }
         bytes = buffer.size();
@@ -73,11 +74,11 @@ void toPdf(benchmark::State &state)
 void layoutOnly(benchmark::State &state)
 {
     const int years = int(state.range(0));
-    fillJournal(years);
+    const Journal journal = filledJournal(years);
     int pages = 0;
     for (auto _ : state) {
         RecordingSurface surface;
-        benchmark::DoNotOptimize(JournalReport::printJournal(surface, header(), firstDay, lastDay(years)));
+        benchmark::DoNotOptimize(JournalReport::printJournal(surface, journal, header(), firstDay, lastDay(years)));
         pages = 1;
         for (const RecordingSurface::Operation &op : surface.operations())
             pages += op.kind == RecordingSurface::Operation::Kind::NewPage;

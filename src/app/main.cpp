@@ -1,6 +1,8 @@
 #include "app/module1.h"
 #include "app/singleinstance.h"
-#include "journal/datainterface.h"
+#include "journal/journal.h"
+#include "journal/journalfile.h"
+#include "ui/journalmessages.h"
 #include "ui/main/frmmain.h"
 #include "ui/qtlanguage.h"
 #include "ui/widgetmessages.h"
@@ -29,9 +31,11 @@ int main(int argc, char *argv[])
     installWidgetMessages();
     Module1::readStartupSettings();
     applyQtLanguage();
-    DataInterface::initJournal();
+    Journal journal;
+    JournalFile file(defaultJournalPath(Module1::programFolder()));
+    JournalMessages::showLoadReport(file.load(journal));
 
-    frmMain window;
+    frmMain window(journal, file);
     window.show();
     return QApplication::exec();
 }

@@ -2,7 +2,7 @@
 
 #include "app/module1.h"
 #include "journal/calendar.h"
-#include "journal/datainterface.h"
+#include "journal/journal.h"
 #include "journal/numbertext.h"
 #include "texts/catalogue.h"
 
@@ -133,7 +133,7 @@ QStringList routeLines(const PrinterSurface &printer, const QString &route, doub
 }
 
 // The row of one date with its record and route lines; returns the distance it adds to the total.
-double printRow(PrinterSurface &printer, const QDate &date, const DayRecord &record, const QStringList &lines, int h)
+double printRow(PrinterSurface &printer, const QDate &date, const JournalDay &record, const QStringList &lines, int h)
 {
     printer.setPosY(printer.posY() + textOffset);
     const double rowY = roundEven(printer.posY());
@@ -157,14 +157,14 @@ double printRow(PrinterSurface &printer, const QDate &date, const DayRecord &rec
     printer.printItems({ date.toString(u"yyyy-MM-dd") }, PrintEnd::Open);
 
     double added = 0;
-    if (record.km >= 0) {
-        const QString distance = generalNumberText(record.km);
+    if (record.distance >= 0) {
+        const QString distance = generalNumberText(record.distance);
         printer.setPosX(distanceTextEnd - printer.textWidth(distance));
         printer.printItems({ distance }, PrintEnd::Open);
         // The total adds what is printed, not the stored value's further digits; read from the
         // same digits without the locale, so that a distance printed with an exponent counts too.
         char digits[generalNumberCapacity];
-        const qsizetype length = generalNumberChars(record.km, digits);
+        const qsizetype length = generalNumberChars(record.distance, digits);
         std::from_chars(digits, digits + length, added);
     }
 
@@ -198,7 +198,8 @@ QColor buttonFaceColour()
     return QColor(0xD4, 0xD0, 0xC8);
 }
 
-Status printJournal(PrinterSurface &printer, const ReportHeader &header, const QDate &fromDate, const QDate &toDate)
+Status printJournal(PrinterSurface &printer, const Journal &journal, const ReportHeader &header, const QDate &fromDate,
+    const QDate &toDate)
 {
     if (printer.printableHeight() < minimumPrintableHeight)
         return Status::PaperTooSmall;
@@ -234,7 +235,7 @@ Status printJournal(PrinterSurface &printer, const ReportHeader &header, const Q
     printer.setLineWidth(thinLine);
     printer.setLineStyle(LineStyle::Solid);
 
-    printDayTable(printer, fromDate, toDate);
+    printDayTable(printer, journal, fromDate, toDate);
     printSignature(printer);
     printPageFooter(printer);
     printer.endDocument();
@@ -274,7 +275,7 @@ void printPageFooter(PrinterSurface &printer)
     printer.printItems({ text }, PrintEnd::Open);
 }
 
-void printDayTable(PrinterSurface &printer, const QDate &fromDate, const QDate &toDate)
+void printDayTable(PrinterSurface &printer, const Journal &journal, const QDate &fromDate, const QDate &toDate)
 {
     double total = 0;
     QDate date = fromDate;
@@ -298,9 +299,11 @@ void printDayTable(PrinterSurface &printer, const QDate &fromDate, const QDate &
     while (date.isValid() && date <= toDate) {
         // A row of many route lines that would run into the footer goes to the next page whole,
         // unless it already starts a page. Rows that fit keep to the test below.
-        const DayRecord record = DataInterface::getDayRecord(
+        // A date without a day prints as a day without distance and route.
+        const std::optional<JournalDay> stored = journal.day(
             static_cast<qint16>(date.year()), static_cast<qint16>(date.month()), static_cast<qint16>(date.day()));
-        const QStringList lines = routeLines(printer, record.stracka, printer.printableWidth() - routeWidthInset);
+        const JournalDay record = stored.value_or(JournalDay {});
+        const QStringList lines = routeLines(printer, record.route, printer.printableWidth() - routeWidthInset);
         if (!firstRowOfPage && printer.posY() + double(lines.size()) * tableRowHeight > footerTop) {
             breakPage();
             firstRowOfPage = true;

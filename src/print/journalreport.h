@@ -3,6 +3,8 @@
 #include "print/printersurface.h"
 #include "print/reportheader.h"
 
+class Journal;
+
 #include <QColor>
 #include <QDate>
 #include <QString>
@@ -31,8 +33,8 @@ inline constexpr double minimumPrintableHeight = 14400;
 
 // Prints one complete document: header, table, total, signature, footer and the end of the
 // document.
-[[nodiscard]] Status printJournal(
-    PrinterSurface &printer, const ReportHeader &header, const QDate &fromDate, const QDate &toDate);
+[[nodiscard]] Status printJournal(PrinterSurface &printer, const Journal &journal, const ReportHeader &header,
+    const QDate &fromDate, const QDate &toDate);
 
 // The dotted signature rules and their captions on the current page.
 void printSignature(PrinterSurface &printer);
@@ -42,7 +44,7 @@ void printPageFooter(PrinterSurface &printer);
 
 // Column headings, one row per date from fromDate to toDate, page breaks and the total, from the
 // current position on. Leaves a 10-point regular font, solid lines of width 1 and no box fill.
-void printDayTable(PrinterSurface &printer, const QDate &fromDate, const QDate &toDate);
+void printDayTable(PrinterSurface &printer, const Journal &journal, const QDate &fromDate, const QDate &toDate);
 
 // The framed column headings at the current y; leaves y where the first row's top rule goes.
 void printTableHeader(PrinterSurface &printer, int rowHeight);

@@ -2,7 +2,6 @@
 
 #include "app/clock.h"
 #include "app/module1.h"
-#include "journal/datainterface.h"
 
 #include <QFile>
 #include <QSettings>
@@ -36,12 +35,10 @@ TestEnvironment::TestEnvironment(const QLocale &locale)
     Module1::lengthUnit = QStringLiteral("km");
     Module1::languageBase = 0;
     Clock::reset();
-    DataInterface::emptyJournal();
 }
 
 TestEnvironment::~TestEnvironment()
 {
-    DataInterface::emptyJournal();
     Clock::reset();
     Module1::setProgramFolder(QString());
     Module1::lengthUnit = QStringLiteral("km");

@@ -27,8 +27,8 @@ private:
     QList<Messages::Button> m_answers;
 };
 
-// A temporary program folder and settings store, English language, km, a fixed locale,
-// an empty journal and an unset clock. Everything is put back when it goes out of scope.
+// A temporary program folder and settings store, English language, km, a fixed locale and an
+// unset clock. Everything is put back when it goes out of scope.
 class TestEnvironment
 {
 public:

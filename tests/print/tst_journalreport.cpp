@@ -2,7 +2,7 @@
 // per point, a line end 23 twips per point, printable width 11500 unless a test says otherwise).
 #include "app/module1.h"
 #include "common/testsupport.h"
-#include "journal/datainterface.h"
+#include "journal/journal.h"
 #include "print/journalreport.h"
 #include "print/recordingsurface.h"
 
@@ -18,16 +18,17 @@ using FillStyle = PrinterSurface::FillStyle;
 namespace {
 
 // The whole journal on the surface, with an empty header unless one is given.
-void printJournal(RecordingSurface &surface, const QDate &from, const QDate &to, const ReportHeader &header = {})
+void printJournal(RecordingSurface &surface, const Journal &journal, const QDate &from, const QDate &to,
+    const ReportHeader &header = {})
 {
-    if (JournalReport::printJournal(surface, header, from, to) != JournalReport::Status::Printed)
+    if (JournalReport::printJournal(surface, journal, header, from, to) != JournalReport::Status::Printed)
         QTest::qFail("the journal was not printed", __FILE__, __LINE__);
 }
 
-void addDay(const QDate &date, double km, const QString &route)
+void addDay(Journal &journal, const QDate &date, double distance, const QString &route)
 {
-    DataInterface::addDay(static_cast<qint16>(date.year()), static_cast<qint16>(date.month()),
-        static_cast<qint16>(date.day()), km, route);
+    journal.add({ static_cast<qint16>(date.year()), static_cast<qint16>(date.month()), static_cast<qint16>(date.day()),
+        distance, route });
 }
 
 QList<Op> ofKind(const RecordingSurface &surface, Kind kind, int page = 0)
@@ -84,11 +85,11 @@ QStringList rowDates(const RecordingSurface &surface, int page = 0)
 }
 
 // A day table drawn on its own from a chosen y, in the 12-point font the header block leaves.
-void tableFrom(RecordingSurface &surface, double y, const QDate &from, const QDate &to)
+void tableFrom(RecordingSurface &surface, const Journal &journal, double y, const QDate &from, const QDate &to)
 {
     surface.setFontSize(12);
     surface.setPosY(y);
-    JournalReport::printDayTable(surface, from, to);
+    JournalReport::printDayTable(surface, journal, from, to);
 }
 
 constexpr double right = 11500 - 800;
@@ -137,6 +138,7 @@ void tst_JournalReport::headerBlock()
 {
     QFETCH(bool, numberLine);
     TestEnvironment env;
+    Journal journal;
     ReportHeader header;
     header.company = QStringLiteral("Bexmark AB");
     header.firstName = QStringLiteral("Ann");
@@ -146,7 +148,7 @@ void tst_JournalReport::headerBlock()
     header.heading = QStringLiteral("March");
 
     RecordingSurface surface;
-    printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), header);
+    printJournal(surface, journal, QDate(2004, 3, 10), QDate(2004, 3, 10), header);
 
     // Company and title share the first line; the title ends 800 from the right edge.
     const auto company = findText(surface, QStringLiteral("Bexmark AB"));
@@ -195,8 +197,9 @@ void tst_JournalReport::headerBlock()
 void tst_JournalReport::emptyDetails()
 {
     TestEnvironment env;
+    Journal journal;
     RecordingSurface surface;
-    printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10));
+    printJournal(surface, journal, QDate(2004, 3, 10), QDate(2004, 3, 10));
 
     QCOMPARE(findText(surface, QStringLiteral("Driver's journal"))->to.x(), right);
     for (const Op &op : ofKind(surface, Kind::Text))
@@ -214,13 +217,14 @@ void tst_JournalReport::emptyDetails()
 void tst_JournalReport::swedishTexts()
 {
     TestEnvironment env;
+    Journal journal;
     Module1::languageBase = 100;
     Module1::lengthUnit = QStringLiteral("mil");
     ReportHeader header;
     header.socialSecurityNumberShown = true;
     header.heading = QStringLiteral("mars");
     RecordingSurface surface;
-    printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), header);
+    printJournal(surface, journal, QDate(2004, 3, 10), QDate(2004, 3, 10), header);
 
     const QStringList texts = textsOf(surface);
     for (const char *expected : { "Körjournal", "Avser:", "Namn:", "Personnummer:", "Datum", "mil", "Färdväg",
@@ -233,9 +237,10 @@ void tst_JournalReport::swedishTexts()
 void tst_JournalReport::tableHeadingsAndOneRow()
 {
     TestEnvironment env;
-    addDay(QDate(2004, 3, 10), 12.5, QStringLiteral("Home - Office"));
+    Journal journal;
+    addDay(journal, QDate(2004, 3, 10), 12.5, QStringLiteral("Home - Office"));
     RecordingSurface surface;
-    printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10));
+    printJournal(surface, journal, QDate(2004, 3, 10), QDate(2004, 3, 10));
 
     // Bold 12-point headings in a thick frame with no rule at x = 1400.
     for (const auto &[text, x] : { std::pair { "date", 1450.0 }, { "km", 3000.0 }, { "route", 6700.0 } }) {
@@ -315,10 +320,11 @@ void tst_JournalReport::distancesAndTotal()
     QFETCH(QString, distance);
     QFETCH(QString, total);
     TestEnvironment env { QLocale(locale) };
+    Journal journal;
     if (recorded)
-        addDay(QDate(2004, 3, 10), km, QStringLiteral("A-B"));
+        addDay(journal, QDate(2004, 3, 10), km, QStringLiteral("A-B"));
     RecordingSurface surface;
-    printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10));
+    printJournal(surface, journal, QDate(2004, 3, 10), QDate(2004, 3, 10));
 
     QStringList distanceCell;
     for (const Op &op : ofKind(surface, Kind::Text))
@@ -350,11 +356,12 @@ void tst_JournalReport::everyDateInOrder()
     QFETCH(QDate, to);
     QFETCH(QStringList, dates);
     TestEnvironment env;
-    addDay(from, 10, QStringLiteral("first"));
+    Journal journal;
+    addDay(journal, from, 10, QStringLiteral("first"));
     if (to != from)
-        addDay(to, 5, QStringLiteral("last"));
+        addDay(journal, to, 5, QStringLiteral("last"));
     RecordingSurface surface;
-    printJournal(surface, from, to);
+    printJournal(surface, journal, from, to);
 
     QCOMPARE(rowDates(surface), dates);
     // Each row starts where the one above ended.
@@ -373,9 +380,10 @@ void tst_JournalReport::everyDateInOrder()
 void tst_JournalReport::weekendShadingAndMondayCells()
 {
     TestEnvironment env;
+    Journal journal;
     // Saturday 3 January 2004 to Monday 12 January 2004.
     RecordingSurface surface;
-    printJournal(surface, QDate(2004, 1, 3), QDate(2004, 1, 12));
+    printJournal(surface, journal, QDate(2004, 1, 3), QDate(2004, 1, 12));
 
     QMap<QString, double> rowTop;
     for (const Op &op : ofKind(surface, Kind::Text))
@@ -436,8 +444,9 @@ void tst_JournalReport::weekNumbers()
     QFETCH(QDate, date);
     QFETCH(QString, week);
     TestEnvironment env;
+    Journal journal;
     RecordingSurface surface;
-    printJournal(surface, date, date);
+    printJournal(surface, journal, date, date);
 
     QStringList weekCell;
     for (const Op &op : ofKind(surface, Kind::Text))
@@ -473,10 +482,11 @@ void tst_JournalReport::routeLines()
     QFETCH(QString, route);
     QFETCH(QStringList, lines);
     TestEnvironment env;
+    Journal journal;
     const QDate saturday(2004, 3, 6);
-    addDay(saturday, 7, route);
+    addDay(journal, saturday, 7, route);
     RecordingSurface surface(printableWidth);
-    printJournal(surface, saturday, saturday);
+    printJournal(surface, journal, saturday, saturday);
 
     const double textTop = findText(surface, QStringLiteral("2004-03-06"))->from.y();
     QStringList printed(lines.size());
@@ -505,9 +515,10 @@ void tst_JournalReport::routeLines()
 void tst_JournalReport::rowEndingAtLimitStaysOnPage()
 {
     TestEnvironment env;
+    Journal journal;
     RecordingSurface surface;
     // The first row's top lies at 12968, so the second row ends at exactly 13500.
-    tableFrom(surface, 12364, QDate(2004, 3, 2), QDate(2004, 3, 5));
+    tableFrom(surface, journal, 12364, QDate(2004, 3, 2), QDate(2004, 3, 5));
 
     QCOMPARE(rowDates(surface, 1), (QStringList { "2004-03-02", "2004-03-03", "2004-03-04" }));
     QVERIFY(hasLine(surface, { 1400, 13500 }, { right, 13500 }, 1));
@@ -524,10 +535,11 @@ void tst_JournalReport::rowEndingAtLimitStaysOnPage()
 void tst_JournalReport::longRowCrossingLimitStaysWhole()
 {
     TestEnvironment env;
-    addDay(QDate(2004, 3, 2), 3, QStringLiteral("one\ntwo\nthree"));
+    Journal journal;
+    addDay(journal, QDate(2004, 3, 2), 3, QStringLiteral("one\ntwo\nthree"));
     RecordingSurface surface;
     // The first row's top lies at 13234; its three lines take it to 14032.
-    tableFrom(surface, 12630, QDate(2004, 3, 2), QDate(2004, 3, 3));
+    tableFrom(surface, journal, 12630, QDate(2004, 3, 2), QDate(2004, 3, 3));
 
     for (const char *line : { "one", "two", "three" })
         QCOMPARE(findText(surface, QString::fromLatin1(line))->page, 1);
@@ -539,9 +551,10 @@ void tst_JournalReport::longRowCrossingLimitStaysWhole()
 void tst_JournalReport::lastRowPastLimitPutsTotalOnNewPage()
 {
     TestEnvironment env;
-    addDay(QDate(2004, 3, 4), 8, QString());
+    Journal journal;
+    addDay(journal, QDate(2004, 3, 4), 8, QString());
     RecordingSurface surface;
-    tableFrom(surface, 12364, QDate(2004, 3, 2), QDate(2004, 3, 4));
+    tableFrom(surface, journal, 12364, QDate(2004, 3, 2), QDate(2004, 3, 4));
 
     QCOMPARE(rowDates(surface, 1).size(), 3);
     // The new page holds the total near its top and no headings, nor a closing rule at 900.
@@ -555,13 +568,14 @@ void tst_JournalReport::lastRowPastLimitPutsTotalOnNewPage()
 void tst_JournalReport::rowRunningIntoFooterMovesWhole()
 {
     TestEnvironment env;
+    Journal journal;
     QStringList stops;
     for (int i = 1; i <= 10; ++i)
         stops.append(QStringLiteral("stop %1").arg(i));
-    addDay(QDate(2004, 3, 3), 40, stops.join(u'\n'));
+    addDay(journal, QDate(2004, 3, 3), 40, stops.join(u'\n'));
     RecordingSurface surface;
     // The second row would start at 13234 and its ten lines would end at 15894, over the footer rule.
-    tableFrom(surface, 12364, QDate(2004, 3, 2), QDate(2004, 3, 3));
+    tableFrom(surface, journal, 12364, QDate(2004, 3, 2), QDate(2004, 3, 3));
 
     QCOMPARE(rowDates(surface, 1), QStringList { "2004-03-02" });
     QVERIFY(findText(surface, QStringLiteral("Page 1"), 1));
@@ -573,9 +587,9 @@ void tst_JournalReport::rowRunningIntoFooterMovesWhole()
     // A row taller than a page that already starts its page prints there as it is.
     for (int i = 11; i <= 60; ++i)
         stops.append(QStringLiteral("stop %1").arg(i));
-    addDay(QDate(2004, 3, 10), 5, stops.join(u'\n'));
+    addDay(journal, QDate(2004, 3, 10), 5, stops.join(u'\n'));
     RecordingSurface alone;
-    tableFrom(alone, 900, QDate(2004, 3, 10), QDate(2004, 3, 10));
+    tableFrom(alone, journal, 900, QDate(2004, 3, 10), QDate(2004, 3, 10));
     QCOMPARE(rowDates(alone, 1), QStringList { "2004-03-10" });
     QCOMPARE(findText(alone, QStringLiteral("stop 60"))->page, 1);
 }
@@ -583,12 +597,13 @@ void tst_JournalReport::rowRunningIntoFooterMovesWhole()
 void tst_JournalReport::threePagesNumberedWithRepeatedHeadings()
 {
     TestEnvironment env;
+    Journal journal;
     const QDate from(2004, 1, 1);
     const QDate to = from.addDays(99);
     for (QDate d = from; d <= to; d = d.addDays(1))
-        addDay(d, 1.1, QStringLiteral("Office"));
+        addDay(journal, d, 1.1, QStringLiteral("Office"));
     RecordingSurface surface;
-    printJournal(surface, from, to);
+    printJournal(surface, journal, from, to);
 
     QCOMPARE(ofKind(surface, Kind::NewPage).size(), 2);
     QStringList dates;
@@ -619,8 +634,9 @@ void tst_JournalReport::threePagesNumberedWithRepeatedHeadings()
 void tst_JournalReport::signatureDottedBeforeSolidFooter()
 {
     TestEnvironment env;
+    Journal journal;
     RecordingSurface surface;
-    printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10));
+    printJournal(surface, journal, QDate(2004, 3, 10), QDate(2004, 3, 10));
 
     const QList<Op> &ops = surface.operations();
     qsizetype firstRule = -1;
@@ -670,12 +686,13 @@ void tst_JournalReport::pageBottomFollowsPrintableHeight()
     QFETCH(double, height);
     QFETCH(double, raise);
     TestEnvironment env;
+    Journal journal;
     const QDate from(2004, 1, 1);
     const QDate to = from.addDays(99);
     for (QDate d = from; d <= to; d = d.addDays(1))
-        addDay(d, 1.1, QStringLiteral("Office"));
+        addDay(journal, d, 1.1, QStringLiteral("Office"));
     RecordingSurface surface(11500, height);
-    printJournal(surface, from, to);
+    printJournal(surface, journal, from, to);
 
     // Nothing lies below the printable area: a text takes one line of its font.
     for (const Op &op : surface.operations()) {
@@ -706,16 +723,16 @@ void tst_JournalReport::pageBottomFollowsPrintableHeight()
 
     // The limit moves with the footer: a row ending exactly at it stays, the next is the page's last.
     RecordingSurface table(11500, height);
-    tableFrom(table, 12364 - raise, QDate(2004, 3, 2), QDate(2004, 3, 5));
+    tableFrom(table, journal, 12364 - raise, QDate(2004, 3, 2), QDate(2004, 3, 5));
     QCOMPARE(rowDates(table, 1), (QStringList { "2004-03-02", "2004-03-03", "2004-03-04" }));
     QVERIFY(hasLine(table, { 1400, 13500 - raise }, { right, 13500 - raise }, 1));
     // A row of eight lines that would end 12 below the footer rule starts the next page.
     QStringList stops;
     for (int i = 1; i <= 8; ++i)
         stops.append(QStringLiteral("stop %1").arg(i));
-    addDay(QDate(2004, 4, 13), 40, stops.join(u'\n'));
+    addDay(journal, QDate(2004, 4, 13), 40, stops.join(u'\n'));
     RecordingSurface longRow(11500, height);
-    tableFrom(longRow, 12364 - raise, QDate(2004, 4, 12), QDate(2004, 4, 13));
+    tableFrom(longRow, journal, 12364 - raise, QDate(2004, 4, 12), QDate(2004, 4, 13));
     QCOMPARE(rowDates(longRow, 1), QStringList { "2004-04-12" });
     QCOMPARE(findText(longRow, QStringLiteral("stop 8"))->page, 2);
 }
@@ -723,10 +740,11 @@ void tst_JournalReport::pageBottomFollowsPrintableHeight()
 void tst_JournalReport::paperTooSmallDrawsNothing()
 {
     TestEnvironment env;
+    Journal journal;
     // Just under the lowest printable area the page fits, and A5.
     for (const double height : { JournalReport::minimumPrintableHeight - 1, 11500.0 }) {
         RecordingSurface surface(11500, height);
-        QCOMPARE(JournalReport::printJournal(surface, ReportHeader(), QDate(2004, 3, 1), QDate(2004, 3, 31)),
+        QCOMPARE(JournalReport::printJournal(surface, journal, ReportHeader(), QDate(2004, 3, 1), QDate(2004, 3, 31)),
             JournalReport::Status::PaperTooSmall);
         QVERIFY(surface.operations().isEmpty());
         QCOMPARE(surface.pageNumber(), 1);

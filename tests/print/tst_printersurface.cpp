@@ -1,6 +1,7 @@
 // The printer surface: item layout, relative points, pages and documents (on the recording
 // surface), and the QPainter surface in twips on a PDF file.
 #include "common/testsupport.h"
+#include "journal/journal.h"
 
 #include "print/journalreport.h"
 #include "print/paintersurface.h"
@@ -457,7 +458,8 @@ void tst_PrinterSurface::painterJournalStaysOnThePaper()
         printer.setPageSize(QPageSize(paper));
         printer.setResolution(PainterSurface::twipsPerInch);
         PainterSurface surface(printer);
-        QCOMPARE(JournalReport::printJournal(surface, ReportHeader(), QDate(2004, 1, 1), QDate(2004, 4, 9)),
+        const Journal journal;
+        QCOMPARE(JournalReport::printJournal(surface, journal, ReportHeader(), QDate(2004, 1, 1), QDate(2004, 4, 9)),
             JournalReport::Status::Printed);
         QVERIFY(surface.finish());
     }

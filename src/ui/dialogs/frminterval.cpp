@@ -97,8 +97,9 @@ public:
 
 } // namespace
 
-frmInterval::frmInterval(QWidget *parent)
+frmInterval::frmInterval(const Journal &journal, QWidget *parent)
     : QDialog(parent)
+    , m_journal(journal)
     , m_frame1(named<QGroupBox>(QStringLiteral("Frame1"), this))
     , m_frame2(named<QGroupBox>(QStringLiteral("Frame2"), this))
     , m_frame3(named<QGroupBox>(QStringLiteral("Frame3"), this))
@@ -371,7 +372,7 @@ void frmInterval::print()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     JournalReport::Status status = JournalReport::Status::Printed;
     const bool printed = PrinterDialog::printCopies(printer,
-        [&](PrinterSurface &surface) { status = JournalReport::printJournal(surface, header, fromDate, toDate); });
+        [&](PrinterSurface &surface) { status = JournalReport::printJournal(surface, m_journal, header, fromDate, toDate); });
     QGuiApplication::restoreOverrideCursor();
     // The report draws nothing on paper it does not fit, so nothing has reached the printer.
     if (status == JournalReport::Status::PaperTooSmall) {

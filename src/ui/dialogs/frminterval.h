@@ -4,6 +4,7 @@
 
 #include <array>
 
+class Journal;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -24,7 +25,8 @@ public:
     static constexpr int startGroup = 0;
     static constexpr int endGroup = 1;
 
-    explicit frmInterval(QWidget *parent = nullptr);
+    // Prints from the journal given.
+    explicit frmInterval(const Journal &journal, QWidget *parent = nullptr);
 
     static int daysInMonth(int year, int month);
     // Refills the group's day list with "1" to the month's length; no day is selected afterwards.
@@ -48,6 +50,7 @@ private:
     int day(int group) const;
     void print();
 
+    const Journal &m_journal;
     QGroupBox *m_frame1;
     QGroupBox *m_frame2;
     QGroupBox *m_frame3;

@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QtGlobal>
 
+class Journal;
+class JournalFile;
 class QAction;
 class QFrame;
 class QLabel;
@@ -20,7 +22,8 @@ class frmMain : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit frmMain(QWidget *parent = nullptr);
+    // Shows the journal and saves it to, and reverts it from, the file it was loaded from.
+    frmMain(Journal &journal, JournalFile &file, QWidget *parent = nullptr);
 
     // Sets every caption in the current language and unit word (again after a settings change).
     void applyTexts();
@@ -79,6 +82,9 @@ private:
     void layoutControls();
     void alignHeadings();
     void updateClock();
+
+    Journal &m_journal;
+    JournalFile &m_file;
 
     QMenu *m_fileMenu = nullptr;
     QMenu *m_editMenu = nullptr;

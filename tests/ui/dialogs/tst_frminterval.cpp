@@ -6,7 +6,7 @@
 #include "app/module1.h"
 #include "app/registermodule.h"
 #include "journal/calendar.h"
-#include "journal/datainterface.h"
+#include "journal/journal.h"
 #include "journal/numbertext.h"
 #include "ui/dialogs/frminterval.h"
 #include "ui/dialogs/printerdialog.h"
@@ -159,10 +159,10 @@ QString pageText(const QString &pdf, int page)
             QStringLiteral("-") });
 }
 
-void addDay(const QDate &date, double km, const QString &route)
+void addDay(Journal &journal, const QDate &date, double distance, const QString &route)
 {
-    DataInterface::addDay(static_cast<qint16>(date.year()), static_cast<qint16>(date.month()),
-        static_cast<qint16>(date.day()), km, route);
+    journal.add({ static_cast<qint16>(date.year()), static_cast<qint16>(date.month()), static_cast<qint16>(date.day()),
+        distance, route });
 }
 
 } // namespace
@@ -199,7 +199,8 @@ private slots:
 void tst_frmInterval::controls()
 {
     TestEnvironment env;
-    frmInterval dialog;
+    Journal journal;
+    frmInterval dialog(journal);
 
     for (const char *name : { "Frame1", "Frame2", "Frame3" })
         child<QGroupBox>(dialog, QString::fromLatin1(name));
@@ -261,9 +262,10 @@ void tst_frmInterval::texts()
     QFETCH(QString, january);
     QFETCH(QString, heading);
     TestEnvironment env { QLocale(locale) };
+    Journal journal;
     Module1::languageBase = static_cast<qint16>(language);
     Clock::setToday(QDate(2004, 3, 20));
-    frmInterval dialog;
+    frmInterval dialog(journal);
 
     QStringList shown { dialog.windowTitle() };
     for (const char *frame : { "Frame1", "Frame2", "Frame3" })
@@ -284,7 +286,8 @@ void tst_frmInterval::texts()
 void tst_frmInterval::tabOrderFromCancel()
 {
     TestEnvironment env;
-    frmInterval dialog;
+    Journal journal;
+    frmInterval dialog(journal);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QCOMPARE(QApplication::focusWidget(), button(dialog, "cancelButton"));
@@ -332,8 +335,9 @@ void tst_frmInterval::presets()
     QFETCH(QDate, today);
     QFETCH(QDate, start);
     TestEnvironment env;
+    Journal journal;
     Clock::setToday(today);
-    frmInterval dialog;
+    frmInterval dialog(journal);
 
     QCOMPARE(shownDate(dialog, frmInterval::startGroup), start);
     QCOMPARE(shownDate(dialog, frmInterval::endGroup), today);
@@ -364,10 +368,11 @@ void tst_frmInterval::headingSettingsAtOpening()
     QFETCH(QString, stored);
     QFETCH(int, checked);
     TestEnvironment env;
+    Journal journal;
     registerModule::writeSetting(QStringLiteral("Print"), QStringLiteral("Heading"), QStringLiteral("Customer visits"));
     if (!stored.isNull())
         registerModule::writeSetting(QStringLiteral("Print"), QStringLiteral("UseDefaultHeading"), stored);
-    frmInterval dialog;
+    frmInterval dialog(journal);
 
     QVERIFY(option(dialog, checked)->isChecked());
     QVERIFY(!option(dialog, 1 - checked)->isChecked());
@@ -377,8 +382,9 @@ void tst_frmInterval::headingSettingsAtOpening()
 void tst_frmInterval::refillsKeepOrClampTheDay()
 {
     TestEnvironment env;
+    Journal journal;
     Clock::setToday(QDate(2004, 3, 28));
-    frmInterval dialog;
+    frmInterval dialog(journal);
     customHeading(dialog)->setText(QStringLiteral("mine"));
     const int start = frmInterval::startGroup;
     QCOMPARE(shownDate(dialog, start), QDate(2004, 2, 29));
@@ -411,11 +417,12 @@ void tst_frmInterval::refillsKeepOrClampTheDay()
 void tst_frmInterval::rangeMessage()
 {
     TestEnvironment env;
+    Journal journal;
     MessageRecorder messages;
     QTemporaryDir folder;
     PrinterAnswer answer(folder.filePath(QStringLiteral("journal.pdf")));
     Clock::setToday(QDate(2004, 3, 20));
-    frmInterval dialog;
+    frmInterval dialog(journal);
     dialog.show();
     choose(dialog, frmInterval::startGroup, QDate(2004, 3, 21));
 
@@ -447,11 +454,12 @@ void tst_frmInterval::settingsWrittenAndPrinterDialogCancelled()
     QFETCH(bool, useDefault);
     QFETCH(QString, heading);
     TestEnvironment env;
+    Journal journal;
     MessageRecorder messages;
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("journal.pdf"));
     PrinterAnswer answer(pdf, 1, false);
-    frmInterval dialog;
+    frmInterval dialog(journal);
     dialog.show();
     option(dialog, useDefault ? 0 : 1)->setChecked(true);
     customHeading(dialog)->setText(heading);
@@ -469,7 +477,8 @@ void tst_frmInterval::settingsWrittenAndPrinterDialogCancelled()
 void tst_frmInterval::cancelStoresNothing()
 {
     TestEnvironment env;
-    frmInterval dialog;
+    Journal journal;
+    frmInterval dialog(journal);
     dialog.show();
     customHeading(dialog)->setText(QStringLiteral("typed"));
     option(dialog, 1)->setChecked(true);
@@ -485,9 +494,10 @@ void tst_frmInterval::cancelStoresNothing()
 void tst_frmInterval::enterAndEscapeDoNothing()
 {
     TestEnvironment env;
+    Journal journal;
     QTemporaryDir folder;
     PrinterAnswer answer(folder.filePath(QStringLiteral("journal.pdf")));
-    frmInterval dialog;
+    frmInterval dialog(journal);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
 
@@ -529,6 +539,7 @@ void tst_frmInterval::journalToPdf()
     QFETCH(QString, pageWord);
     REQUIRE_POPPLER();
     TestEnvironment env;
+    Journal journal;
     Module1::languageBase = static_cast<qint16>(language);
     MessageRecorder messages;
     registerModule::writeSetting(QStringLiteral("Userinfo"), QStringLiteral("Company"), QStringLiteral("Bexmark AB"));
@@ -544,7 +555,7 @@ void tst_frmInterval::journalToPdf()
         mondays += d.dayOfWeek() == Qt::Monday;
         if (d.dayOfWeek() >= Qt::Saturday)
             continue;
-        addDay(d, 12.5, QStringLiteral("Office - Customer %1 - Office").arg(d.dayOfYear()));
+        addDay(journal, d, 12.5, QStringLiteral("Office - Customer %1 - Office").arg(d.dayOfYear()));
         total += 12.5;
     }
 
@@ -552,7 +563,7 @@ void tst_frmInterval::journalToPdf()
     const QString pdf = folder.filePath(QStringLiteral("journal.pdf"));
     PrinterAnswer answer(pdf, copies);
     Clock::setToday(to);
-    frmInterval dialog;
+    frmInterval dialog(journal);
     dialog.show();
     choose(dialog, frmInterval::startGroup, from);
     QTest::mouseClick(button(dialog, "addButton"), Qt::LeftButton);
@@ -586,12 +597,13 @@ void tst_frmInterval::oneDayInterval()
 {
     REQUIRE_POPPLER();
     TestEnvironment env;
-    addDay(QDate(2004, 3, 10), 42, QStringLiteral("Depot"));
+    Journal journal;
+    addDay(journal, QDate(2004, 3, 10), 42, QStringLiteral("Depot"));
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("journal.pdf"));
     PrinterAnswer answer(pdf);
     Clock::setToday(QDate(2004, 3, 20));
-    frmInterval dialog;
+    frmInterval dialog(journal);
     dialog.show();
     choose(dialog, frmInterval::startGroup, QDate(2004, 3, 10));
     choose(dialog, frmInterval::endGroup, QDate(2004, 3, 10));
@@ -635,7 +647,8 @@ void tst_frmInterval::numberLineFromStoredSetting()
     const QString pdf = folder.filePath(QStringLiteral("journal.pdf"));
     PrinterAnswer answer(pdf);
     Clock::setToday(QDate(2004, 3, 20));
-    frmInterval dialog;
+    Journal journal;
+    frmInterval dialog(journal);
     dialog.show();
     choose(dialog, frmInterval::startGroup, QDate(2004, 3, 10));
     QTest::mouseClick(button(dialog, "addButton"), Qt::LeftButton);
@@ -653,7 +666,8 @@ void tst_frmInterval::paperTooSmallMessage()
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("journal.pdf"));
     PrinterAnswer answer(pdf, 1, true, QPageSize::A5);
-    frmInterval dialog;
+    Journal journal;
+    frmInterval dialog(journal);
     dialog.show();
 
     QTest::mouseClick(button(dialog, "addButton"), Qt::LeftButton);
@@ -669,10 +683,11 @@ void tst_frmInterval::paperTooSmallMessage()
 void tst_frmInterval::failedPrintEndsSilently()
 {
     TestEnvironment env;
+    Journal journal;
     MessageRecorder messages;
     QTemporaryDir folder;
     PrinterAnswer answer(folder.filePath(QStringLiteral("missing-folder/journal.pdf")));
-    frmInterval dialog;
+    frmInterval dialog(journal);
     dialog.show();
 
     QTest::mouseClick(button(dialog, "addButton"), Qt::LeftButton);
