@@ -1,12 +1,11 @@
-// Whatever bytes a data file holds: loading never crashes or hangs, and every record that
-// loads is saved and reloaded unchanged.
+// Whatever bytes a data file holds: loading never crashes or hangs, and every day that loads
+// is saved and reloaded unchanged.
 //
 // The first byte chooses the case: bit 0 feeds the rest as one line (UTF-16 units) to
 // parseJournalLine, otherwise the rest is a whole data file; bit 1 chooses a comma locale.
 
-#include "core/messages.h"
-#include "journal/datainterface.h"
-#include "journal/journalstate.h"
+#include "journal/journal.h"
+#include "journal/journalfile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -16,25 +15,18 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
-
-using namespace DataInterface;
 
 namespace {
 
-QStringList g_messages;
-
-std::vector<DayRecord> loadedRecords()
-{
-    const detail::Store &s = detail::store();
-    return {s.records.begin(), s.records.begin() + s.count};
-}
-
-[[noreturn]] void fail(const char *what)
+[[noreturn]] void fail(const char *what, const LoadReport *report = nullptr)
 {
     fprintf(stderr, "property broken: %s\n", what);
-    for (const QString &m : std::as_const(g_messages))
-        fprintf(stderr, "  message: %s\n", qPrintable(m));
+    if (report) {
+        for (const DamagedLine &line : report->damagedLines)
+            fprintf(stderr, "  damaged line %lld: %s\n", static_cast<long long>(line.number), qPrintable(line.text));
+        if (report->failure)
+            fprintf(stderr, "  file failure: %s\n", qPrintable(report->failure->errorString));
+    }
     std::abort();
 }
 
@@ -45,17 +37,28 @@ const QString &folder()
     return path;
 }
 
+bool clean(const LoadReport &report)
+{
+    return !report.failure && report.damagedLines.isEmpty() && !report.limitReached && !report.partial;
+}
+
 void checkLine(const uint8_t *data, size_t size)
 {
     const QString line(reinterpret_cast<const QChar *>(data), qsizetype(size / 2));
-    emptyJournal();
-    if (!parseJournalLine(line) || count() == 0)
+    const ParsedLine parsed = parseJournalLine(line);
+    if (parsed.kind != ParsedLine::Kind::Day)
         return;
-    const DayRecord first = loadedRecords().front();
-    const QString written = journalLine(first);
-    emptyJournal();
-    if (!parseJournalLine(written) || count() != 1 || !(loadedRecords().front() == first))
+    const ParsedLine again = parseJournalLine(journalLine(parsed.day));
+    if (again.kind != ParsedLine::Kind::Day || !(again.day == parsed.day))
         fail("a parsed line does not read back from its written form");
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        std::abort();
+    return file.readAll();
 }
 
 void checkFile(const uint8_t *data, size_t size)
@@ -68,31 +71,26 @@ void checkFile(const uint8_t *data, size_t size)
             std::abort();
         file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
-    emptyJournal();
-    fillJournal(path);
-    if (count() > maximumRecords || count() > capacity())
-        fail("store past its limits");
-    if (isChanged())
-        fail("loading set the changed flag");
-    const std::vector<DayRecord> loaded = loadedRecords();
+    Journal journal;
+    const LoadReport loaded = JournalFile(path).load(journal);
+    if (loaded.days.size() > Journal::maximumDays || journal.days() != loaded.days)
+        fail("journal past its limit or not what was read", &loaded);
+    if (journal.isChanged())
+        fail("loading set the changed flag", &loaded);
 
-    g_messages.clear();
-    if (!saveJournal(savedPath))
-        fail("records that loaded cannot be saved");
-    QFile saved(savedPath);
-    if (!saved.open(QIODevice::ReadOnly))
-        std::abort();
-    const QByteArray firstSave = saved.readAll();
-    saved.close();
+    JournalFile saved(savedPath);
+    if (!saved.save(journal).saved())
+        fail("days that loaded cannot be saved", &loaded);
+    const QByteArray firstSave = bytesOf(savedPath);
 
-    emptyJournal();
-    fillJournal(savedPath);
-    if (!g_messages.isEmpty())
-        fail("a saved file does not load without messages");
-    if (loadedRecords() != loaded)
-        fail("records changed on the way through save and reload");
+    Journal reloaded;
+    const LoadReport again = saved.load(reloaded);
+    if (!clean(again))
+        fail("a saved file does not load cleanly", &again);
+    if (reloaded.days() != loaded.days)
+        fail("days changed on the way through save and reload", &again);
 
-    if (!saveJournal(savedPath) || !saved.open(QIODevice::ReadOnly) || saved.readAll() != firstSave)
+    if (!saved.save(reloaded).saved() || bytesOf(savedPath) != firstSave)
         fail("a second save differs from the first");
 }
 
@@ -100,20 +98,11 @@ void checkFile(const uint8_t *data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool ready = [] {
-        Messages::setHandler([](const Messages::Request &request) {
-            g_messages.append(request.text);
-            return request.defaultButton;
-        });
-        return true;
-    }();
-    (void)ready;
     if (size == 0)
         return 0;
     static const QLocale point(QLocale::English, QLocale::UnitedStates);
     static const QLocale comma(QLocale::Swedish, QLocale::Sweden);
     QLocale::setDefault((data[0] & 2) ? comma : point);
-    g_messages.clear();
     if (data[0] & 1)
         checkLine(data + 1, size - 1);
     else

@@ -1,7 +1,7 @@
 // Load, save and look-ups on a full journal: 20480 days with routes of about 30 characters.
 
-#include "core/messages.h"
-#include "journal/datainterface.h"
+#include "journal/journal.h"
+#include "journal/journalfile.h"
 
 #include <QDate>
 #include <QFile>
@@ -10,8 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <vector>
-
-using namespace DataInterface;
 
 namespace {
 
@@ -25,22 +23,25 @@ const std::vector<Day> &days()
     static const std::vector<Day> result = [] {
         std::vector<Day> d;
         QDate date(2100, 12, 31);
-        for (int i = 0; i < maximumRecords; ++i, date = date.addDays(-1))
-            d.push_back({qint16(date.year()), qint16(date.month()), qint16(date.day())});
+        for (int i = 0; i < Journal::maximumDays; ++i, date = date.addDays(-1))
+            d.push_back({ qint16(date.year()), qint16(date.month()), qint16(date.day()) });
         return d;
     }();
     return result;
 }
 
-void fillStore(int records)
+// The newest days of a full journal, as if loaded.
+Journal filledJournal(int count)
 {
-    emptyJournal();
-    for (int i = 0; i < records; ++i) {
+    QList<JournalDay> list;
+    for (int i = 0; i < count; ++i) {
         const Day &d = days()[size_t(i)];
-        addDay(d.year, d.month, d.day, 10 + i % 90 + 0.5 * (i % 2),
-               QStringLiteral("Office - Customer %1 - Office").arg(i % 1000, 3, 10, QChar(u'0')));
+        list.append({ d.year, d.month, d.day, 10 + i % 90 + 0.5 * (i % 2),
+            QStringLiteral("Office - Customer %1 - Office").arg(i % 1000, 3, 10, QChar(u'0')) });
     }
-    clearChanged();
+    Journal journal;
+    journal.setDays(list);
+    return journal;
 }
 
 struct Fixture {
@@ -48,9 +49,8 @@ struct Fixture {
     QString path = folder.filePath(QStringLiteral("datasource.rvk"));
     Fixture()
     {
-        Messages::setHandler([](const Messages::Request &r) { return r.defaultButton; });
-        fillStore(maximumRecords);
-        saveJournal(path);
+        Journal journal = filledJournal(Journal::maximumDays);
+        JournalFile(path).save(journal);
     }
 };
 
@@ -62,55 +62,63 @@ Fixture &fixture()
 
 void BM_Load(benchmark::State &state)
 {
-    const QString path = fixture().path;
+    JournalFile file(fixture().path);
+    Journal journal;
     for (auto _ : state) {
-        emptyJournal();
-        fillJournal(path);
-        benchmark::DoNotOptimize(count());
+        file.load(journal);
+        benchmark::DoNotOptimize(journal.count());
     }
-    if (count() != maximumRecords)
+    if (journal.count() != Journal::maximumDays)
         state.SkipWithError("the journal did not load whole");
-    state.SetBytesProcessed(int64_t(state.iterations()) * QFile(path).size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFile(file.path()).size());
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 
 void BM_Save(benchmark::State &state)
 {
-    const QString path = fixture().path;
-    fillStore(maximumRecords);
+    JournalFile file(fixture().path);
+    Journal journal = filledJournal(Journal::maximumDays);
     for (auto _ : state) {
-        if (!saveJournal(path))
+        if (!file.save(journal).saved())
             state.SkipWithError("save failed");
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * QFile(path).size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFile(file.path()).size());
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 
-// A look-up scans from the newest record: the oldest day is the longest found scan, a day
-// without a record scans everything.
-void BM_GetDayRecord(benchmark::State &state)
+// A look-up scans from the newest day: the oldest day is the longest found scan, a date
+// without a day scans everything.
+void BM_Day(benchmark::State &state)
 {
-    fixture();
-    fillStore(maximumRecords);
+    const Journal journal = filledJournal(Journal::maximumDays);
     const Day newest = days().front();
     const Day oldest = days().back();
-    const Day where = state.range(0) == 0 ? newest : state.range(0) == 1 ? oldest : Day{1999, 1, 1};
+    const Day where = state.range(0) == 0 ? newest : state.range(0) == 1 ? oldest : Day { 1999, 1, 1 };
     for (auto _ : state)
-        benchmark::DoNotOptimize(getDayRecord(where.year, where.month, where.day));
+        benchmark::DoNotOptimize(journal.day(where.year, where.month, where.day));
 }
-BENCHMARK(BM_GetDayRecord)->ArgName("newest_oldest_missing")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Day)->ArgName("newest_oldest_missing")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
-// Adding the last day that fits: a newest day moves every record, an oldest day none.
+// The month the main window lists, read in one pass: the newest month, and one near the end.
+void BM_DaysOfMonth(benchmark::State &state)
+{
+    const Journal journal = filledJournal(Journal::maximumDays);
+    const Day where = state.range(0) == 0 ? days().front() : days().back();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(journal.daysOfMonth(where.year, where.month));
+}
+BENCHMARK(BM_DaysOfMonth)->ArgName("newest_oldest")->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+
+// Adding the last day that fits: a newest day moves every day, an oldest day none.
 void BM_AddDay(benchmark::State &state)
 {
-    fixture();
     const bool newest = state.range(0) == 0;
-    fillStore(maximumRecords - 1);
-    const Day spare = newest ? Day{2101, 1, 1} : days().back();
+    Journal journal = filledJournal(Journal::maximumDays - 1);
+    const Day spare = newest ? Day { 2101, 1, 1 } : days().back();
     for (auto _ : state) {
-        addDay(spare.year, spare.month, spare.day, 12.5, QStringLiteral("Office - Customer 999 - Office"));
+        journal.add({ spare.year, spare.month, spare.day, 12.5, QStringLiteral("Office - Customer 999 - Office") });
         state.PauseTiming();
-        deleteDay(spare.year, spare.month, spare.day);
+        journal.remove(spare.year, spare.month, spare.day);
         state.ResumeTiming();
     }
 }

@@ -1,7 +1,7 @@
 // The printed journal of a full journal (a journey every day, a long route every tenth day):
 // one year and ten years, to a PDF in memory and on the recording surface (layout alone).
 
-#include "journal/datainterface.h"
+#include "journal/journal.h"
 #include "print/journalreport.h"
 #include "print/paintersurface.h"
 #include "print/recordingsurface.h"
@@ -26,22 +26,30 @@ QDate lastDay(int years)
     return firstDay.addYears(years).addDays(-1);
 }
 
-void fillJournal(int years)
+ReportHeader header()
 {
-    DataInterface::emptyJournal();
+    ReportHeader header;
+    header.heading = QStringLiteral("Journal");
+    return header;
+}
+
+Journal filledJournal(int years)
+{
+    Journal journal;
     int i = 0;
     for (QDate d = firstDay; d <= lastDay(years); d = d.addDays(1), ++i) {
         const QString route = i % 10 == 0 ? QStringLiteral("Office - Göteborg, Volvo Torslanda - Kungälv, Ytterby - "
                                                            "Stenungsund, Perstorp AB - Uddevalla - Office")
                                           : QStringLiteral("Office - Customer %1 - Office").arg(i % 1000);
-        DataInterface::addDay(qint16(d.year()), qint16(d.month()), qint16(d.day()), 10 + i % 90 + 0.5 * (i % 2), route);
+        journal.add({ qint16(d.year()), qint16(d.month()), qint16(d.day()), 10 + i % 90 + 0.5 * (i % 2), route });
     }
+    return journal;
 }
 
 void toPdf(benchmark::State &state)
 {
     const int years = int(state.range(0));
-    fillJournal(years);
+    const Journal journal = filledJournal(years);
     qint64 bytes = 0;
     for (auto _ : state) {
         QBuffer buffer;
@@ -52,8 +60,8 @@ void toPdf(benchmark::State &state)
             writer.setPageSize(QPageSize(QPageSize::A4));
             writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Point);
             PainterSurface surface(writer);
-            JournalReport::printJournal(
-                surface, firstDay, lastDay(years), QStringLiteral("Journal"), QStringLiteral("km"), Language::English);
+            benchmark::DoNotOptimize(JournalReport::printJournal(
+                surface, journal, header(), firstDay, lastDay(years), QStringLiteral("km"), Language::English));
             surface.finish();
         }
         bytes = buffer.size();
@@ -66,12 +74,12 @@ void toPdf(benchmark::State &state)
 void layoutOnly(benchmark::State &state)
 {
     const int years = int(state.range(0));
-    fillJournal(years);
+    const Journal journal = filledJournal(years);
     int pages = 0;
     for (auto _ : state) {
         RecordingSurface surface;
-        JournalReport::printJournal(
-            surface, firstDay, lastDay(years), QStringLiteral("Journal"), QStringLiteral("km"), Language::English);
+        benchmark::DoNotOptimize(JournalReport::printJournal(
+            surface, journal, header(), firstDay, lastDay(years), QStringLiteral("km"), Language::English));
         pages = 1;
         for (const RecordingSurface::Operation &op : surface.operations())
             pages += op.kind == RecordingSurface::Operation::Kind::NewPage;

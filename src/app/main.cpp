@@ -1,6 +1,9 @@
 #include "app/singleinstance.h"
+#include "core/appinfo.h"
 #include "core/preferences.h"
-#include "journal/datainterface.h"
+#include "journal/journal.h"
+#include "journal/journalfile.h"
+#include "ui/journalmessages.h"
 #include "ui/main/frmmain.h"
 #include "ui/qtlanguage.h"
 #include "ui/widgetmessages.h"
@@ -30,9 +33,11 @@ int main(int argc, char *argv[])
     Preferences preferences;
     installWidgetMessages(preferences);
     applyQtLanguage(preferences.language());
-    DataInterface::initJournal(preferences.language());
+    Journal journal;
+    JournalFile file(defaultJournalPath(AppInfo::programFolder()));
+    JournalMessages::showLoadReport(file.load(journal), preferences.language());
 
-    frmMain window(preferences);
+    frmMain window(journal, file, preferences);
     window.show();
     return QApplication::exec();
 }

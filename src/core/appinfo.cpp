@@ -6,14 +6,6 @@
 
 namespace AppInfo {
 
-namespace {
-QString &programFolderOverride()
-{
-    static QString folder;
-    return folder;
-}
-} // namespace
-
 QString title()
 {
     return QStringLiteral("Rallo Vimsa");
@@ -51,13 +43,7 @@ QString makerHomeAddress()
 
 QString programFolder()
 {
-    const QString &folder = programFolderOverride();
-    return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
-}
-
-void setProgramFolder(const QString &folder)
-{
-    programFolderOverride() = folder;
+    return QCoreApplication::applicationDirPath();
 }
 
 } // namespace AppInfo

@@ -18,8 +18,5 @@ QString makerHomeAddress();
 
 // The folder that holds the program (and, when it can be written, its data file).
 QString programFolder();
-// Tests run the program's code against a folder of their own; the empty text goes back to the
-// program's folder.
-void setProgramFolder(const QString &folder);
 
 } // namespace AppInfo

@@ -53,8 +53,13 @@ EmployeeDetails Preferences::employee() const
     details.surname = m_store.value(employeeSection, surnameKey, QString());
     details.number = m_store.value(employeeSection, numberKey, QString());
     // Only a stored whole number 1 turns the number on.
-    details.numberInUse = m_store.value(employeeSection, numberInUseKey, QStringLiteral("0")).toInt() == 1;
+    details.numberInUse = employeeNumberInUseText().toInt() == 1;
     return details;
+}
+
+QString Preferences::employeeNumberInUseText() const
+{
+    return m_store.value(employeeSection, numberInUseKey, QStringLiteral("0"));
 }
 
 void Preferences::setEmployee(const EmployeeDetails &details)

@@ -44,6 +44,10 @@ public:
 
     EmployeeDetails employee() const;
     void setEmployee(const EmployeeDetails &details);
+    // The number-in-use flag as stored: "1" or "0" as the program writes it. The employee dialog
+    // takes only a whole 1 as on (numberInUse), the print any number that rounds to 1, so a
+    // hand-edited value keeps its meaning in both.
+    QString employeeNumberInUseText() const;
 
     PrintHeading printHeading() const;
     void setPrintHeading(const PrintHeading &heading);

@@ -1,13 +1,7 @@
-// The journal's data file: reading it into the store and writing the store back.
-// The format is described in docs/data-file.md.
+#include "journal/journalfile.h"
 
-#include "journal/datainterface.h"
-
-#include "core/appinfo.h"
-#include "core/messages.h"
-#include "journal/journalstate.h"
+#include "journal/journal.h"
 #include "journal/numberformat.h"
-#include "texts/catalogue.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,28 +11,21 @@
 
 #include <array>
 
-namespace DataInterface {
-
 namespace {
-
-QString g_journalPath;
 
 constexpr char fileName[] = "datasource.rvk";
 constexpr char headerLines[] = "'Source file for Rallo Vimsa\r\n"
                                "'Do not change this file unless absolutely sure.\r\n";
 // Width of the distance field (columns 12 to 17).
 constexpr qsizetype distanceWidth = 6;
-// A damaged line is quoted in its message up to this many characters.
-constexpr qsizetype quotedLineLength = 100;
 
 // --- Reading ---
 
 // Windows-1252 bytes 0x80..0x9F; the other bytes are the same code points as Latin-1.
 // The five unassigned bytes keep their C1 code points, as Windows itself maps them.
-constexpr std::array<char16_t, 32> windows1252High{
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char16_t, 32> windows1252High { 0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178 };
 
 QString fromWindows1252(QByteArrayView bytes)
 {
@@ -152,18 +139,10 @@ QString routeFromFile(QStringView text)
     return route;
 }
 
-enum class LineKind { Comment, Record, Damaged };
-
-struct ParsedLine {
-    LineKind kind = LineKind::Damaged;
-    DayRecord record;
-    const char *badField = nullptr; // which field did not convert
-};
-
 // Offsets of the first columns of the line, counted in characters (a character outside the
 // basic plane takes two UTF-16 units but is one column).
 struct Columns {
-    std::array<qsizetype, 19> start{};
+    std::array<qsizetype, 19> start {};
 };
 
 Columns columnsOf(QStringView line)
@@ -173,7 +152,8 @@ Columns columnsOf(QStringView line)
     for (size_t column = 0; column < columns.start.size(); ++column) {
         columns.start[column] = offset;
         if (offset < line.size()) {
-            const bool pair = line[offset].isHighSurrogate() && offset + 1 < line.size() && line[offset + 1].isLowSurrogate();
+            const bool pair
+                = line[offset].isHighSurrogate() && offset + 1 < line.size() && line[offset + 1].isLowSurrogate();
             offset += pair ? 2 : 1;
         }
     }
@@ -188,91 +168,63 @@ QStringView field(QStringView line, const Columns &columns, int first, int last)
     return line.sliced(from, to - from);
 }
 
-ParsedLine parseLine(QStringView line, QChar separator)
+QStringView withoutCarriageReturns(QStringView line)
 {
-    ParsedLine parsed;
     while (line.endsWith(u'\r'))
         line.chop(1);
+    return line;
+}
+
+ParsedLine parseLine(QStringView line, QChar separator)
+{
+    using Reason = DamagedLine::Reason;
+    ParsedLine parsed;
+    line = withoutCarriageReturns(line);
     if (line.startsWith(u'\'')) {
-        parsed.kind = LineKind::Comment;
+        parsed.kind = ParsedLine::Kind::Comment;
         return parsed;
     }
+    auto damaged = [&](Reason reason) {
+        parsed.reason = line.trimmed().isEmpty() ? Reason::Blank : reason;
+        return parsed;
+    };
     const Columns columns = columnsOf(line);
-    DayRecord &r = parsed.record;
-    if (!parseShort(field(line, columns, 1, 4), r.aret)) {
-        parsed.badField = "year";
-        return parsed;
-    }
-    if (!parseShort(field(line, columns, 6, 7), r.manad)) {
-        parsed.badField = "month";
-        return parsed;
-    }
-    if (!parseShort(field(line, columns, 9, 10), r.dag)) {
-        parsed.badField = "day";
-        return parsed;
-    }
+    JournalDay &d = parsed.day;
+    if (!parseShort(field(line, columns, 1, 4), d.year))
+        return damaged(Reason::Year);
+    if (!parseShort(field(line, columns, 6, 7), d.month))
+        return damaged(Reason::Month);
+    if (!parseShort(field(line, columns, 9, 10), d.day))
+        return damaged(Reason::Day);
     const QStringView distanceField = field(line, columns, 12, 17);
     std::optional<double> distance = NumberFormat::toDouble(distanceField, separator);
     // A journal written under other regional settings has the other separator. The file never
     // holds digit grouping, so either reads unambiguously, and a changed locale loses no day.
     if (!distance)
         distance = NumberFormat::toDouble(distanceField, separator == u',' ? QChar(u'.') : QChar(u','));
-    if (!distance) {
-        parsed.badField = "distance";
-        return parsed;
-    }
-    r.km = *distance;
-    r.stracka = routeFromFile(line.sliced(columns.start[18]));
-    parsed.kind = LineKind::Record;
+    if (!distance)
+        return damaged(Reason::Distance);
+    d.distance = *distance;
+    d.route = routeFromFile(line.sliced(columns.start[18]));
+    parsed.kind = ParsedLine::Kind::Day;
     return parsed;
-}
-
-// "error" followed by what went wrong, then the message that names the kind of failure.
-void reportFileFailure(const QFileDevice &file, const QString &what)
-{
-    Messages::inform(QStringLiteral("error: ") % what % QStringLiteral(": ") % file.errorString());
-    switch (file.error()) {
-    case QFileDevice::OpenError:
-    case QFileDevice::PermissionsError:
-        // The path or the file cannot be reached.
-        Messages::inform(QStringLiteral("What"));
-        break;
-    default:
-        break;
-    }
-}
-
-void reportDamagedLine(qsizetype lineNumber, QStringView line, const char *badField)
-{
-    while (line.endsWith(u'\r'))
-        line.chop(1);
-    if (line.trimmed().isEmpty()) {
-        Messages::inform(QStringLiteral("error: line %1 of the data file is blank and was skipped.").arg(lineNumber));
-        return;
-    }
-    QString quoted = line.left(quotedLineLength).toString();
-    if (line.size() > quotedLineLength)
-        quoted += QChar(0x2026);
-    Messages::inform(QStringLiteral("error: line %1 of the data file is not a day (the %2 does not read as a number) and was skipped:\n%3")
-                         .arg(lineNumber)
-                         .arg(QLatin1String(badField), quoted));
 }
 
 // --- Writing ---
 
 // A fraction such as .02001 or -.0001 (typed, or read from the file) fits six columns only
 // without its leading zero; written so, it reads back exactly. Empty when that does not help.
-QString fractionWithoutLeadingZero(double km, QChar separator)
+QString fractionWithoutLeadingZero(double distance, QChar separator)
 {
-    if (!(km > -1 && km < 1) || km == 0)
+    if (!(distance > -1 && distance < 1) || distance == 0)
         return QString();
-    QString text = QString::number(km, 'f', int(distanceWidth) - 1);
+    QString text = QString::number(distance, 'f', int(distanceWidth) - 1);
     while (text.endsWith(u'0'))
         text.chop(1);
     text.remove(text.startsWith(u'-') ? 1 : 0, 1);
     if (separator != u'.')
         text.replace(u'.', separator);
-    if (text.size() > distanceWidth || NumberFormat::toDouble(QStringView(text), separator) != km)
+    if (text.size() > distanceWidth || NumberFormat::toDouble(QStringView(text), separator) != distance)
         return QString();
     return text;
 }
@@ -287,15 +239,15 @@ void appendRightAligned(QString &out, QStringView text)
 // Appends the distance in its six columns, right-aligned. False (nothing appended) when it
 // does not fit them in a form that reads back: wider than six characters, an exponent, not a
 // number.
-bool appendDistanceField(QString &out, double km, QChar separator)
+bool appendDistanceField(QString &out, double distance, QChar separator)
 {
     char buffer[NumberFormat::charsCapacity];
-    const qsizetype length = NumberFormat::toChars(km, buffer);
+    const qsizetype length = NumberFormat::toChars(distance, buffer);
     bool plain = length > 0 && length <= distanceWidth;
     for (qsizetype i = 0; plain && i < length; ++i)
         plain = (buffer[i] >= '0' && buffer[i] <= '9') || buffer[i] == '-' || buffer[i] == '.';
     if (!plain) {
-        const QString fraction = fractionWithoutLeadingZero(km, separator);
+        const QString fraction = fractionWithoutLeadingZero(distance, separator);
         if (fraction.isEmpty())
             return false;
         appendRightAligned(out, fraction);
@@ -328,20 +280,13 @@ void appendNumber(QString &out, int value, int width)
         out += QChar(QLatin1Char(digits[--n]));
 }
 
-void appendDate(QString &out, const DayRecord &r)
+void appendDate(QString &out, const JournalDay &d)
 {
-    appendNumber(out, r.aret, 4);
+    appendNumber(out, d.year, 4);
     out += u'-';
-    appendNumber(out, r.manad, 2);
+    appendNumber(out, d.month, 2);
     out += u'-';
-    appendNumber(out, r.dag, 2);
-}
-
-QString dateText(const DayRecord &r)
-{
-    QString text;
-    appendDate(text, r);
-    return text;
+    appendNumber(out, d.day, 2);
 }
 
 void appendRouteForFile(QString &out, const QString &route)
@@ -367,26 +312,56 @@ void appendRouteForFile(QString &out, const QString &route)
     }
 }
 
-// Appends the record's line without its end; false (the line left incomplete) when its
-// distance does not fit.
-bool appendLine(QString &out, const DayRecord &record, QChar separator)
+// Appends the day's line without its end; false (the line left incomplete) when its distance
+// does not fit.
+bool appendLine(QString &out, const JournalDay &day, QChar separator)
 {
-    appendDate(out, record);
+    appendDate(out, day);
     out += u' ';
-    if (!appendDistanceField(out, record.km, separator))
+    if (!appendDistanceField(out, day.distance, separator))
         return false;
     out += u' ';
-    appendRouteForFile(out, record.stracka);
+    appendRouteForFile(out, day.route);
     return true;
+}
+
+bool fileExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+FileFailure failureOf(FileFailure::Action action, const QFileDevice &file)
+{
+    return FileFailure { action, file.error(), file.errorString() };
 }
 
 } // namespace
 
-QString journalPath() { return g_journalPath; }
-
-QString defaultJournalPath()
+JournalFile::JournalFile(QString path)
+    : m_path(std::move(path))
 {
-    const QString programFolder = AppInfo::programFolder();
+}
+
+LoadReport JournalFile::load(Journal &journal)
+{
+    LoadReport report = readJournalFile(m_path);
+    journal.setDays(report.days);
+    m_partial = report.partial;
+    return report;
+}
+
+SaveResult JournalFile::save(Journal &journal)
+{
+    if (m_partial)
+        return SaveResult { SaveResult::Status::RefusedPartialLoad, {}, {} };
+    SaveResult result = writeJournalFile(m_path, journal.days());
+    if (result.saved())
+        journal.clearChanged();
+    return result;
+}
+
+QString defaultJournalPath(const QString &programFolder)
+{
     const QFileInfo folder(programFolder);
     if (folder.isDir() && folder.isWritable())
         return QDir(programFolder).filePath(QLatin1String(fileName));
@@ -395,38 +370,30 @@ QString defaultJournalPath()
     return QDir(dataFolder).filePath(QLatin1String(fileName));
 }
 
-void initJournal(Language language)
+LoadReport readJournalFile(const QString &path)
 {
-    emptyJournal();
-    g_journalPath = defaultJournalPath();
-    fillJournal(g_journalPath, language);
-}
-
-bool fileExists(const QString &path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
-
-void fillJournal(const QString &path, Language language)
-{
-    detail::Store &store = detail::store();
+    LoadReport report;
+    report.path = path;
     if (!fileExists(path)) {
         QFile create(path);
         if (!create.open(QIODevice::Append)) {
-            reportFileFailure(create, QStringLiteral("the data file %1 cannot be created").arg(QDir::toNativeSeparators(path)));
-            return;
+            report.failure = failureOf(FileFailure::Action::Create, create);
+            return report;
         }
         create.close();
     }
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        reportFileFailure(file, QStringLiteral("the data file %1 cannot be opened").arg(QDir::toNativeSeparators(path)));
-        store.partialLoad = true;
-        return;
+        report.failure = failureOf(FileFailure::Action::Open, file);
+        report.partial = true;
+        return report;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        reportFileFailure(file, QStringLiteral("the data file %1 cannot be read").arg(QDir::toNativeSeparators(path)));
-        store.partialLoad = true;
-        return;
+        report.failure = failureOf(FileFailure::Action::Read, file);
+        report.partial = true;
+        return report;
     }
     file.close();
 
@@ -444,84 +411,65 @@ void fillJournal(const QString &path, Language language)
         ++lineNumber;
 
         ParsedLine parsed = parseLine(line, separator);
-        if (parsed.kind == LineKind::Comment)
+        if (parsed.kind == ParsedLine::Kind::Comment)
             continue;
-        if (parsed.kind == LineKind::Damaged) {
-            reportDamagedLine(lineNumber, line, parsed.badField);
+        if (parsed.kind == ParsedLine::Kind::Damaged) {
+            report.damagedLines.append(
+                DamagedLine { lineNumber, withoutCarriageReturns(line).toString(), parsed.reason });
             continue;
         }
-        if (!detail::appendRecord(std::move(parsed.record))) {
-            store.partialLoad = true;
-            Messages::inform(catalogueText(TextId::FileTooLarge, language));
-            return;
+        if (report.days.size() == Journal::maximumDays) {
+            report.limitReached = true;
+            report.partial = true;
+            break;
         }
+        report.days.append(std::move(parsed.day));
     }
+    return report;
 }
 
-bool parseJournalLine(const QString &line)
+ParsedLine parseJournalLine(QStringView line)
 {
-    ParsedLine parsed = parseLine(line, NumberFormat::decimalSeparator());
-    if (parsed.kind == LineKind::Comment)
-        return true;
-    if (parsed.kind == LineKind::Damaged)
-        return false;
-    if (!detail::appendRecord(std::move(parsed.record))) {
-        detail::store().partialLoad = true;
-        return false;
-    }
-    return true;
+    return parseLine(line, NumberFormat::decimalSeparator());
 }
 
-QString journalLine(const DayRecord &record)
+QString journalDateText(const JournalDay &day)
+{
+    QString text;
+    appendDate(text, day);
+    return text;
+}
+
+QString journalLine(const JournalDay &day)
 {
     QString line;
-    if (!appendLine(line, record, NumberFormat::decimalSeparator())) {
-        // The form that saveJournal refuses to write: the general text, whole.
-        line = dateText(record) + u' ';
-        appendRightAligned(line, NumberFormat::toString(record.km));
+    if (!appendLine(line, day, NumberFormat::decimalSeparator())) {
+        // The form that writeJournalFile refuses to write: the general text, whole.
+        line = journalDateText(day) + u' ';
+        appendRightAligned(line, NumberFormat::toString(day.distance));
         line += u' ';
-        appendRouteForFile(line, record.stracka);
+        appendRouteForFile(line, day.route);
     }
     return line;
 }
 
-bool saveJournal(const QString &path, Language language)
+SaveResult writeJournalFile(const QString &path, const QList<JournalDay> &days)
 {
-    const detail::Store &store = detail::store();
     const QChar separator = NumberFormat::decimalSeparator();
 
     QString text;
-    text.reserve(qsizetype(store.count) * 64 + 128);
+    text.reserve(days.size() * 64 + 128);
     text += QLatin1String(headerLines);
-    for (qint16 i = 0; i < store.count; ++i) {
-        const DayRecord &record = store.records[static_cast<size_t>(i)];
-        if (!appendLine(text, record, separator)) {
-            Messages::inform(catalogueText(TextId::DistanceTooWide, language) % u'\n' % dateText(record));
-            return false;
-        }
+    for (const JournalDay &day : days) {
+        if (!appendLine(text, day, separator))
+            return SaveResult { SaveResult::Status::DistanceTooWide, day, {} };
         text += QLatin1String("\r\n");
     }
     const QByteArray bytes = text.toUtf8();
 
     // The previous file stays whole until the new one is complete on disk.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        Messages::inform(catalogueText(TextId::SaveFailed, language) % u'\n' % file.errorString());
-        return false;
-    }
-    return true;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return SaveResult { SaveResult::Status::WriteFailed, {}, file.errorString() };
+    return SaveResult {};
 }
-
-bool saveAll(Language language)
-{
-    if (detail::store().partialLoad) {
-        Messages::inform(catalogueText(TextId::SaveRefusedPartialLoad, language));
-        return false;
-    }
-    if (!saveJournal(g_journalPath, language))
-        return false;
-    clearChanged();
-    return true;
-}
-
-} // namespace DataInterface

@@ -1,19 +1,23 @@
 #include "print/journalreport.h"
 
-#include "core/settingsstore.h"
 #include "journal/calendar.h"
-#include "journal/datainterface.h"
+#include "journal/journal.h"
 #include "journal/numberformat.h"
 #include "texts/catalogue.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <optional>
 
 namespace JournalReport {
+
+using PrintEnd = PrinterSurface::PrintEnd;
+using LineShape = PrinterSurface::LineShape;
+using LineStyle = PrinterSurface::LineStyle;
+using FillStyle = PrinterSurface::FillStyle;
 
 namespace {
 
@@ -29,6 +33,9 @@ constexpr double signatureDateEndX = 4000;
 constexpr double signatureNameX = 4300;
 constexpr double signatureNameEndInset = 1500;
 constexpr double footerRuleY = 15350;
+// The footer rule, the line end below it and the page number with its descenders (two 10-point
+// lines).
+constexpr double footerDepth = 500;
 
 // Columns of the day table.
 constexpr double weekLeft = 800;
@@ -72,19 +79,12 @@ double rightEdge(const PrinterSurface &printer)
     return printer.printableWidth() - margin;
 }
 
-QString userSetting(const char *key)
+// How far the footer, the signature block and the page-break limit move up from their fixed
+// positions: nothing where the printable area holds the footer whole (A4), the part of the footer
+// that would fall below it otherwise (Letter).
+double bottomRaise(const PrinterSurface &printer)
 {
-    return SettingsStore().value(QStringLiteral("Userinfo"), QString::fromLatin1(key), QString());
-}
-
-// Only a stored value that reads as 1 turns the number line on. A value that is not a number
-// counts as 0 rather than ending the print, so a damaged setting cannot block every print.
-bool socialSecurityNumberEnabled()
-{
-    const QString stored
-        = SettingsStore().value(QStringLiteral("Userinfo"), QStringLiteral("Aktiverat_personnummer"), 0);
-    const std::optional<double> value = NumberFormat::toDouble(stored);
-    return value && roundEven(*value) == 1;
+    return std::max(0.0, std::ceil(footerRuleY + footerDepth - printer.printableHeight()));
 }
 
 // A full-width thick rule at the current y (x is 0 after the line end before it), then an empty
@@ -132,7 +132,7 @@ QStringList routeLines(const PrinterSurface &printer, const QString &route, doub
 }
 
 // The row of one date with its record and route lines; returns the distance it adds to the total.
-double printRow(PrinterSurface &printer, const QDate &date, const DayRecord &record, const QStringList &lines, int h)
+double printRow(PrinterSurface &printer, const QDate &date, const JournalDay &record, const QStringList &lines, int h)
 {
     printer.setPosY(printer.posY() + textOffset);
     const double rowY = roundEven(printer.posY());
@@ -156,14 +156,14 @@ double printRow(PrinterSurface &printer, const QDate &date, const DayRecord &rec
     printer.printItems({ date.toString(u"yyyy-MM-dd") }, PrintEnd::Open);
 
     double added = 0;
-    if (record.km >= 0) {
-        const QString distance = NumberFormat::toString(record.km);
+    if (record.distance >= 0) {
+        const QString distance = NumberFormat::toString(record.distance);
         printer.setPosX(distanceTextEnd - printer.textWidth(distance));
         printer.printItems({ distance }, PrintEnd::Open);
         // The total adds what is printed, not the stored value's further digits; read from the
         // same digits without the locale, so that a distance printed with an exponent counts too.
         char digits[NumberFormat::charsCapacity];
-        const qsizetype length = NumberFormat::toChars(record.km, digits);
+        const qsizetype length = NumberFormat::toChars(record.distance, digits);
         std::from_chars(digits, digits + length, added);
     }
 
@@ -197,9 +197,12 @@ QColor buttonFaceColour()
     return QColor(0xD4, 0xD0, 0xC8);
 }
 
-void printJournal(PrinterSurface &printer, const QDate &fromDate, const QDate &toDate, const QString &heading,
-    const QString &unitWord, Language language)
+Status printJournal(PrinterSurface &printer, const Journal &journal, const ReportHeader &header, const QDate &fromDate,
+    const QDate &toDate, const QString &unitWord, Language language)
 {
+    if (printer.printableHeight() < minimumPrintableHeight)
+        return Status::PaperTooSmall;
+
     printer.setLineWidth(thickLine);
     printer.setLineStyle(LineStyle::Solid);
     printer.setTransparentText(true);
@@ -211,7 +214,7 @@ void printJournal(PrinterSurface &printer, const QDate &fromDate, const QDate &t
     printer.setFontSize(20);
     printer.setBold(true);
     printer.setPosX(margin);
-    printer.printItems({ userSetting("Company") }, PrintEnd::Open);
+    printer.printItems({ header.company }, PrintEnd::Open);
     const QString title = catalogueText(TextId::ReportTitle, language);
     printer.setPosX(printer.printableWidth() - printer.textWidth(title) - margin);
     printer.printItems({ title }, PrintEnd::LineEnd);
@@ -220,10 +223,10 @@ void printJournal(PrinterSurface &printer, const QDate &fromDate, const QDate &t
     printer.setPosY(printer.posY() + gapAboveFirstRule);
     headerRule(printer);
 
-    captionLine(printer, TextId::ReportReferTo, heading, language);
-    captionLine(printer, TextId::ReportName, userSetting("Name") + u' ' + userSetting("Surname"), language);
-    if (socialSecurityNumberEnabled())
-        captionLine(printer, TextId::ReportNumber, userSetting("Personnummer"), language);
+    captionLine(printer, TextId::ReportReferTo, header.heading, language);
+    captionLine(printer, TextId::ReportName, header.firstName + u' ' + header.surname, language);
+    if (header.socialSecurityNumberShown)
+        captionLine(printer, TextId::ReportNumber, header.socialSecurityNumber, language);
 
     printer.setPosY(printer.posY() + gapAboveSecondRule);
     headerRule(printer);
@@ -231,21 +234,24 @@ void printJournal(PrinterSurface &printer, const QDate &fromDate, const QDate &t
     printer.setLineWidth(thinLine);
     printer.setLineStyle(LineStyle::Solid);
 
-    printDayTable(printer, fromDate, toDate, unitWord, language);
+    printDayTable(printer, journal, fromDate, toDate, unitWord, language);
     printSignature(printer, language);
     printPageFooter(printer, language);
     printer.endDocument();
+    return Status::Printed;
 }
 
 void printSignature(PrinterSurface &printer, Language language)
 {
-    printer.setPosY(signatureRuleY);
+    const double raise = bottomRaise(printer);
+    const double ruleY = signatureRuleY - raise;
+    printer.setPosY(ruleY);
     printer.setLineStyle(LineStyle::Dotted);
-    printer.drawLine(LinePoint::at(signatureDateX, signatureRuleY), LinePoint::at(signatureDateEndX, signatureRuleY));
-    printer.drawLine(LinePoint::at(signatureNameX, signatureRuleY),
-        LinePoint::at(printer.printableWidth() - signatureNameEndInset, signatureRuleY));
+    printer.drawLine(LinePoint::at(signatureDateX, ruleY), LinePoint::at(signatureDateEndX, ruleY));
+    printer.drawLine(
+        LinePoint::at(signatureNameX, ruleY), LinePoint::at(printer.printableWidth() - signatureNameEndInset, ruleY));
 
-    printer.setPosY(signatureCaptionY);
+    printer.setPosY(signatureCaptionY - raise);
     printer.setItalic(true);
     printer.setPosX(signatureDateX);
     printer.printItems({ catalogueText(TextId::ReportDate, language) }, PrintEnd::Open);
@@ -257,7 +263,7 @@ void printSignature(PrinterSurface &printer, Language language)
 void printPageFooter(PrinterSurface &printer, Language language)
 {
     printer.setLineStyle(LineStyle::Solid);
-    printer.setPosY(footerRuleY);
+    printer.setPosY(footerRuleY - bottomRaise(printer));
     printer.setPosX(0);
     printer.drawLine(LinePoint::step(margin, 0), LinePoint::step(printer.printableWidth() - 2 * margin, 0));
     printer.printItems({}, PrintEnd::LineEnd);
@@ -268,11 +274,14 @@ void printPageFooter(PrinterSurface &printer, Language language)
     printer.printItems({ text }, PrintEnd::Open);
 }
 
-void printDayTable(
-    PrinterSurface &printer, const QDate &fromDate, const QDate &toDate, const QString &unitWord, Language language)
+void printDayTable(PrinterSurface &printer, const Journal &journal, const QDate &fromDate, const QDate &toDate,
+    const QString &unitWord, Language language)
 {
     double total = 0;
     QDate date = fromDate;
+    const double raise = bottomRaise(printer);
+    const double rowLimit = pageBreakLimit - raise;
+    const double footerTop = footerRuleY - raise;
 
     printer.printItems({}, PrintEnd::LineEnd);
     printTableHeader(printer, tableRowHeight, unitWord, language);
@@ -290,10 +299,12 @@ void printDayTable(
     while (date.isValid() && date <= toDate) {
         // A row of many route lines that would run into the footer goes to the next page whole,
         // unless it already starts a page. Rows that fit keep to the test below.
-        const DayRecord record = DataInterface::getDayRecord(
+        // A date without a day prints as a day without distance and route.
+        const std::optional<JournalDay> stored = journal.day(
             static_cast<qint16>(date.year()), static_cast<qint16>(date.month()), static_cast<qint16>(date.day()));
-        const QStringList lines = routeLines(printer, record.stracka, printer.printableWidth() - routeWidthInset);
-        if (!firstRowOfPage && printer.posY() + double(lines.size()) * tableRowHeight > footerRuleY) {
+        const JournalDay record = stored.value_or(JournalDay {});
+        const QStringList lines = routeLines(printer, record.route, printer.printableWidth() - routeWidthInset);
+        if (!firstRowOfPage && printer.posY() + double(lines.size()) * tableRowHeight > footerTop) {
             breakPage();
             firstRowOfPage = true;
         }
@@ -301,7 +312,7 @@ void printDayTable(
         firstRowOfPage = false;
         date = date.addDays(1);
         // A row is never split: the test follows the whole row.
-        if (printer.posY() > pageBreakLimit) {
+        if (printer.posY() > rowLimit) {
             breakPage();
             firstRowOfPage = true;
         }

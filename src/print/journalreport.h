@@ -2,6 +2,9 @@
 
 #include "core/language.h"
 #include "print/printersurface.h"
+#include "print/reportheader.h"
+
+class Journal;
 
 #include <QColor>
 #include <QDate>
@@ -10,8 +13,9 @@
 // The printed driver's journal: a header block with the employee's details, one table row for
 // every date of a closed interval with the week number on Mondays, weekend shading and the route
 // broken into lines, page breaks with a footer and repeated column headings, the interval's total
-// and a signature block. Everything is in twips from the top-left corner of the printable area;
-// the fixed positions fit A4 portrait.
+// and a signature block. Everything is in twips from the top-left corner of the printable area.
+// The positions are fixed and fit A4 portrait; on shorter paper (Letter) the footer, the signature
+// block and the last row's limit move up, so that the whole page stays on the paper.
 //
 // A failing printer operation throws PrintFailure out of these functions.
 namespace JournalReport {
@@ -19,11 +23,19 @@ namespace JournalReport {
 // The light grey of weekend date cells (the classic Windows button face, #D4D0C8).
 QColor buttonFaceColour();
 
+enum class Status {
+    Printed,
+    // The printable area is lower than minimumPrintableHeight; nothing was drawn.
+    PaperTooSmall,
+};
+
+// The lowest printable area the page fits on: Letter less half an inch at the top and the bottom.
+inline constexpr double minimumPrintableHeight = 14400;
+
 // Prints one complete document: header, table, total, signature, footer and the end of the
-// document, its texts in the language and distances headed by the unit word. The employee's
-// details are read from the settings at this moment.
-void printJournal(PrinterSurface &printer, const QDate &fromDate, const QDate &toDate, const QString &heading,
-    const QString &unitWord, Language language);
+// document, its texts in the language and the distances headed by the unit word.
+[[nodiscard]] Status printJournal(PrinterSurface &printer, const Journal &journal, const ReportHeader &header,
+    const QDate &fromDate, const QDate &toDate, const QString &unitWord, Language language);
 
 // The dotted signature rules and their captions on the current page.
 void printSignature(PrinterSurface &printer, Language language);
@@ -33,8 +45,8 @@ void printPageFooter(PrinterSurface &printer, Language language);
 
 // Column headings, one row per date from fromDate to toDate, page breaks and the total, from the
 // current position on. Leaves a 10-point regular font, solid lines of width 1 and no box fill.
-void printDayTable(
-    PrinterSurface &printer, const QDate &fromDate, const QDate &toDate, const QString &unitWord, Language language);
+void printDayTable(PrinterSurface &printer, const Journal &journal, const QDate &fromDate, const QDate &toDate,
+    const QString &unitWord, Language language);
 
 // The framed column headings at the current y; leaves y where the first row's top rule goes.
 void printTableHeader(PrinterSurface &printer, int rowHeight, const QString &unitWord, Language language);

@@ -25,6 +25,11 @@ double PainterSurface::printableWidth() const
     return m_device.width();
 }
 
+double PainterSurface::printableHeight() const
+{
+    return m_device.pageLayout().paintRectPixels(twipsPerInch).height();
+}
+
 bool PainterSurface::finish()
 {
     if (m_finished)

@@ -28,6 +28,8 @@ public:
     ~PainterSurface() override;
 
     double printableWidth() const override;
+    // From the device's page layout, so it is right whatever resolution the device has.
+    double printableHeight() const override;
 
     // Ends painting and so hands the output to the device (the file is written, the job spooled).
     // False when the device reported a failure. Nothing can be drawn afterwards.

@@ -1,71 +1,14 @@
 #pragma once
 
+#include "print/linepoint.h"
+#include "print/printfailure.h"
+#include "print/printitem.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
-
-#include <stdexcept>
-
-// A printer operation that could not be carried out (the device refused to start or to add a
-// page). It ends the print where it happens; the caller decides what becomes of the output.
-class PrintFailure : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// One item of a print: a text drawn unchanged, a number of spaces, or a number drawn as its
-// general number text with a space before it (when not negative) and one after it.
-class PrintItem
-{
-public:
-    enum class Kind { Text, Spaces, Number };
-
-    // Implicit: a text is the common item.
-    PrintItem(const QString &text)
-        : m_kind(Kind::Text)
-        , m_text(text)
-    {
-    }
-    static PrintItem spaces(int count);
-    static PrintItem number(double value);
-
-    Kind kind() const { return m_kind; }
-    // The characters the item puts on the page.
-    QString text() const;
-
-private:
-    PrintItem(Kind kind, double value)
-        : m_kind(kind)
-        , m_value(value)
-    {
-    }
-
-    Kind m_kind;
-    QString m_text;
-    double m_value = 0;
-};
-
-// How a print ends: open (the position stays right behind the last item) or with a line end
-// (x back to 0, y down by the line height of the current font).
-enum class PrintEnd { Open, LineEnd };
-
-// A point of drawLine: absolute, or relative (the first point to the current position, the
-// second point to the first point).
-struct LinePoint {
-    double x = 0;
-    double y = 0;
-    bool relative = false;
-
-    static constexpr LinePoint at(double x, double y) { return { x, y, false }; }
-    static constexpr LinePoint step(double dx, double dy) { return { dx, dy, true }; }
-};
-
-enum class LineShape { Line, Box };
-enum class LineStyle { Solid = 0, Dotted = 2 };
-enum class FillStyle { Solid = 0, Transparent = 1 };
 
 // The printer as the journal report sees it: a drawing surface in twips from the top-left corner
 // of the printable area, y growing downwards, with a current position, a current font, line and
@@ -76,6 +19,13 @@ enum class FillStyle { Solid = 0, Transparent = 1 };
 class PrinterSurface
 {
 public:
+    // How a print ends: open (the position stays right behind the last item) or with a line end
+    // (x back to 0, y down by the line height of the current font).
+    enum class PrintEnd { Open, LineEnd };
+    enum class LineShape { Line, Box };
+    enum class LineStyle { Solid = 0, Dotted = 2 };
+    enum class FillStyle { Solid = 0, Transparent = 1 };
+
     PrinterSurface() = default;
     virtual ~PrinterSurface();
     PrinterSurface(const PrinterSurface &) = delete;
@@ -98,7 +48,9 @@ public:
     double posY() const { return m_pos.y(); }
     void setPosY(double y) { m_pos.setY(y); }
 
+    // The size of the printable area.
     virtual double printableWidth() const = 0;
+    virtual double printableHeight() const = 0;
     // Width of the text in the current font.
     double textWidth(const QString &text) const;
 

@@ -1,7 +1,8 @@
 #include "print/recordingsurface.h"
 
-RecordingSurface::RecordingSurface(double printableWidth)
+RecordingSurface::RecordingSurface(double printableWidth, double printableHeight)
     : m_printableWidth(printableWidth)
+    , m_printableHeight(printableHeight)
 {
 }
 

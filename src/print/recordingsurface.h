@@ -36,9 +36,14 @@ public:
     static constexpr double charWidthPerPoint = 10;
     static constexpr double lineHeightPerPoint = 23;
 
-    explicit RecordingSurface(double printableWidth = 11500);
+    // The printable area of A4 portrait with margins of 10 points (the PDF printer's).
+    static constexpr double a4PrintableWidth = 11500;
+    static constexpr double a4PrintableHeight = 16440;
+
+    explicit RecordingSurface(double printableWidth = a4PrintableWidth, double printableHeight = a4PrintableHeight);
 
     double printableWidth() const override { return m_printableWidth; }
+    double printableHeight() const override { return m_printableHeight; }
     const QList<Operation> &operations() const { return m_operations; }
     void clear() { m_operations.clear(); }
 
@@ -55,6 +60,7 @@ private:
     Operation current(Operation::Kind kind) const;
 
     double m_printableWidth;
+    double m_printableHeight;
     int m_document = 1;
     QList<Operation> m_operations;
 };

@@ -40,6 +40,9 @@ enum class TextId : qint16 {
     SaveFailed = 1043,
     DistanceTooWide = 1044,
 
+    // Printing.
+    PaperTooSmall = 1045,
+
     // About box.
     AboutCaption = 2000,
 

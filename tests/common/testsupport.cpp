@@ -1,8 +1,6 @@
 #include "testsupport.h"
 
-#include "core/appinfo.h"
 #include "core/clock.h"
-#include "journal/datainterface.h"
 
 #include <QFile>
 #include <QSettings>
@@ -35,17 +33,13 @@ TestEnvironment::TestEnvironment(const QLocale &locale)
 {
     QLocale::setDefault(locale);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsFolder.path());
-    AppInfo::setProgramFolder(m_programFolder.path());
     m_preferences = std::make_unique<Preferences>();
     Clock::reset();
-    DataInterface::emptyJournal();
 }
 
 TestEnvironment::~TestEnvironment()
 {
-    DataInterface::emptyJournal();
     Clock::reset();
-    AppInfo::setProgramFolder(QString());
     QLocale::setDefault(m_previousLocale);
 }
 

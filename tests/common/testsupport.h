@@ -40,8 +40,7 @@ private:
 };
 
 // A temporary program folder and an empty settings store, preferences read from it (English,
-// km), a fixed locale, an empty journal and an unset clock. Everything is put back when it goes
-// out of scope.
+// km), a fixed locale and an unset clock. Everything is put back when it goes out of scope.
 class TestEnvironment
 {
 public:

@@ -1,8 +1,7 @@
 // Layout of the printed journal, read from the recording surface (every character 10 twips wide
 // per point, a line end 23 twips per point, printable width 11500 unless a test says otherwise).
 #include "common/testsupport.h"
-#include "core/settingsstore.h"
-#include "journal/datainterface.h"
+#include "journal/journal.h"
 #include "print/journalreport.h"
 #include "print/recordingsurface.h"
 
@@ -12,18 +11,25 @@
 
 using Op = RecordingSurface::Operation;
 using Kind = Op::Kind;
+using LineStyle = PrinterSurface::LineStyle;
+using FillStyle = PrinterSurface::FillStyle;
 
 namespace {
 
-void setUser(const char *key, const QString &value)
+// The whole journal on the surface, with an empty header, in English and km unless told otherwise.
+void printJournal(RecordingSurface &surface, const Journal &journal, const QDate &from, const QDate &to,
+    const ReportHeader &header = {}, const QString &unitWord = QStringLiteral("km"),
+    Language language = Language::English)
 {
-    SettingsStore().setValue(QStringLiteral("Userinfo"), QString::fromLatin1(key), value);
+    if (JournalReport::printJournal(surface, journal, header, from, to, unitWord, language)
+        != JournalReport::Status::Printed)
+        QTest::qFail("the journal was not printed", __FILE__, __LINE__);
 }
 
-void addDay(const QDate &date, double km, const QString &route)
+void addDay(Journal &journal, const QDate &date, double distance, const QString &route)
 {
-    DataInterface::addDay(static_cast<qint16>(date.year()), static_cast<qint16>(date.month()),
-        static_cast<qint16>(date.day()), km, route);
+    journal.add({ static_cast<qint16>(date.year()), static_cast<qint16>(date.month()), static_cast<qint16>(date.day()),
+        distance, route });
 }
 
 QList<Op> ofKind(const RecordingSurface &surface, Kind kind, int page = 0)
@@ -80,11 +86,11 @@ QStringList rowDates(const RecordingSurface &surface, int page = 0)
 }
 
 // A day table drawn on its own from a chosen y, in the 12-point font the header block leaves.
-void tableFrom(RecordingSurface &surface, double y, const QDate &from, const QDate &to)
+void tableFrom(RecordingSurface &surface, const Journal &journal, double y, const QDate &from, const QDate &to)
 {
     surface.setFontSize(12);
     surface.setPosY(y);
-    JournalReport::printDayTable(surface, from, to, QStringLiteral("km"), Language::English);
+    JournalReport::printDayTable(surface, journal, from, to, QStringLiteral("km"), Language::English);
 }
 
 constexpr double right = 11500 - 800;
@@ -116,40 +122,34 @@ private slots:
     void rowRunningIntoFooterMovesWhole();
     void threePagesNumberedWithRepeatedHeadings();
     void signatureDottedBeforeSolidFooter();
+    void pageBottomFollowsPrintableHeight_data();
+    void pageBottomFollowsPrintableHeight();
+    void paperTooSmallDrawsNothing();
 };
 
 void tst_JournalReport::headerBlock_data()
 {
-    QTest::addColumn<std::optional<QString>>("stored");
     QTest::addColumn<bool>("numberLine");
 
-    QTest::newRow("missing") << std::optional<QString>() << false;
-    QTest::newRow("0") << std::optional<QString>(QStringLiteral("0")) << false;
-    QTest::newRow("1") << std::optional<QString>(QStringLiteral("1")) << true;
-    QTest::newRow("2") << std::optional<QString>(QStringLiteral("2")) << false;
-    QTest::newRow("1.4 rounds to 1") << std::optional<QString>(QStringLiteral("1.4")) << true;
-    QTest::newRow("1.5 rounds to 2") << std::optional<QString>(QStringLiteral("1.5")) << false;
-    QTest::newRow("0.5 rounds to 0") << std::optional<QString>(QStringLiteral("0.5")) << false;
-    // A value that is not a number no longer stops the print.
-    QTest::newRow("not a number") << std::optional<QString>(QStringLiteral("yes")) << false;
-    QTest::newRow("empty") << std::optional<QString>(QString()) << false;
+    QTest::newRow("number hidden") << false;
+    QTest::newRow("number shown") << true;
 }
 
 void tst_JournalReport::headerBlock()
 {
-    QFETCH(std::optional<QString>, stored);
     QFETCH(bool, numberLine);
     TestEnvironment env;
-    setUser("Company", QStringLiteral("Bexmark AB"));
-    setUser("Name", QStringLiteral("Ann"));
-    setUser("Surname", QStringLiteral("Berg"));
-    setUser("Personnummer", QStringLiteral("19700101-1234"));
-    if (stored)
-        setUser("Aktiverat_personnummer", *stored);
+    Journal journal;
+    ReportHeader header;
+    header.company = QStringLiteral("Bexmark AB");
+    header.firstName = QStringLiteral("Ann");
+    header.surname = QStringLiteral("Berg");
+    header.socialSecurityNumber = QStringLiteral("19700101-1234");
+    header.socialSecurityNumberShown = numberLine;
+    header.heading = QStringLiteral("March");
 
     RecordingSurface surface;
-    JournalReport::printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QStringLiteral("March"),
-        QStringLiteral("km"), Language::English);
+    printJournal(surface, journal, QDate(2004, 3, 10), QDate(2004, 3, 10), header);
 
     // Company and title share the first line; the title ends 800 from the right edge.
     const auto company = findText(surface, QStringLiteral("Bexmark AB"));
@@ -198,9 +198,9 @@ void tst_JournalReport::headerBlock()
 void tst_JournalReport::emptyDetails()
 {
     TestEnvironment env;
+    Journal journal;
     RecordingSurface surface;
-    JournalReport::printJournal(
-        surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QString(), QStringLiteral("km"), Language::English);
+    printJournal(surface, journal, QDate(2004, 3, 10), QDate(2004, 3, 10));
 
     QCOMPARE(findText(surface, QStringLiteral("Driver's journal"))->to.x(), right);
     for (const Op &op : ofKind(surface, Kind::Text))
@@ -218,10 +218,13 @@ void tst_JournalReport::emptyDetails()
 void tst_JournalReport::swedishTexts()
 {
     TestEnvironment env;
-    setUser("Aktiverat_personnummer", QStringLiteral("1"));
+    Journal journal;
+    ReportHeader header;
+    header.socialSecurityNumberShown = true;
+    header.heading = QStringLiteral("mars");
     RecordingSurface surface;
-    JournalReport::printJournal(surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QStringLiteral("mars"),
-        QStringLiteral("mil"), Language::Swedish);
+    printJournal(
+        surface, journal, QDate(2004, 3, 10), QDate(2004, 3, 10), header, QStringLiteral("mil"), Language::Swedish);
 
     const QStringList texts = textsOf(surface);
     for (const char *expected : { "Körjournal", "Avser:", "Namn:", "Personnummer:", "Datum", "mil", "Färdväg",
@@ -234,10 +237,10 @@ void tst_JournalReport::swedishTexts()
 void tst_JournalReport::tableHeadingsAndOneRow()
 {
     TestEnvironment env;
-    addDay(QDate(2004, 3, 10), 12.5, QStringLiteral("Home - Office"));
+    Journal journal;
+    addDay(journal, QDate(2004, 3, 10), 12.5, QStringLiteral("Home - Office"));
     RecordingSurface surface;
-    JournalReport::printJournal(
-        surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QString(), QStringLiteral("km"), Language::English);
+    printJournal(surface, journal, QDate(2004, 3, 10), QDate(2004, 3, 10));
 
     // Bold 12-point headings in a thick frame with no rule at x = 1400.
     for (const auto &[text, x] : { std::pair { "date", 1450.0 }, { "km", 3000.0 }, { "route", 6700.0 } }) {
@@ -317,11 +320,11 @@ void tst_JournalReport::distancesAndTotal()
     QFETCH(QString, distance);
     QFETCH(QString, total);
     TestEnvironment env { QLocale(locale) };
+    Journal journal;
     if (recorded)
-        addDay(QDate(2004, 3, 10), km, QStringLiteral("A-B"));
+        addDay(journal, QDate(2004, 3, 10), km, QStringLiteral("A-B"));
     RecordingSurface surface;
-    JournalReport::printJournal(
-        surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QString(), QStringLiteral("km"), Language::English);
+    printJournal(surface, journal, QDate(2004, 3, 10), QDate(2004, 3, 10));
 
     QStringList distanceCell;
     for (const Op &op : ofKind(surface, Kind::Text))
@@ -353,11 +356,12 @@ void tst_JournalReport::everyDateInOrder()
     QFETCH(QDate, to);
     QFETCH(QStringList, dates);
     TestEnvironment env;
-    addDay(from, 10, QStringLiteral("first"));
+    Journal journal;
+    addDay(journal, from, 10, QStringLiteral("first"));
     if (to != from)
-        addDay(to, 5, QStringLiteral("last"));
+        addDay(journal, to, 5, QStringLiteral("last"));
     RecordingSurface surface;
-    JournalReport::printJournal(surface, from, to, QString(), QStringLiteral("km"), Language::English);
+    printJournal(surface, journal, from, to);
 
     QCOMPARE(rowDates(surface), dates);
     // Each row starts where the one above ended.
@@ -376,10 +380,10 @@ void tst_JournalReport::everyDateInOrder()
 void tst_JournalReport::weekendShadingAndMondayCells()
 {
     TestEnvironment env;
+    Journal journal;
     // Saturday 3 January 2004 to Monday 12 January 2004.
     RecordingSurface surface;
-    JournalReport::printJournal(
-        surface, QDate(2004, 1, 3), QDate(2004, 1, 12), QString(), QStringLiteral("km"), Language::English);
+    printJournal(surface, journal, QDate(2004, 1, 3), QDate(2004, 1, 12));
 
     QMap<QString, double> rowTop;
     for (const Op &op : ofKind(surface, Kind::Text))
@@ -440,8 +444,9 @@ void tst_JournalReport::weekNumbers()
     QFETCH(QDate, date);
     QFETCH(QString, week);
     TestEnvironment env;
+    Journal journal;
     RecordingSurface surface;
-    JournalReport::printJournal(surface, date, date, QString(), QStringLiteral("km"), Language::English);
+    printJournal(surface, journal, date, date);
 
     QStringList weekCell;
     for (const Op &op : ofKind(surface, Kind::Text))
@@ -477,10 +482,11 @@ void tst_JournalReport::routeLines()
     QFETCH(QString, route);
     QFETCH(QStringList, lines);
     TestEnvironment env;
+    Journal journal;
     const QDate saturday(2004, 3, 6);
-    addDay(saturday, 7, route);
+    addDay(journal, saturday, 7, route);
     RecordingSurface surface(printableWidth);
-    JournalReport::printJournal(surface, saturday, saturday, QString(), QStringLiteral("km"), Language::English);
+    printJournal(surface, journal, saturday, saturday);
 
     const double textTop = findText(surface, QStringLiteral("2004-03-06"))->from.y();
     QStringList printed(lines.size());
@@ -509,9 +515,10 @@ void tst_JournalReport::routeLines()
 void tst_JournalReport::rowEndingAtLimitStaysOnPage()
 {
     TestEnvironment env;
+    Journal journal;
     RecordingSurface surface;
     // The first row's top lies at 12968, so the second row ends at exactly 13500.
-    tableFrom(surface, 12364, QDate(2004, 3, 2), QDate(2004, 3, 5));
+    tableFrom(surface, journal, 12364, QDate(2004, 3, 2), QDate(2004, 3, 5));
 
     QCOMPARE(rowDates(surface, 1), (QStringList { "2004-03-02", "2004-03-03", "2004-03-04" }));
     QVERIFY(hasLine(surface, { 1400, 13500 }, { right, 13500 }, 1));
@@ -528,10 +535,11 @@ void tst_JournalReport::rowEndingAtLimitStaysOnPage()
 void tst_JournalReport::longRowCrossingLimitStaysWhole()
 {
     TestEnvironment env;
-    addDay(QDate(2004, 3, 2), 3, QStringLiteral("one\ntwo\nthree"));
+    Journal journal;
+    addDay(journal, QDate(2004, 3, 2), 3, QStringLiteral("one\ntwo\nthree"));
     RecordingSurface surface;
     // The first row's top lies at 13234; its three lines take it to 14032.
-    tableFrom(surface, 12630, QDate(2004, 3, 2), QDate(2004, 3, 3));
+    tableFrom(surface, journal, 12630, QDate(2004, 3, 2), QDate(2004, 3, 3));
 
     for (const char *line : { "one", "two", "three" })
         QCOMPARE(findText(surface, QString::fromLatin1(line))->page, 1);
@@ -543,9 +551,10 @@ void tst_JournalReport::longRowCrossingLimitStaysWhole()
 void tst_JournalReport::lastRowPastLimitPutsTotalOnNewPage()
 {
     TestEnvironment env;
-    addDay(QDate(2004, 3, 4), 8, QString());
+    Journal journal;
+    addDay(journal, QDate(2004, 3, 4), 8, QString());
     RecordingSurface surface;
-    tableFrom(surface, 12364, QDate(2004, 3, 2), QDate(2004, 3, 4));
+    tableFrom(surface, journal, 12364, QDate(2004, 3, 2), QDate(2004, 3, 4));
 
     QCOMPARE(rowDates(surface, 1).size(), 3);
     // The new page holds the total near its top and no headings, nor a closing rule at 900.
@@ -559,13 +568,14 @@ void tst_JournalReport::lastRowPastLimitPutsTotalOnNewPage()
 void tst_JournalReport::rowRunningIntoFooterMovesWhole()
 {
     TestEnvironment env;
+    Journal journal;
     QStringList stops;
     for (int i = 1; i <= 10; ++i)
         stops.append(QStringLiteral("stop %1").arg(i));
-    addDay(QDate(2004, 3, 3), 40, stops.join(u'\n'));
+    addDay(journal, QDate(2004, 3, 3), 40, stops.join(u'\n'));
     RecordingSurface surface;
     // The second row would start at 13234 and its ten lines would end at 15894, over the footer rule.
-    tableFrom(surface, 12364, QDate(2004, 3, 2), QDate(2004, 3, 3));
+    tableFrom(surface, journal, 12364, QDate(2004, 3, 2), QDate(2004, 3, 3));
 
     QCOMPARE(rowDates(surface, 1), QStringList { "2004-03-02" });
     QVERIFY(findText(surface, QStringLiteral("Page 1"), 1));
@@ -577,9 +587,9 @@ void tst_JournalReport::rowRunningIntoFooterMovesWhole()
     // A row taller than a page that already starts its page prints there as it is.
     for (int i = 11; i <= 60; ++i)
         stops.append(QStringLiteral("stop %1").arg(i));
-    addDay(QDate(2004, 3, 10), 5, stops.join(u'\n'));
+    addDay(journal, QDate(2004, 3, 10), 5, stops.join(u'\n'));
     RecordingSurface alone;
-    tableFrom(alone, 900, QDate(2004, 3, 10), QDate(2004, 3, 10));
+    tableFrom(alone, journal, 900, QDate(2004, 3, 10), QDate(2004, 3, 10));
     QCOMPARE(rowDates(alone, 1), QStringList { "2004-03-10" });
     QCOMPARE(findText(alone, QStringLiteral("stop 60"))->page, 1);
 }
@@ -587,12 +597,13 @@ void tst_JournalReport::rowRunningIntoFooterMovesWhole()
 void tst_JournalReport::threePagesNumberedWithRepeatedHeadings()
 {
     TestEnvironment env;
+    Journal journal;
     const QDate from(2004, 1, 1);
     const QDate to = from.addDays(99);
     for (QDate d = from; d <= to; d = d.addDays(1))
-        addDay(d, 1.1, QStringLiteral("Office"));
+        addDay(journal, d, 1.1, QStringLiteral("Office"));
     RecordingSurface surface;
-    JournalReport::printJournal(surface, from, to, QString(), QStringLiteral("km"), Language::English);
+    printJournal(surface, journal, from, to);
 
     QCOMPARE(ofKind(surface, Kind::NewPage).size(), 2);
     QStringList dates;
@@ -623,9 +634,9 @@ void tst_JournalReport::threePagesNumberedWithRepeatedHeadings()
 void tst_JournalReport::signatureDottedBeforeSolidFooter()
 {
     TestEnvironment env;
+    Journal journal;
     RecordingSurface surface;
-    JournalReport::printJournal(
-        surface, QDate(2004, 3, 10), QDate(2004, 3, 10), QString(), QStringLiteral("km"), Language::English);
+    printJournal(surface, journal, QDate(2004, 3, 10), QDate(2004, 3, 10));
 
     const QList<Op> &ops = surface.operations();
     qsizetype firstRule = -1;
@@ -656,6 +667,89 @@ void tst_JournalReport::signatureDottedBeforeSolidFooter()
     QCOMPARE(date->fontSize, 10.0);
     QCOMPARE(ops.last().kind, Kind::EndDocument);
     QVERIFY(!findText(surface, QStringLiteral("Page 1"))->italic);
+}
+
+void tst_JournalReport::pageBottomFollowsPrintableHeight_data()
+{
+    QTest::addColumn<double>("height");
+    QTest::addColumn<double>("raise");
+
+    // Down to where the page number ends, the fixed positions hold.
+    QTest::newRow("A4") << RecordingSurface::a4PrintableHeight << 0.0;
+    QTest::newRow("A4 with wide margins") << 15850.0 << 0.0;
+    QTest::newRow("Letter") << 15440.0 << 410.0;
+    QTest::newRow("Letter with half-inch margins") << JournalReport::minimumPrintableHeight << 1450.0;
+}
+
+void tst_JournalReport::pageBottomFollowsPrintableHeight()
+{
+    QFETCH(double, height);
+    QFETCH(double, raise);
+    TestEnvironment env;
+    Journal journal;
+    const QDate from(2004, 1, 1);
+    const QDate to = from.addDays(99);
+    for (QDate d = from; d <= to; d = d.addDays(1))
+        addDay(journal, d, 1.1, QStringLiteral("Office"));
+    RecordingSurface surface(11500, height);
+    printJournal(surface, journal, from, to);
+
+    // Nothing lies below the printable area: a text takes one line of its font.
+    for (const Op &op : surface.operations()) {
+        const double bottom = op.kind == Kind::Text ? op.from.y() + RecordingSurface::lineHeightPerPoint * op.fontSize
+                                                    : qMax(op.from.y(), op.to.y());
+        QVERIFY2(bottom <= height, qPrintable(QStringLiteral("%1 at %2").arg(op.text).arg(op.from.y())));
+    }
+    const int pages = int(ofKind(surface, Kind::NewPage).size()) + 1;
+    QVERIFY(pages >= 3);
+    QStringList dates;
+    for (int page = 1; page <= pages; ++page) {
+        QVERIFY(hasLine(surface, { 800, 15350 - raise }, { right, 15350 - raise }, page));
+        const auto number = findText(surface, QStringLiteral("Page %1").arg(page), page);
+        QVERIFY(number);
+        QCOMPARE(number->from.y(), 15350 - raise + 230);
+        // Each page's rows stop at the first row that ends below the limit.
+        const QStringList onPage = rowDates(surface, page);
+        const double lastTop = findText(surface, onPage.last(), page)->from.y() - 30;
+        QVERIFY(page == pages || (lastTop + 266 > 13500 - raise && lastTop <= 13500 - raise));
+        dates += onPage;
+    }
+    QCOMPARE(dates.size(), 100);
+    QCOMPARE(findText(surface, QStringLiteral(" 110 "))->page, pages);
+    QVERIFY(hasLine(surface, { 1500, 14900 - raise }, { 4000, 14900 - raise }, pages));
+    QVERIFY(hasLine(surface, { 4300, 14900 - raise }, { 11500 - 1500, 14900 - raise }, pages));
+    QCOMPARE(findText(surface, QStringLiteral("Date"))->from, QPointF(1500, 14980 - raise));
+    QCOMPARE(findText(surface, QStringLiteral("Signature"))->from, QPointF(4300, 14980 - raise));
+
+    // The limit moves with the footer: a row ending exactly at it stays, the next is the page's last.
+    RecordingSurface table(11500, height);
+    tableFrom(table, journal, 12364 - raise, QDate(2004, 3, 2), QDate(2004, 3, 5));
+    QCOMPARE(rowDates(table, 1), (QStringList { "2004-03-02", "2004-03-03", "2004-03-04" }));
+    QVERIFY(hasLine(table, { 1400, 13500 - raise }, { right, 13500 - raise }, 1));
+    // A row of eight lines that would end 12 below the footer rule starts the next page.
+    QStringList stops;
+    for (int i = 1; i <= 8; ++i)
+        stops.append(QStringLiteral("stop %1").arg(i));
+    addDay(journal, QDate(2004, 4, 13), 40, stops.join(u'\n'));
+    RecordingSurface longRow(11500, height);
+    tableFrom(longRow, journal, 12364 - raise, QDate(2004, 4, 12), QDate(2004, 4, 13));
+    QCOMPARE(rowDates(longRow, 1), QStringList { "2004-04-12" });
+    QCOMPARE(findText(longRow, QStringLiteral("stop 8"))->page, 2);
+}
+
+void tst_JournalReport::paperTooSmallDrawsNothing()
+{
+    TestEnvironment env;
+    Journal journal;
+    // Just under the lowest printable area the page fits, and A5.
+    for (const double height : { JournalReport::minimumPrintableHeight - 1, 11500.0 }) {
+        RecordingSurface surface(11500, height);
+        QCOMPARE(JournalReport::printJournal(surface, journal, ReportHeader(), QDate(2004, 3, 1), QDate(2004, 3, 31),
+                     QStringLiteral("km"), Language::English),
+            JournalReport::Status::PaperTooSmall);
+        QVERIFY(surface.operations().isEmpty());
+        QCOMPARE(surface.pageNumber(), 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_JournalReport)

@@ -1,7 +1,9 @@
 // The printer surface: item layout, relative points, pages and documents (on the recording
 // surface), and the QPainter surface in twips on a PDF file.
 #include "common/testsupport.h"
+#include "journal/journal.h"
 
+#include "print/journalreport.h"
 #include "print/paintersurface.h"
 #include "print/recordingsurface.h"
 
@@ -10,6 +12,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -17,10 +20,15 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 #include <tuple>
 
 using Op = RecordingSurface::Operation;
 using Kind = Op::Kind;
+using PrintEnd = PrinterSurface::PrintEnd;
+using LineShape = PrinterSurface::LineShape;
+using LineStyle = PrinterSurface::LineStyle;
+using FillStyle = PrinterSurface::FillStyle;
 
 Q_DECLARE_METATYPE(QList<PrintItem>)
 Q_DECLARE_METATYPE(LinePoint)
@@ -52,6 +60,65 @@ std::unique_ptr<QPdfWriter> pdfWriter(const QString &path)
     return writer;
 }
 
+// A word that pdftotext found, with its box in points from the page's top-left corner.
+struct Word {
+    QString text;
+    QRectF box;
+};
+
+QList<Word> pageWords(const QString &pdf, int page)
+{
+    const QString number = QString::number(page);
+    const QString html = QString::fromUtf8(run(tool("pdftotext"),
+        { QStringLiteral("-bbox"), QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf,
+            QStringLiteral("-") }));
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<Word> words;
+    for (const QRegularExpressionMatch &match : word.globalMatch(html))
+        words.append({ match.captured(5),
+            QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
+                QPointF(match.captured(3).toDouble(), match.captured(4).toDouble())) });
+    return words;
+}
+
+std::optional<Word> findWord(const QList<Word> &words, const QString &text)
+{
+    for (const Word &word : words)
+        if (word.text == text)
+            return word;
+    return std::nullopt;
+}
+
+// The y, in points from the page's top, of the lowest solid line across the page in the page's
+// last inch; -1 when there is none.
+double lowestRuleInLastInch(const QString &pdf, int page, const QSizeF &pagePoints, const QString &folder)
+{
+    constexpr int dpi = 300;
+    const int height = qRound(pagePoints.height() * dpi / 72);
+    const int width = qRound(pagePoints.width() * dpi / 72);
+    const QString number = QString::number(page);
+    const QString image = folder + QStringLiteral("/band") + number;
+    run(tool("pdftoppm"),
+        { QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-f"), number,
+            QStringLiteral("-l"), number, QStringLiteral("-x"), QStringLiteral("0"), QStringLiteral("-y"),
+            QString::number(height - dpi), QStringLiteral("-W"), QString::number(width), QStringLiteral("-H"),
+            QString::number(dpi), QStringLiteral("-singlefile"), pdf, image });
+    const QImage band(image + QStringLiteral(".pgm"));
+    if (band.isNull())
+        return -1;
+    double lowest = -1;
+    for (int y = 0; y < band.height(); ++y) {
+        int dark = 0;
+        for (int x = 0; x < band.width(); ++x)
+            dark += qGray(band.pixel(x, y)) < 160;
+        // The footer rule runs over the printable width less 800 twips on each side.
+        if (dark > band.width() * 3 / 4)
+            lowest = (height - dpi + y + 0.5) * 72.0 / dpi;
+    }
+    return lowest;
+}
+
 } // namespace
 
 class tst_PrinterSurface : public QObject
@@ -71,6 +138,8 @@ private slots:
     void painterRefusesWhatItCannotPrint();
     void dottedLinesLookDotted_data();
     void dottedLinesLookDotted();
+    void painterJournalStaysOnThePaper_data();
+    void painterJournalStaysOnThePaper();
 };
 
 void tst_PrinterSurface::printItems_data()
@@ -357,6 +426,74 @@ void tst_PrinterSurface::dottedLinesLookDotted()
         QVERIFY2(changes > 20, qPrintable(QString::number(changes)));
     else
         QCOMPARE(changes, 0);
+}
+
+void tst_PrinterSurface::painterJournalStaysOnThePaper_data()
+{
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::addColumn<QString>("paperName");
+    QTest::addColumn<double>("footerRule");
+
+    // In points from the top of the page: the PDF printer's margins are 10 points. A4 keeps the
+    // footer rule at 15350 twips; on Letter it moves up by 410.
+    QTest::newRow("A4") << QPageSize::A4 << "(A4)" << 10 + 15350 / 20.0;
+    QTest::newRow("Letter") << QPageSize::Letter << "(letter)" << 10 + (15350 - 410) / 20.0;
+}
+
+void tst_PrinterSurface::painterJournalStaysOnThePaper()
+{
+    QFETCH(QPageSize::PageSizeId, paper);
+    QFETCH(QString, paperName);
+    QFETCH(double, footerRule);
+    if (tool("pdfinfo").isEmpty() || tool("pdftotext").isEmpty() || tool("pdftoppm").isEmpty())
+        QSKIP("poppler-utils (pdfinfo, pdftotext, pdftoppm) are not installed");
+    TestEnvironment env;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("journal.pdf"));
+    {
+        // As the program prints: the printer's own margins, resolution set to twips.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageSize(QPageSize(paper));
+        printer.setResolution(PainterSurface::twipsPerInch);
+        PainterSurface surface(printer);
+        const Journal journal;
+        QCOMPARE(JournalReport::printJournal(surface, journal, ReportHeader(), QDate(2004, 1, 1), QDate(2004, 4, 9),
+                     QStringLiteral("km"), Language::English),
+            JournalReport::Status::Printed);
+        QVERIFY(surface.finish());
+    }
+
+    const QString info = QString::fromUtf8(run(tool("pdfinfo"), { path }));
+    QVERIFY2(info.contains(paperName), qPrintable(info));
+    const QSizeF page = QPageSize(paper).size(QPageSize::Point);
+    const double printableBottom = page.height() - 10;
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    QVERIFY(pages.hasMatch());
+    const int count = pages.captured(1).toInt();
+    QCOMPARE(count, 3);
+    for (int number = 1; number <= count; ++number) {
+        const QList<Word> words = pageWords(path, number);
+        // The footer rule, and the page number whole below it on the paper.
+        const double rule = lowestRuleInLastInch(path, number, page, folder.path());
+        QVERIFY2(qAbs(rule - footerRule) < 1, qPrintable(QString::number(rule)));
+        const auto caption = findWord(words, QStringLiteral("Page"));
+        const auto digits = findWord(words, QString::number(number));
+        QVERIFY2(caption && digits, qPrintable(QStringLiteral("page %1").arg(number)));
+        for (const Word &word : { *caption, *digits }) {
+            QVERIFY(word.box.top() > rule);
+            QVERIFY2(word.box.bottom() <= printableBottom, qPrintable(QString::number(word.box.bottom())));
+        }
+        if (number < count)
+            continue;
+        // The signature block whole above the footer rule of the last page.
+        for (const char *text : { "Date", "Signature" }) {
+            const auto word = findWord(words, QString::fromLatin1(text));
+            QVERIFY2(word, text);
+            QVERIFY(word->box.bottom() < rule);
+        }
+    }
 }
 
 QTEST_MAIN(tst_PrinterSurface)

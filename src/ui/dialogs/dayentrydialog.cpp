@@ -4,10 +4,10 @@
 #include "core/messages.h"
 #include "core/preferences.h"
 #include "journal/calendar.h"
-#include "journal/datainterface.h"
-#include "journal/dayrecord.h"
+#include "journal/journal.h"
 #include "journal/numberformat.h"
 #include "ui/dialogs/dayentryupdown.h"
+#include "ui/journalmessages.h"
 #include "ui/uitext.h"
 
 #include <QComboBox>
@@ -80,8 +80,9 @@ const QString lineBreak = QStringLiteral("\n");
 
 } // namespace
 
-DayEntryDialog::DayEntryDialog(Mode mode, const Preferences &preferences, QWidget *parent)
+DayEntryDialog::DayEntryDialog(Journal &journal, Mode mode, const Preferences &preferences, QWidget *parent)
     : QDialog(parent)
+    , m_journal(journal)
     , m_mode(mode)
     , m_preferences(preferences)
 {
@@ -235,42 +236,42 @@ void DayEntryDialog::selectMonth(int month)
     m_month->setCurrentIndex(month >= 1 && month <= 12 ? month - 1 : -1);
 }
 
-void DayEntryDialog::showMeNow(qint16 aret, qint16 manad)
+void DayEntryDialog::showMeNow(qint16 year, qint16 month)
 {
     m_filling = true;
-    int year = aret;
-    int month = manad;
-    if (aret < 1900) {
+    int shownYear = year;
+    int shownMonth = month;
+    if (year < 1900) {
         // No month given: today's, with the year brought into the range the up-down offers.
         const QDate today = Clock::today();
-        year = std::clamp(today.year(), firstYear, lastYear);
-        month = today.month();
-    } else if (manad < 1 || manad > 12) {
-        month = Clock::today().month();
+        shownYear = std::clamp(today.year(), firstYear, lastYear);
+        shownMonth = today.month();
+    } else if (month < 1 || month > 12) {
+        shownMonth = Clock::today().month();
     }
-    showYear(year);
-    selectMonth(month);
+    showYear(shownYear);
+    selectMonth(shownMonth);
     m_filling = false;
     fillDays();
     exec();
 }
 
-void DayEntryDialog::showMeNow(qint16 aret, qint16 manad, qint16 dag, double km, const QString &stracka)
+void DayEntryDialog::showMeNow(qint16 year, qint16 month, qint16 day, double distance, const QString &route)
 {
     // Remembered first: the day list selects the old day on every refill.
-    m_oldYear = aret;
-    m_oldMonth = manad;
-    m_oldDay = dag;
+    m_oldYear = year;
+    m_oldMonth = month;
+    m_oldDay = day;
 
     // The day is always shown as stored, whatever its year, so that OK without a change of
     // date never moves it.
     m_filling = true;
-    showYear(aret);
-    selectMonth(manad);
+    showYear(year);
+    selectMonth(month);
     m_filling = false;
     fillDays();
-    m_distance->setText(km < 0 ? QString() : NumberFormat::toString(km));
-    m_route->setPlainText(stracka);
+    m_distance->setText(distance < 0 ? QString() : NumberFormat::toString(distance));
+    m_route->setPlainText(route);
     exec();
 }
 
@@ -300,7 +301,7 @@ void DayEntryDialog::fillDays()
     if (m_mode == Mode::Add) {
         if (m_month->currentIndex() < 0)
             return;
-        const auto taken = DataInterface::getTakenDays(static_cast<qint16>(m_upDown->value()), getMonth());
+        const auto taken = m_journal.takenDays(static_cast<qint16>(m_upDown->value()), getMonth());
         for (int day = 1; day <= 31; ++day) {
             if (!taken[static_cast<size_t>(day)])
                 m_day->addItem(QString::number(day));
@@ -368,18 +369,18 @@ void DayEntryDialog::onOk()
     const qint16 year = getYear();
     const qint16 month = getMonth();
     const qint16 day = getDay();
-    const QString route = routeText();
+    const JournalDay entered { year, month, day, distance, routeText() };
     if (m_mode == Mode::Add) {
-        // A full journal has said so already; the dialog stays open with the input.
-        if (!DataInterface::addDay(year, month, day, distance, route, m_preferences.language()))
+        // A full journal: the dialog stays open with the input.
+        if (!JournalMessages::showStoreStatus(m_journal.add(entered), m_preferences.language()))
             return;
     } else if (year == m_oldYear && month == m_oldMonth && day == m_oldDay) {
-        DataInterface::updateDay(year, month, day, distance, route);
+        m_journal.update(entered);
     } else {
-        // A move: the record goes to its place in date order. The delete makes room, so the
-        // add that follows cannot find the journal full.
-        DataInterface::deleteDay(m_oldYear, m_oldMonth, m_oldDay);
-        if (!DataInterface::addDay(year, month, day, distance, route, m_preferences.language()))
+        // A move: the day goes to its place in date order. The remove makes room, so the add
+        // that follows cannot find the journal full.
+        JournalMessages::showStoreStatus(m_journal.remove(m_oldYear, m_oldMonth, m_oldDay), m_preferences.language());
+        if (!JournalMessages::showStoreStatus(m_journal.add(entered), m_preferences.language()))
             return;
     }
     m_changed = true;
@@ -407,7 +408,7 @@ bool DayEntryDialog::dateAcceptable()
         return false;
     }
     // A second record of one date could be neither shown nor edited.
-    if (moved && DataInterface::getTakenDays(year, month)[static_cast<size_t>(day)]) {
+    if (moved && m_journal.takenDays(year, month)[static_cast<size_t>(day)]) {
         Messages::inform(uiText(m_preferences, TextId::EditDateTaken));
         m_day->setFocus();
         return false;

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 class DayEntryUpDown;
+class Journal;
 class Preferences;
 class QComboBox;
 class QLabel;
@@ -15,21 +16,21 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The dialog in which a journal day is typed: in Add mode it stores a new day, in Edit mode it
-// changes the date, distance or route of an existing one. It writes to the journal itself; the
-// caller reads hasChanged and the chosen date afterwards.
+// changes the date, distance or route of an existing one. It writes to the journal it is given;
+// the caller reads hasChanged and the chosen date afterwards.
 class DayEntryDialog : public QDialog
 {
     Q_OBJECT
 public:
     enum class Mode { Add, Edit }; // objectName "frmAdd" / "frmEdit"
 
-    explicit DayEntryDialog(Mode mode, const Preferences &preferences, QWidget *parent = nullptr);
+    DayEntryDialog(Journal &journal, Mode mode, const Preferences &preferences, QWidget *parent = nullptr);
 
     // Add: fills the dialog for that month and runs it modally. A year below 1900 means
     // "no month given": today's month is used.
-    void showMeNow(qint16 aret, qint16 manad);
+    void showMeNow(qint16 year, qint16 month);
     // Edit: fills the dialog with the day to change and runs it modally.
-    void showMeNow(qint16 aret, qint16 manad, qint16 dag, double km, const QString &stracka);
+    void showMeNow(qint16 year, qint16 month, qint16 day, double distance, const QString &route);
 
     // True when the last closing stored a day.
     bool hasChanged() const;
@@ -60,6 +61,7 @@ private:
     void refuseDistance(const QString &message);
     QString routeText() const;
 
+    Journal &m_journal;
     Mode m_mode;
     const Preferences &m_preferences;
     bool m_changed = false;

@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/preferences.h"
 #include "journal/calendar.h"
+#include "journal/numberformat.h"
 #include "print/journalreport.h"
 #include "ui/dialogs/printerdialog.h"
 #include "ui/namedwidget.h"
@@ -30,10 +31,31 @@
 #include <QStyleOptionSpinBox>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <optional>
+
 namespace {
 
 constexpr int firstYear = 1950;
 constexpr int lastYear = 2100;
+
+// The employee's details as the employee dialog stored them, and the heading of this print.
+ReportHeader reportHeader(const Preferences &preferences, const QString &heading)
+{
+    const EmployeeDetails employee = preferences.employee();
+    ReportHeader header;
+    header.company = employee.company;
+    header.firstName = employee.firstName;
+    header.surname = employee.surname;
+    header.socialSecurityNumber = employee.number;
+    // Only a stored value that reads as 1 (rounded half to even) turns the number line on. A value
+    // that is not a number counts as 0 rather than ending the print, so a damaged setting cannot
+    // block every print.
+    const std::optional<double> inUse = NumberFormat::toDouble(preferences.employeeNumberInUseText());
+    header.socialSecurityNumberShown = inUse && std::nearbyint(*inUse) == 1;
+    header.heading = heading;
+    return header;
+}
 
 QString indexed(const char *name, int index)
 {
@@ -67,8 +89,9 @@ public:
 
 } // namespace
 
-frmInterval::frmInterval(Preferences &preferences, QWidget *parent)
+frmInterval::frmInterval(const Journal &journal, Preferences &preferences, QWidget *parent)
     : QDialog(parent)
+    , m_journal(journal)
     , m_preferences(preferences)
     , m_frame1(named<QGroupBox>(QStringLiteral("Frame1"), this))
     , m_frame2(named<QGroupBox>(QStringLiteral("Frame2"), this))
@@ -337,13 +360,20 @@ void frmInterval::print()
 
     const QDate fromDate(year(startGroup), month(startGroup), day(startGroup));
     const QDate toDate(year(endGroup), month(endGroup), day(endGroup));
-    const QString heading = useDefault ? m_defaultHeading->text() : m_customHeading->text();
+    const ReportHeader header
+        = reportHeader(m_preferences, useDefault ? m_defaultHeading->text() : m_customHeading->text());
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    JournalReport::Status status = JournalReport::Status::Printed;
     const bool printed = PrinterDialog::printCopies(printer, [&](PrinterSurface &surface) {
-        JournalReport::printJournal(
-            surface, fromDate, toDate, heading, m_preferences.unitWord(), m_preferences.language());
+        status = JournalReport::printJournal(
+            surface, m_journal, header, fromDate, toDate, m_preferences.unitWord(), m_preferences.language());
     });
     QGuiApplication::restoreOverrideCursor();
+    // The report draws nothing on paper it does not fit, so nothing has reached the printer.
+    if (status == JournalReport::Status::PaperTooSmall) {
+        Messages::inform(uiText(m_preferences, TextId::PaperTooSmall));
+        return;
+    }
     if (printed)
         accept();
 }

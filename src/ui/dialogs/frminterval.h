@@ -4,6 +4,7 @@
 
 #include <array>
 
+class Journal;
 class Preferences;
 class QComboBox;
 class QGroupBox;
@@ -25,7 +26,9 @@ public:
     static constexpr int startGroup = 0;
     static constexpr int endGroup = 1;
 
-    explicit frmInterval(Preferences &preferences, QWidget *parent = nullptr);
+    // Prints from the journal given; its texts, the print heading and the employee's details come
+    // from the preferences.
+    explicit frmInterval(const Journal &journal, Preferences &preferences, QWidget *parent = nullptr);
 
     static int daysInMonth(int year, int month);
     // Refills the group's day list with "1" to the month's length; no day is selected afterwards.
@@ -49,6 +52,7 @@ private:
     int day(int group) const;
     void print();
 
+    const Journal &m_journal;
     Preferences &m_preferences;
     QGroupBox *m_frame1;
     QGroupBox *m_frame2;

@@ -5,13 +5,15 @@
 #include "core/messages.h"
 #include "core/preferences.h"
 #include "core/webopener.h"
-#include "journal/datainterface.h"
+#include "journal/journal.h"
+#include "journal/journalfile.h"
 #include "journal/numberformat.h"
 #include "ui/dialogs/dayentrydialog.h"
 #include "ui/dialogs/frmabout.h"
 #include "ui/dialogs/frminterval.h"
 #include "ui/dialogs/frmsettings.h"
 #include "ui/dialogs/frmuserinfo.h"
+#include "ui/journalmessages.h"
 #include "ui/main/mainlayout.h"
 #include "ui/qtlanguage.h"
 #include "ui/twips.h"
@@ -73,10 +75,10 @@ QString oneLine(QString route)
     return route;
 }
 
-QString dayLine(const DayRecord &record, const QString &distance)
+QString dayLine(const JournalDay &day, const QString &distance)
 {
-    return QString::number(record.aret) + u'-' + twoDigits(record.manad) + u'-' + twoDigits(record.dag) + u' '
-        + distance.rightJustified(distanceWidth, u' ') + u' ' + oneLine(record.stracka);
+    return QString::number(day.year) + u'-' + twoDigits(day.month) + u'-' + twoDigits(day.day) + u' '
+        + distance.rightJustified(distanceWidth, u' ') + u' ' + oneLine(day.route);
 }
 
 Messages::Button ask(
@@ -102,8 +104,10 @@ QFrame *makeLine(const QString &name, QPalette::ColorRole role, QWidget *parent)
 
 } // namespace
 
-frmMain::frmMain(Preferences &preferences, QWidget *parent)
+frmMain::frmMain(Journal &journal, JournalFile &file, Preferences &preferences, QWidget *parent)
     : QMainWindow(parent)
+    , m_journal(journal)
+    , m_file(file)
     , m_preferences(preferences)
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -174,7 +178,7 @@ void frmMain::buildMenus()
 
 void frmMain::printClicked()
 {
-    frmInterval dialog(m_preferences, this);
+    frmInterval dialog(m_journal, m_preferences, this);
     dialog.exec();
 }
 
@@ -331,12 +335,12 @@ void frmMain::refreshTree()
     m_selectingNode = true;
     m_tree->clear();
     bool listed = false;
-    for (const qint16 year : DataInterface::getYears()) {
+    for (const qint16 year : m_journal.years()) {
         auto *yearNode = new QTreeWidgetItem(m_tree, { QString::number(year) });
         yearNode->setData(0, keyRole, QString(QStringLiteral("ar") + QString::number(year)));
         yearNode->setData(0, yearRole, year);
         yearNode->setData(0, monthRole, 0);
-        for (const qint16 month : DataInterface::getMonths(year)) {
+        for (const qint16 month : m_journal.months(year)) {
             auto *monthNode = new QTreeWidgetItem(yearNode, { monthName(month) });
             monthNode->setData(
                 0, keyRole, QString(QString::number(year) + u' ' + QString::number(month) + QStringLiteral("node")));
@@ -366,19 +370,19 @@ void frmMain::showMonth(qint16 year, qint16 month)
     m_list->clear();
     const QLocale locale;
     double total = 0;
-    for (qint16 day = 31; day >= 1; --day) {
-        const DayRecord record = DataInterface::getDayRecord(year, month, day);
-        if (record.stracka.isEmpty() && record.km == -1)
-            continue; // no record of that day
+    for (const JournalDay &day : m_journal.daysOfMonth(year, month)) {
+        // Distance -1 without a route stands for no day (only a hand-edited file holds one).
+        if (day.route.isEmpty() && day.distance == -1)
+            continue;
         QString distance;
-        if (record.km >= 0) {
-            distance = NumberFormat::toString(record.km, locale);
-            total += record.km;
+        if (day.distance >= 0) {
+            distance = NumberFormat::toString(day.distance, locale);
+            total += day.distance;
         }
-        auto *line = new QListWidgetItem(dayLine(record, distance), m_list);
-        line->setData(yearRole, record.aret);
-        line->setData(monthRole, record.manad);
-        line->setData(dayRole, record.dag);
+        auto *line = new QListWidgetItem(dayLine(day, distance), m_list);
+        line->setData(yearRole, day.year);
+        line->setData(monthRole, day.month);
+        line->setData(dayRole, day.day);
     }
     if (m_list->count() == 0)
         m_total->clear();
@@ -453,7 +457,7 @@ void frmMain::addButtonClicked()
         year = static_cast<qint16>(first->data(yearRole).toInt());
         month = static_cast<qint16>(first->data(monthRole).toInt());
     }
-    DayEntryDialog dialog(DayEntryDialog::Mode::Add, m_preferences, this);
+    DayEntryDialog dialog(m_journal, DayEntryDialog::Mode::Add, m_preferences, this);
     dialog.showMeNow(year, month);
     if (dialog.hasChanged())
         dayStored(dialog.getYear(), dialog.getMonth(), dialog.getDay());
@@ -472,11 +476,11 @@ void frmMain::editButtonClicked()
     const qint16 day = static_cast<qint16>(selected.front()->data(dayRole).toInt());
     // The store holds the exact distance and the route with its line breaks; the line shows
     // both only as text. A day without a distance is handed over as -2.
-    const DayRecord record = DataInterface::getDayRecord(year, month, day);
-    const double distance = record.km < 0 ? -2 : record.km;
+    const JournalDay stored = m_journal.day(year, month, day).value_or(JournalDay {});
+    const double distance = stored.distance < 0 ? noDistance : stored.distance;
 
-    DayEntryDialog dialog(DayEntryDialog::Mode::Edit, m_preferences, this);
-    dialog.showMeNow(year, month, day, distance, record.stracka);
+    DayEntryDialog dialog(m_journal, DayEntryDialog::Mode::Edit, m_preferences, this);
+    dialog.showMeNow(year, month, day, distance, stored.route);
     if (dialog.hasChanged())
         dayStored(dialog.getYear(), dialog.getMonth(), dialog.getDay());
 }
@@ -496,7 +500,7 @@ void frmMain::deleteButtonClicked()
     const qint16 year = static_cast<qint16>(selected.front()->data(yearRole).toInt());
     const qint16 month = static_cast<qint16>(selected.front()->data(monthRole).toInt());
     const qint16 day = static_cast<qint16>(selected.front()->data(dayRole).toInt());
-    DataInterface::deleteDay(year, month, day);
+    JournalMessages::showStoreStatus(m_journal.remove(year, month, day), m_preferences.language());
     refreshTree();
     showMonth(year, month);
     selectMonthNode(year, month);
@@ -506,7 +510,7 @@ void frmMain::deleteButtonClicked()
 bool frmMain::saveClicked()
 {
     // A failed save has shown its message; the changes stay and can be saved again.
-    if (!DataInterface::saveAll(m_preferences.language()))
+    if (!JournalMessages::showSaveResult(m_file.save(m_journal), m_preferences.language()))
         return false;
     setSaveEnabled(false);
     return true;
@@ -518,7 +522,7 @@ void frmMain::revertClicked()
             Messages::Icon::Critical, Messages::Button::No)
         != Messages::Button::Yes)
         return;
-    DataInterface::initJournal(m_preferences.language());
+    JournalMessages::showLoadReport(m_file.load(m_journal), m_preferences.language());
     refreshTree();
     setSaveEnabled(false);
 }
@@ -534,7 +538,7 @@ void frmMain::dayStored(qint16 year, qint16 month, qint16 day)
 
 bool frmMain::confirmClose()
 {
-    if (!DataInterface::isChanged())
+    if (!m_journal.isChanged())
         return true;
     switch (ask(uiText(m_preferences, TextId::SaveChanges),
         { Messages::Button::Yes, Messages::Button::No, Messages::Button::Cancel }, Messages::Icon::Question,
@@ -542,7 +546,7 @@ bool frmMain::confirmClose()
     case Messages::Button::Yes:
         return saveClicked();
     case Messages::Button::No:
-        DataInterface::clearChanged();
+        m_journal.clearChanged();
         return true;
     case Messages::Button::Cancel:
     case Messages::Button::Ok:
@@ -568,7 +572,7 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 void frmMain::commitData(QSessionManager &manager)
 {
-    if (!DataInterface::isChanged())
+    if (!m_journal.isChanged())
         return;
     const bool mayAsk = manager.allowsInteraction();
     const bool mayEnd = sessionEnding(mayAsk);
@@ -583,7 +587,7 @@ bool frmMain::sessionEnding(bool mayAsk)
     if (mayAsk)
         return confirmClose();
     // Not allowed to ask: keeping the days the user typed beats losing them.
-    if (DataInterface::isChanged())
+    if (m_journal.isChanged())
         saveClicked();
     return true;
 }

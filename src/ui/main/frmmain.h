@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QtGlobal>
 
+class Journal;
+class JournalFile;
 class Preferences;
 class QAction;
 class QFrame;
@@ -21,7 +23,9 @@ class frmMain : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit frmMain(Preferences &preferences, QWidget *parent = nullptr);
+    // Shows the journal and saves it to, and reverts it from, the file it was loaded from; its
+    // texts follow the preferences, which it hands to the dialogs it opens.
+    frmMain(Journal &journal, JournalFile &file, Preferences &preferences, QWidget *parent = nullptr);
 
     // Sets every caption in the current language and unit word (again after a settings change).
     void applyTexts();
@@ -81,6 +85,8 @@ private:
     void alignHeadings();
     void updateClock();
 
+    Journal &m_journal;
+    JournalFile &m_file;
     Preferences &m_preferences;
 
     QMenu *m_fileMenu = nullptr;

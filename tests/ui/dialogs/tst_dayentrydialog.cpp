@@ -1,7 +1,7 @@
 #include "common/testsupport.h"
 #include "core/clock.h"
 #include "journal/calendar.h"
-#include "journal/datainterface.h"
+#include "journal/journal.h"
 #include "texts/catalogue.h"
 #include "ui/dialogs/dayentrydialog.h"
 #include "ui/dialogs/dayentryupdown.h"
@@ -22,7 +22,7 @@
 
 using Mode = DayEntryDialog::Mode;
 Q_DECLARE_METATYPE(DayEntryDialog::Mode)
-Q_DECLARE_METATYPE(DayRecord)
+Q_DECLARE_METATYPE(JournalDay)
 
 namespace {
 
@@ -86,17 +86,16 @@ void selectDay(QWidget &d, const QString &day)
     dayList(d)->setCurrentIndex(dayList(d)->findText(day));
 }
 
-// Every record of the store in order, one line each, for comparing whole stores.
-QStringList storeLines()
+// Every day of the journal by year and month, one line each, for comparing whole journals.
+QStringList storeLines(const Journal &journal)
 {
     QStringList lines;
-    for (const qint16 year : DataInterface::getYears()) {
-        for (const qint16 month : DataInterface::getMonths(year)) {
+    for (const qint16 year : journal.years()) {
+        for (const qint16 month : journal.months(year)) {
             for (int day = 31; day >= 0; --day) {
-                const DayRecord r = DataInterface::getDayRecord(year, month, static_cast<qint16>(day));
-                if (r.aret == year && r.manad == month && r.dag == day)
+                if (const auto d = journal.day(year, month, static_cast<qint16>(day)))
                     lines.append(
-                        QStringLiteral("%1-%2-%3 %4 %5").arg(year).arg(month).arg(day).arg(r.km).arg(r.stracka));
+                        QStringLiteral("%1-%2-%3 %4 %5").arg(year).arg(month).arg(day).arg(d->distance).arg(d->route));
             }
         }
     }
@@ -139,17 +138,17 @@ bool runAdd(DayEntryDialog &dialog, qint16 year, qint16 month, const std::functi
         dialog, [&] { dialog.showMeNow(year, month); }, act);
 }
 
-bool runEdit(DayEntryDialog &dialog, const DayRecord &day, const std::function<void()> &act)
+bool runEdit(DayEntryDialog &dialog, const JournalDay &day, const std::function<void()> &act)
 {
     return runModal(
-        dialog, [&] { dialog.showMeNow(day.aret, day.manad, day.dag, day.km, day.stracka); }, act);
+        dialog, [&] { dialog.showMeNow(day.year, day.month, day.day, day.distance, day.route); }, act);
 }
 
-void addDays(const QList<DayRecord> &days)
+void addDays(Journal &journal, const QList<JournalDay> &days)
 {
-    for (const DayRecord &d : days)
-        DataInterface::addDay(d.aret, d.manad, d.dag, d.km, d.stracka);
-    DataInterface::clearChanged();
+    for (const JournalDay &d : days)
+        journal.add(d);
+    journal.clearChanged();
 }
 
 // Switches the environment to Swedish texts, the unit "mil" and a Swedish locale.
@@ -167,6 +166,7 @@ class TestDayEntryDialog : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
     void texts_data();
     void texts();
     void okChecks_data();
@@ -195,7 +195,15 @@ private slots:
 
     void upDownSteps_data();
     void upDownSteps();
+
+private:
+    Journal m_journal;
 };
+
+void TestDayEntryDialog::init()
+{
+    m_journal = Journal();
+}
 
 void TestDayEntryDialog::texts_data()
 {
@@ -228,7 +236,7 @@ void TestDayEntryDialog::texts()
     if (swedish)
         useSwedish(env);
 
-    DayEntryDialog dialog(mode, env.preferences());
+    DayEntryDialog dialog(m_journal, mode, env.preferences());
     QCOMPARE(dialog.objectName(), mode == Mode::Add ? "frmAdd" : "frmEdit");
     const QStringList shown { dialog.windowTitle(), control<QLabel>(dialog, "Label1_0")->text(),
         control<QLabel>(dialog, "Label1_1")->text(), control<QLabel>(dialog, "Label1_2")->text(),
@@ -345,7 +353,7 @@ void TestDayEntryDialog::okChecks()
         useSwedish(env);
     MessageRecorder messages;
 
-    DayEntryDialog dialog(Mode::Add, env.preferences());
+    DayEntryDialog dialog(m_journal, Mode::Add, env.preferences());
     bool openAfterOk = false;
     QString focusName;
     QString selected;
@@ -366,11 +374,11 @@ void TestDayEntryDialog::okChecks()
         QCOMPARE(messages.texts(), QStringList());
         QVERIFY(!openAfterOk);
         QVERIFY(dialog.hasChanged());
-        QCOMPARE(DataInterface::count(), 1);
-        const DayRecord r = DataInterface::getDayRecord(2004, 3, static_cast<qint16>(day.toInt()));
-        QCOMPARE(r.km, stored);
-        QCOMPARE(r.stracka, "Home - office\nand back");
-        QVERIFY(DataInterface::isChanged());
+        QCOMPARE(m_journal.count(), 1);
+        const JournalDay r = m_journal.day(2004, 3, static_cast<qint16>(day.toInt())).value_or(JournalDay {});
+        QCOMPARE(r.distance, stored);
+        QCOMPARE(r.route, "Home - office\nand back");
+        QVERIFY(m_journal.isChanged());
         return;
     }
     QCOMPARE(messages.texts(), QStringList { message });
@@ -378,8 +386,8 @@ void TestDayEntryDialog::okChecks()
     QCOMPARE(messages.requests().front().buttons, QList<Messages::Button> { Messages::Button::Ok });
     QVERIFY(openAfterOk);
     QVERIFY(!dialog.hasChanged());
-    QCOMPARE(DataInterface::count(), 0);
-    QVERIFY(!DataInterface::isChanged());
+    QCOMPARE(m_journal.count(), 0);
+    QVERIFY(!m_journal.isChanged());
     QCOMPARE(focusName, focus);
     QCOMPARE(distanceAfter, distance);
     if (focus == QLatin1String("Text3"))
@@ -404,10 +412,10 @@ void TestDayEntryDialog::cancelStoresNothing()
     QFETCH(int, how);
     TestEnvironment env;
     MessageRecorder messages;
-    const DayRecord day { 2004, 3, 7, 12, QStringLiteral("A-B") };
-    addDays({ day });
+    const JournalDay day { 2004, 3, 7, 12, QStringLiteral("A-B") };
+    addDays(m_journal, { day });
 
-    DayEntryDialog dialog(mode, env.preferences());
+    DayEntryDialog dialog(m_journal, mode, env.preferences());
     auto act = [&] {
         selectDay(dialog, QStringLiteral("9"));
         distanceBox(dialog)->setText(QStringLiteral("abc"));
@@ -424,8 +432,8 @@ void TestDayEntryDialog::cancelStoresNothing()
     QVERIFY(!dialog.isVisible());
     QVERIFY(!dialog.hasChanged());
     QCOMPARE(messages.texts().size(), 1);
-    QCOMPARE(storeLines(), QStringList { "2004-3-7 12 A-B" });
-    QVERIFY(!DataInterface::isChanged());
+    QCOMPARE(storeLines(m_journal), QStringList { "2004-3-7 12 A-B" });
+    QVERIFY(!m_journal.isChanged());
 }
 
 void TestDayEntryDialog::addStartMonth_data()
@@ -453,7 +461,7 @@ void TestDayEntryDialog::addStartMonth()
     TestEnvironment env;
     Clock::setToday(today);
 
-    DayEntryDialog dialog(Mode::Add, env.preferences());
+    DayEntryDialog dialog(m_journal, Mode::Add, env.preferences());
     QVERIFY(runAdd(dialog, static_cast<qint16>(year), static_cast<qint16>(month), [] {}));
     QCOMPARE(yearBox(dialog)->text(), shownYear);
     QCOMPARE(upDown(dialog)->value(), shownYear.toInt());
@@ -483,12 +491,14 @@ void TestDayEntryDialog::addDayList()
     QFETCH(QStringList, expected);
     TestEnvironment env;
     for (const int day : taken)
-        addDays({ { static_cast<qint16>(year), static_cast<qint16>(month), static_cast<qint16>(day), 1, {} } });
+        addDays(
+            m_journal, { { static_cast<qint16>(year), static_cast<qint16>(month), static_cast<qint16>(day), 1, {} } });
     // The same day in other months and years takes nothing here.
-    addDays({ { static_cast<qint16>(year), static_cast<qint16>(month % 12 + 1), 15, 1, {} },
-        { static_cast<qint16>(year + 1), static_cast<qint16>(month), 15, 1, {} } });
+    addDays(m_journal,
+        { { static_cast<qint16>(year), static_cast<qint16>(month % 12 + 1), 15, 1, {} },
+            { static_cast<qint16>(year + 1), static_cast<qint16>(month), 15, 1, {} } });
 
-    DayEntryDialog dialog(Mode::Add, env.preferences());
+    DayEntryDialog dialog(m_journal, Mode::Add, env.preferences());
     QVERIFY(runAdd(dialog, static_cast<qint16>(year), static_cast<qint16>(month), [] {}));
     QCOMPARE(entries(dayList(dialog)), expected);
     QCOMPARE(dayList(dialog)->currentIndex(), -1);
@@ -499,9 +509,9 @@ void TestDayEntryDialog::addFullMonthAsksForDay()
     TestEnvironment env;
     MessageRecorder messages;
     for (qint16 day = 1; day <= 30; ++day)
-        addDays({ { 2003, 4, day, 10, {} } });
+        addDays(m_journal, { { 2003, 4, day, 10, {} } });
 
-    DayEntryDialog dialog(Mode::Add, env.preferences());
+    DayEntryDialog dialog(m_journal, Mode::Add, env.preferences());
     QStringList listed;
     QVERIFY(runAdd(dialog, 2003, 4, [&] {
         listed = entries(dayList(dialog));
@@ -511,16 +521,16 @@ void TestDayEntryDialog::addFullMonthAsksForDay()
     QCOMPARE(listed, QStringList());
     QCOMPARE(messages.texts(), QStringList { "You must choose a day." });
     QVERIFY(!dialog.hasChanged());
-    QCOMPARE(DataInterface::count(), 30);
+    QCOMPARE(m_journal.count(), 30);
 }
 
 void TestDayEntryDialog::addStoresChosenValues()
 {
     TestEnvironment env;
     MessageRecorder messages;
-    addDays({ { 2004, 3, 10, 1, {} }, { 2004, 3, 1, 1, {} } });
+    addDays(m_journal, { { 2004, 3, 10, 1, {} }, { 2004, 3, 1, 1, {} } });
 
-    DayEntryDialog dialog(Mode::Add, env.preferences());
+    DayEntryDialog dialog(m_journal, Mode::Add, env.preferences());
     QVERIFY(runAdd(dialog, 2004, 3, [&] {
         selectDay(dialog, QStringLiteral("5"));
         distanceBox(dialog)->setText(QStringLiteral("42"));
@@ -532,16 +542,16 @@ void TestDayEntryDialog::addStoresChosenValues()
     QCOMPARE(dialog.getMonth(), 3);
     QCOMPARE(dialog.getDay(), 5);
     // In date order, newest first.
-    QCOMPARE(storeLines(), (QStringList { "2004-3-10 1 ", "2004-3-5 42 A-B\nB-A", "2004-3-1 1 " }));
+    QCOMPARE(storeLines(m_journal), (QStringList { "2004-3-10 1 ", "2004-3-5 42 A-B\nB-A", "2004-3-1 1 " }));
 }
 
 void TestDayEntryDialog::addRefillsOnYearAndMonth()
 {
     TestEnvironment env;
     MessageRecorder messages;
-    addDays({ { 2004, 3, 5, 1, {} }, { 2005, 3, 10, 1, {} }, { 2005, 2, 1, 1, {} } });
+    addDays(m_journal, { { 2004, 3, 5, 1, {} }, { 2005, 3, 10, 1, {} }, { 2005, 2, 1, 1, {} } });
 
-    DayEntryDialog dialog(Mode::Add, env.preferences());
+    DayEntryDialog dialog(m_journal, Mode::Add, env.preferences());
     QStringList in2004;
     QStringList in2005;
     QStringList february2005;
@@ -568,22 +578,22 @@ void TestDayEntryDialog::addRefillsOnYearAndMonth()
     QCOMPARE(february2003, dayRange(1, 28));
     QCOMPARE(typed, "7");
     QCOMPARE(dialog.getYear(), 2003);
-    QCOMPARE(DataInterface::getDayRecord(2003, 2, 28).km, 7.0);
+    QCOMPARE(m_journal.day(2003, 2, 28)->distance, 7.0);
 }
 
 void TestDayEntryDialog::fullJournal()
 {
     TestEnvironment env;
     MessageRecorder messages;
-    for (int i = 0; i < DataInterface::maximumRecords; ++i)
-        DataInterface::addDay(1990, 1, 1, 1, {});
-    DataInterface::addDay(1990, 1, 1, 1, {}); // one past the limit: refused
-    DataInterface::addDay(1991, 5, 6, 1, {}); // refused as well
-    QCOMPARE(DataInterface::count(), DataInterface::maximumRecords);
-    DataInterface::clearChanged();
+    for (int i = 0; i < Journal::maximumDays; ++i)
+        m_journal.add({ 1990, 1, 1, 1, {} });
+    m_journal.add({ 1990, 1, 1, 1, {} }); // one past the limit: refused
+    m_journal.add({ 1991, 5, 6, 1, {} }); // refused as well
+    QCOMPARE(m_journal.count(), Journal::maximumDays);
+    m_journal.clearChanged();
     messages.clear();
 
-    DayEntryDialog add(Mode::Add, env.preferences());
+    DayEntryDialog add(m_journal, Mode::Add, env.preferences());
     bool openAfterOk = false;
     QVERIFY(runAdd(add, 2004, 3, [&] {
         selectDay(add, QStringLiteral("5"));
@@ -593,20 +603,20 @@ void TestDayEntryDialog::fullJournal()
     QVERIFY(openAfterOk);
     QVERIFY(!add.hasChanged());
     QCOMPARE(messages.texts(), QStringList { catalogueText(TextId::JournalFull, Language::English) });
-    QCOMPARE(DataInterface::count(), DataInterface::maximumRecords);
-    QVERIFY(!DataInterface::isChanged());
+    QCOMPARE(m_journal.count(), Journal::maximumDays);
+    QVERIFY(!m_journal.isChanged());
 
     // Moving a day in a full journal still works: the delete makes room.
     messages.clear();
-    DayEntryDialog edit(Mode::Edit, env.preferences());
+    DayEntryDialog edit(m_journal, Mode::Edit, env.preferences());
     QVERIFY(runEdit(edit, { 1990, 1, 1, 1, {} }, [&] {
         upDown(edit)->upButton()->click();
         clickOk(edit);
     }));
     QCOMPARE(messages.texts(), QStringList());
     QVERIFY(edit.hasChanged());
-    QCOMPARE(DataInterface::count(), DataInterface::maximumRecords);
-    QCOMPARE(DataInterface::getYears(), (QList<qint16> { 1991, 1990 }));
+    QCOMPARE(m_journal.count(), Journal::maximumDays);
+    QCOMPARE(m_journal.years(), (QList<qint16> { 1991, 1990 }));
 }
 
 void TestDayEntryDialog::editShowsDay_data()
@@ -632,10 +642,10 @@ void TestDayEntryDialog::editShowsDay()
         useSwedish(env);
     MessageRecorder messages;
     // A no-break space and the line break come back as they were.
-    const DayRecord day { 2004, 3, 7, km, QStringLiteral("A\u00a0B\nB-C") };
-    addDays({ day });
+    const JournalDay day { 2004, 3, 7, km, QStringLiteral("A\u00a0B\nB-C") };
+    addDays(m_journal, { day });
 
-    DayEntryDialog dialog(Mode::Edit, env.preferences());
+    DayEntryDialog dialog(m_journal, Mode::Edit, env.preferences());
     QVERIFY(runEdit(dialog, day, [&] { clickOk(dialog); }));
     QCOMPARE(yearBox(dialog)->text(), "2004");
     QCOMPARE(monthList(dialog)->currentIndex(), 2);
@@ -645,7 +655,7 @@ void TestDayEntryDialog::editShowsDay()
     QCOMPARE(routeBox(dialog)->toPlainText(), "A B\nB-C");
     // OK without a change stores what was there.
     QCOMPARE(messages.texts(), QStringList());
-    QCOMPARE(DataInterface::getDayRecord(2004, 3, 7), day);
+    QCOMPARE(m_journal.day(2004, 3, 7), day);
 }
 
 void TestDayEntryDialog::editUnchangedDateUpdates()
@@ -653,10 +663,11 @@ void TestDayEntryDialog::editUnchangedDateUpdates()
     TestEnvironment env;
     MessageRecorder messages;
     // Two records of one date (possible from a hand-edited file): the first is the one edited.
-    addDays({ { 2004, 3, 8, 1, {} }, { 2004, 3, 7, 12, QStringLiteral("A-B") },
-        { 2004, 3, 7, 99, QStringLiteral("second") } });
+    addDays(m_journal,
+        { { 2004, 3, 8, 1, {} }, { 2004, 3, 7, 12, QStringLiteral("A-B") },
+            { 2004, 3, 7, 99, QStringLiteral("second") } });
 
-    DayEntryDialog dialog(Mode::Edit, env.preferences());
+    DayEntryDialog dialog(m_journal, Mode::Edit, env.preferences());
     QVERIFY(runEdit(dialog, { 2004, 3, 7, 12, QStringLiteral("A-B") }, [&] {
         distanceBox(dialog)->setText(QStringLiteral("13"));
         routeBox(dialog)->setPlainText(QStringLiteral("A-C"));
@@ -664,22 +675,22 @@ void TestDayEntryDialog::editUnchangedDateUpdates()
     }));
     QCOMPARE(messages.texts(), QStringList());
     QVERIFY(dialog.hasChanged());
-    QVERIFY(DataInterface::isChanged());
-    QCOMPARE(DataInterface::count(), 3);
-    QCOMPARE(DataInterface::getDayRecord(2004, 3, 7), (DayRecord { 2004, 3, 7, 13, QStringLiteral("A-C") }));
+    QVERIFY(m_journal.isChanged());
+    QCOMPARE(m_journal.count(), 3);
+    QCOMPARE(m_journal.day(2004, 3, 7), (JournalDay { 2004, 3, 7, 13, QStringLiteral("A-C") }));
     QCOMPARE(std::make_tuple(dialog.getYear(), dialog.getMonth(), dialog.getDay()), std::make_tuple(2004, 3, 7));
     // Removing the edited record shows that the second one is untouched.
-    DataInterface::deleteDay(2004, 3, 7);
-    QCOMPARE(DataInterface::getDayRecord(2004, 3, 7).stracka, "second");
+    m_journal.remove(2004, 3, 7);
+    QCOMPARE(m_journal.day(2004, 3, 7)->route, "second");
 }
 
 void TestDayEntryDialog::editMovesDay()
 {
     TestEnvironment env;
     MessageRecorder messages;
-    addDays({ { 2004, 3, 7, 12, QStringLiteral("A-B") }, { 2004, 2, 1, 5, {} }, { 2003, 12, 24, 3, {} } });
+    addDays(m_journal, { { 2004, 3, 7, 12, QStringLiteral("A-B") }, { 2004, 2, 1, 5, {} }, { 2003, 12, 24, 3, {} } });
 
-    DayEntryDialog dialog(Mode::Edit, env.preferences());
+    DayEntryDialog dialog(m_journal, Mode::Edit, env.preferences());
     QVERIFY(runEdit(dialog, { 2004, 3, 7, 12, QStringLiteral("A-B") }, [&] {
         monthList(dialog)->setCurrentIndex(0);
         selectDay(dialog, QStringLiteral("15"));
@@ -689,20 +700,20 @@ void TestDayEntryDialog::editMovesDay()
     QCOMPARE(messages.texts(), QStringList());
     QVERIFY(dialog.hasChanged());
     QCOMPARE(std::make_tuple(dialog.getYear(), dialog.getMonth(), dialog.getDay()), std::make_tuple(2004, 1, 15));
-    QCOMPARE(storeLines(), (QStringList { "2004-2-1 5 ", "2004-1-15 20 A-B", "2003-12-24 3 " }));
+    QCOMPARE(storeLines(m_journal), (QStringList { "2004-2-1 5 ", "2004-1-15 20 A-B", "2003-12-24 3 " }));
 
     // Across a year, by the up-down.
-    DayEntryDialog again(Mode::Edit, env.preferences());
+    DayEntryDialog again(m_journal, Mode::Edit, env.preferences());
     QVERIFY(runEdit(again, { 2004, 1, 15, 20, QStringLiteral("A-B") }, [&] {
         upDown(again)->downButton()->click();
         clickOk(again);
     }));
-    QCOMPARE(storeLines(), (QStringList { "2004-2-1 5 ", "2003-12-24 3 ", "2003-1-15 20 A-B" }));
+    QCOMPARE(storeLines(m_journal), (QStringList { "2004-2-1 5 ", "2003-12-24 3 ", "2003-1-15 20 A-B" }));
 }
 
 void TestDayEntryDialog::editRefusesBadDate_data()
 {
-    QTest::addColumn<DayRecord>("day");
+    QTest::addColumn<JournalDay>("day");
     QTest::addColumn<int>("month"); // chosen; 0 leaves the month as shown
     QTest::addColumn<QString>("chosenDay"); // empty leaves the day as shown
     QTest::addColumn<QString>("distance");
@@ -711,8 +722,8 @@ void TestDayEntryDialog::editRefusesBadDate_data()
 
     const QString notInMonth = QStringLiteral("The chosen month does not have that day.");
     const QString taken = QStringLiteral("There is already a day with that date in the journal.");
-    const DayRecord april { 2003, 4, 30, 12, {} };
-    const DayRecord march { 2003, 3, 31, 12, {} };
+    const JournalDay april { 2003, 4, 30, 12, {} };
+    const JournalDay march { 2003, 3, 31, 12, {} };
 
     QTest::newRow("31 April") << april << 0 << "31"
                               << "12" << notInMonth << "Combo3";
@@ -720,7 +731,7 @@ void TestDayEntryDialog::editRefusesBadDate_data()
                                        << "12" << notInMonth << "Combo3";
     QTest::newRow("29 February, common year") << march << 2 << "29"
                                               << "12" << notInMonth << "Combo3";
-    QTest::newRow("29 February, leap year") << DayRecord { 2004, 3, 31, 12, {} } << 2 << "29"
+    QTest::newRow("29 February, leap year") << JournalDay { 2004, 3, 31, 12, {} } << 2 << "29"
                                             << "12"
                                             << ""
                                             << "";
@@ -732,25 +743,25 @@ void TestDayEntryDialog::editRefusesBadDate_data()
                                              << "abc"
                                              << "Only integers and decimal numbers."
                                              << "Text3";
-    QTest::newRow("stored 31 April, unchanged") << DayRecord { 2003, 4, 31, 12, {} } << 0 << ""
+    QTest::newRow("stored 31 April, unchanged") << JournalDay { 2003, 4, 31, 12, {} } << 0 << ""
                                                 << "12"
                                                 << ""
                                                 << "";
-    QTest::newRow("stored 31 April, moved") << DayRecord { 2003, 4, 31, 12, {} } << 0 << "30"
+    QTest::newRow("stored 31 April, moved") << JournalDay { 2003, 4, 31, 12, {} } << 0 << "30"
                                             << "12"
                                             << ""
                                             << "";
-    QTest::newRow("stored day 0") << DayRecord { 2003, 4, 0, 12, {} } << 0 << ""
+    QTest::newRow("stored day 0") << JournalDay { 2003, 4, 0, 12, {} } << 0 << ""
                                   << "12"
                                   << "You must choose a day."
                                   << "Combo3";
-    QTest::newRow("stored month 13") << DayRecord { 2003, 13, 5, 12, {} } << 0 << ""
+    QTest::newRow("stored month 13") << JournalDay { 2003, 13, 5, 12, {} } << 0 << ""
                                      << "12" << notInMonth << "Combo1";
 }
 
 void TestDayEntryDialog::editRefusesBadDate()
 {
-    QFETCH(DayRecord, day);
+    QFETCH(JournalDay, day);
     QFETCH(int, month);
     QFETCH(QString, chosenDay);
     QFETCH(QString, distance);
@@ -758,10 +769,10 @@ void TestDayEntryDialog::editRefusesBadDate()
     QFETCH(QString, focus);
     TestEnvironment env;
     MessageRecorder messages;
-    addDays({ day, { 2003, 4, 10, 1, QStringLiteral("other") } });
-    const QStringList before = storeLines();
+    addDays(m_journal, { day, { 2003, 4, 10, 1, QStringLiteral("other") } });
+    const QStringList before = storeLines(m_journal);
 
-    DayEntryDialog dialog(Mode::Edit, env.preferences());
+    DayEntryDialog dialog(m_journal, Mode::Edit, env.preferences());
     bool openAfterOk = false;
     QString focusName;
     QVERIFY(runEdit(dialog, day, [&] {
@@ -777,26 +788,26 @@ void TestDayEntryDialog::editRefusesBadDate()
     if (message.isEmpty()) {
         QCOMPARE(messages.texts(), QStringList());
         QVERIFY(dialog.hasChanged());
-        QCOMPARE(DataInterface::count(), 2);
-        QCOMPARE(DataInterface::getDayRecord(dialog.getYear(), dialog.getMonth(), dialog.getDay()).km, 12.0);
+        QCOMPARE(m_journal.count(), 2);
+        QCOMPARE(m_journal.day(dialog.getYear(), dialog.getMonth(), dialog.getDay())->distance, 12.0);
         return;
     }
     QCOMPARE(messages.texts(), QStringList { message });
     QVERIFY(openAfterOk);
     QCOMPARE(focusName, focus);
     QVERIFY(!dialog.hasChanged());
-    QCOMPARE(storeLines(), before);
-    QVERIFY(!DataInterface::isChanged());
+    QCOMPARE(storeLines(m_journal), before);
+    QVERIFY(!m_journal.isChanged());
 }
 
 void TestDayEntryDialog::editRefillKeepsOldDay()
 {
     TestEnvironment env;
     MessageRecorder messages;
-    const DayRecord day { 2004, 3, 31, 12, QStringLiteral("A-B") };
-    addDays({ day, { 2005, 3, 31, 1, {} } });
+    const JournalDay day { 2004, 3, 31, 12, QStringLiteral("A-B") };
+    addDays(m_journal, { day, { 2005, 3, 31, 1, {} } });
 
-    DayEntryDialog dialog(Mode::Edit, env.preferences());
+    DayEntryDialog dialog(m_journal, Mode::Edit, env.preferences());
     QStringList afterMonth;
     QString selectedAfterMonth;
     QString selectedAfterYear;
@@ -844,10 +855,10 @@ void TestDayEntryDialog::editYearOutsideRange()
     TestEnvironment env;
     MessageRecorder messages;
     Clock::setToday(QDate(2010, 8, 1));
-    const DayRecord day { static_cast<qint16>(year), 5, 3, 12, QStringLiteral("A-B") };
-    addDays({ day });
+    const JournalDay day { static_cast<qint16>(year), 5, 3, 12, QStringLiteral("A-B") };
+    addDays(m_journal, { day });
 
-    DayEntryDialog dialog(Mode::Edit, env.preferences());
+    DayEntryDialog dialog(m_journal, Mode::Edit, env.preferences());
     QString shown;
     QVERIFY(runEdit(dialog, day, [&] {
         shown = yearBox(dialog)->text();
@@ -858,7 +869,7 @@ void TestDayEntryDialog::editYearOutsideRange()
     QCOMPARE(shown, QString::number(year));
     QCOMPARE(messages.texts(), QStringList());
     QCOMPARE(dialog.getYear(), stored);
-    QCOMPARE(storeLines(), QStringList { QStringLiteral("%1-5-3 12 A-B").arg(stored) });
+    QCOMPARE(storeLines(m_journal), QStringList { QStringLiteral("%1-5-3 12 A-B").arg(stored) });
 }
 
 void TestDayEntryDialog::upDownSteps_data()

@@ -5,7 +5,7 @@
 #include "core/clock.h"
 #include "core/settingsstore.h"
 #include "journal/calendar.h"
-#include "journal/datainterface.h"
+#include "journal/journal.h"
 #include "journal/numberformat.h"
 #include "ui/dialogs/frminterval.h"
 #include "ui/dialogs/printerdialog.h"
@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -98,13 +100,16 @@ QString printSetting(const char *key)
 class PrinterAnswer
 {
 public:
-    explicit PrinterAnswer(const QString &file, int copies = 1, bool accept = true)
+    explicit PrinterAnswer(const QString &file, int copies = 1, bool accept = true,
+        std::optional<QPageSize::PageSizeId> paper = std::nullopt)
     {
         PrinterDialog::setHandler([=, this](QPrinter &printer, QWidget *) {
             ++m_calls;
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(file);
             printer.setCopyCount(copies);
+            if (paper)
+                printer.setPageSize(QPageSize(*paper));
             return accept;
         });
     }
@@ -153,10 +158,10 @@ QString pageText(const QString &pdf, int page)
             QStringLiteral("-") });
 }
 
-void addDay(const QDate &date, double km, const QString &route)
+void addDay(Journal &journal, const QDate &date, double distance, const QString &route)
 {
-    DataInterface::addDay(static_cast<qint16>(date.year()), static_cast<qint16>(date.month()),
-        static_cast<qint16>(date.day()), km, route);
+    journal.add({ static_cast<qint16>(date.year()), static_cast<qint16>(date.month()), static_cast<qint16>(date.day()),
+        distance, route });
 }
 
 } // namespace
@@ -183,6 +188,9 @@ private slots:
     void journalToPdf_data();
     void journalToPdf();
     void oneDayInterval();
+    void numberLineFromStoredSetting_data();
+    void numberLineFromStoredSetting();
+    void paperTooSmallMessage();
     void failedPrintEndsSilently();
     void realPrinterDialogOffersNoSelection();
 };
@@ -190,7 +198,8 @@ private slots:
 void tst_frmInterval::controls()
 {
     TestEnvironment env;
-    frmInterval dialog(env.preferences());
+    Journal journal;
+    frmInterval dialog(journal, env.preferences());
 
     for (const char *name : { "Frame1", "Frame2", "Frame3" })
         child<QGroupBox>(dialog, QString::fromLatin1(name));
@@ -252,9 +261,10 @@ void tst_frmInterval::texts()
     QFETCH(QString, january);
     QFETCH(QString, heading);
     TestEnvironment env { QLocale(locale) };
+    Journal journal;
     env.preferences().setLanguage(language == 100 ? Language::Swedish : Language::English);
     Clock::setToday(QDate(2004, 3, 20));
-    frmInterval dialog(env.preferences());
+    frmInterval dialog(journal, env.preferences());
 
     QStringList shown { dialog.windowTitle() };
     for (const char *frame : { "Frame1", "Frame2", "Frame3" })
@@ -275,7 +285,8 @@ void tst_frmInterval::texts()
 void tst_frmInterval::tabOrderFromCancel()
 {
     TestEnvironment env;
-    frmInterval dialog(env.preferences());
+    Journal journal;
+    frmInterval dialog(journal, env.preferences());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QCOMPARE(QApplication::focusWidget(), button(dialog, "cancelButton"));
@@ -323,8 +334,9 @@ void tst_frmInterval::presets()
     QFETCH(QDate, today);
     QFETCH(QDate, start);
     TestEnvironment env;
+    Journal journal;
     Clock::setToday(today);
-    frmInterval dialog(env.preferences());
+    frmInterval dialog(journal, env.preferences());
 
     QCOMPARE(shownDate(dialog, frmInterval::startGroup), start);
     QCOMPARE(shownDate(dialog, frmInterval::endGroup), today);
@@ -355,10 +367,11 @@ void tst_frmInterval::headingSettingsAtOpening()
     QFETCH(QString, stored);
     QFETCH(int, checked);
     TestEnvironment env;
+    Journal journal;
     SettingsStore().setValue(QStringLiteral("Print"), QStringLiteral("Heading"), QStringLiteral("Customer visits"));
     if (!stored.isNull())
         SettingsStore().setValue(QStringLiteral("Print"), QStringLiteral("UseDefaultHeading"), stored);
-    frmInterval dialog(env.preferences());
+    frmInterval dialog(journal, env.preferences());
 
     QVERIFY(option(dialog, checked)->isChecked());
     QVERIFY(!option(dialog, 1 - checked)->isChecked());
@@ -368,8 +381,9 @@ void tst_frmInterval::headingSettingsAtOpening()
 void tst_frmInterval::refillsKeepOrClampTheDay()
 {
     TestEnvironment env;
+    Journal journal;
     Clock::setToday(QDate(2004, 3, 28));
-    frmInterval dialog(env.preferences());
+    frmInterval dialog(journal, env.preferences());
     customHeading(dialog)->setText(QStringLiteral("mine"));
     const int start = frmInterval::startGroup;
     QCOMPARE(shownDate(dialog, start), QDate(2004, 2, 29));
@@ -402,11 +416,12 @@ void tst_frmInterval::refillsKeepOrClampTheDay()
 void tst_frmInterval::rangeMessage()
 {
     TestEnvironment env;
+    Journal journal;
     MessageRecorder messages;
     QTemporaryDir folder;
     PrinterAnswer answer(folder.filePath(QStringLiteral("journal.pdf")));
     Clock::setToday(QDate(2004, 3, 20));
-    frmInterval dialog(env.preferences());
+    frmInterval dialog(journal, env.preferences());
     dialog.show();
     choose(dialog, frmInterval::startGroup, QDate(2004, 3, 21));
 
@@ -438,11 +453,12 @@ void tst_frmInterval::settingsWrittenAndPrinterDialogCancelled()
     QFETCH(bool, useDefault);
     QFETCH(QString, heading);
     TestEnvironment env;
+    Journal journal;
     MessageRecorder messages;
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("journal.pdf"));
     PrinterAnswer answer(pdf, 1, false);
-    frmInterval dialog(env.preferences());
+    frmInterval dialog(journal, env.preferences());
     dialog.show();
     option(dialog, useDefault ? 0 : 1)->setChecked(true);
     customHeading(dialog)->setText(heading);
@@ -460,7 +476,8 @@ void tst_frmInterval::settingsWrittenAndPrinterDialogCancelled()
 void tst_frmInterval::cancelStoresNothing()
 {
     TestEnvironment env;
-    frmInterval dialog(env.preferences());
+    Journal journal;
+    frmInterval dialog(journal, env.preferences());
     dialog.show();
     customHeading(dialog)->setText(QStringLiteral("typed"));
     option(dialog, 1)->setChecked(true);
@@ -476,9 +493,10 @@ void tst_frmInterval::cancelStoresNothing()
 void tst_frmInterval::enterAndEscapeDoNothing()
 {
     TestEnvironment env;
+    Journal journal;
     QTemporaryDir folder;
     PrinterAnswer answer(folder.filePath(QStringLiteral("journal.pdf")));
-    frmInterval dialog(env.preferences());
+    frmInterval dialog(journal, env.preferences());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
 
@@ -520,6 +538,7 @@ void tst_frmInterval::journalToPdf()
     QFETCH(QString, pageWord);
     REQUIRE_POPPLER();
     TestEnvironment env;
+    Journal journal;
     env.preferences().setLanguage(language == 100 ? Language::Swedish : Language::English);
     MessageRecorder messages;
     SettingsStore().setValue(QStringLiteral("Userinfo"), QStringLiteral("Company"), QStringLiteral("Bexmark AB"));
@@ -535,7 +554,7 @@ void tst_frmInterval::journalToPdf()
         mondays += d.dayOfWeek() == Qt::Monday;
         if (d.dayOfWeek() >= Qt::Saturday)
             continue;
-        addDay(d, 12.5, QStringLiteral("Office - Customer %1 - Office").arg(d.dayOfYear()));
+        addDay(journal, d, 12.5, QStringLiteral("Office - Customer %1 - Office").arg(d.dayOfYear()));
         total += 12.5;
     }
 
@@ -543,7 +562,7 @@ void tst_frmInterval::journalToPdf()
     const QString pdf = folder.filePath(QStringLiteral("journal.pdf"));
     PrinterAnswer answer(pdf, copies);
     Clock::setToday(to);
-    frmInterval dialog(env.preferences());
+    frmInterval dialog(journal, env.preferences());
     dialog.show();
     choose(dialog, frmInterval::startGroup, from);
     QTest::mouseClick(button(dialog, "addButton"), Qt::LeftButton);
@@ -577,12 +596,13 @@ void tst_frmInterval::oneDayInterval()
 {
     REQUIRE_POPPLER();
     TestEnvironment env;
-    addDay(QDate(2004, 3, 10), 42, QStringLiteral("Depot"));
+    Journal journal;
+    addDay(journal, QDate(2004, 3, 10), 42, QStringLiteral("Depot"));
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("journal.pdf"));
     PrinterAnswer answer(pdf);
     Clock::setToday(QDate(2004, 3, 20));
-    frmInterval dialog(env.preferences());
+    frmInterval dialog(journal, env.preferences());
     dialog.show();
     choose(dialog, frmInterval::startGroup, QDate(2004, 3, 10));
     choose(dialog, frmInterval::endGroup, QDate(2004, 3, 10));
@@ -595,13 +615,78 @@ void tst_frmInterval::oneDayInterval()
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("Sum:\\s+42"))));
 }
 
-void tst_frmInterval::failedPrintEndsSilently()
+void tst_frmInterval::numberLineFromStoredSetting_data()
+{
+    QTest::addColumn<std::optional<QString>>("stored");
+    QTest::addColumn<bool>("numberLine");
+
+    QTest::newRow("missing") << std::optional<QString>() << false;
+    QTest::newRow("0") << std::optional<QString>(QStringLiteral("0")) << false;
+    QTest::newRow("1") << std::optional<QString>(QStringLiteral("1")) << true;
+    QTest::newRow("2") << std::optional<QString>(QStringLiteral("2")) << false;
+    QTest::newRow("1.4 rounds to 1") << std::optional<QString>(QStringLiteral("1.4")) << true;
+    QTest::newRow("1.5 rounds to 2") << std::optional<QString>(QStringLiteral("1.5")) << false;
+    QTest::newRow("0.5 rounds to 0") << std::optional<QString>(QStringLiteral("0.5")) << false;
+    // A value that is not a number does not stop the print.
+    QTest::newRow("not a number") << std::optional<QString>(QStringLiteral("yes")) << false;
+    QTest::newRow("empty") << std::optional<QString>(QString()) << false;
+}
+
+void tst_frmInterval::numberLineFromStoredSetting()
+{
+    QFETCH(std::optional<QString>, stored);
+    QFETCH(bool, numberLine);
+    REQUIRE_POPPLER();
+    TestEnvironment env;
+    SettingsStore().setValue(
+        QStringLiteral("Userinfo"), QStringLiteral("Personnummer"), QStringLiteral("19700101-1234"));
+    if (stored)
+        SettingsStore().setValue(QStringLiteral("Userinfo"), QStringLiteral("Aktiverat_personnummer"), *stored);
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("journal.pdf"));
+    PrinterAnswer answer(pdf);
+    Clock::setToday(QDate(2004, 3, 20));
+    Journal journal;
+    frmInterval dialog(journal, env.preferences());
+    dialog.show();
+    choose(dialog, frmInterval::startGroup, QDate(2004, 3, 10));
+    QTest::mouseClick(button(dialog, "addButton"), Qt::LeftButton);
+
+    QCOMPARE(pageCount(pdf), 1);
+    const QString text = pageText(pdf, 1);
+    QCOMPARE(text.contains(QStringLiteral("Social security number:")), numberLine);
+    QCOMPARE(text.contains(QStringLiteral("19700101-1234")), numberLine);
+}
+
+void tst_frmInterval::paperTooSmallMessage()
 {
     TestEnvironment env;
     MessageRecorder messages;
     QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("journal.pdf"));
+    PrinterAnswer answer(pdf, 1, true, QPageSize::A5);
+    Journal journal;
+    frmInterval dialog(journal, env.preferences());
+    dialog.show();
+
+    QTest::mouseClick(button(dialog, "addButton"), Qt::LeftButton);
+
+    QCOMPARE(answer.calls(), 1);
+    QCOMPARE(messages.texts(), QStringList { "The paper is too small for the driver's journal. Choose A4 or Letter." });
+    QCOMPARE(messages.requests().first().icon, Messages::Icon::None);
+    // Nothing was printed, and the dialog waits for another try.
+    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(dialog.isVisible());
+}
+
+void tst_frmInterval::failedPrintEndsSilently()
+{
+    TestEnvironment env;
+    Journal journal;
+    MessageRecorder messages;
+    QTemporaryDir folder;
     PrinterAnswer answer(folder.filePath(QStringLiteral("missing-folder/journal.pdf")));
-    frmInterval dialog(env.preferences());
+    frmInterval dialog(journal, env.preferences());
     dialog.show();
 
     QTest::mouseClick(button(dialog, "addButton"), Qt::LeftButton);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "journal/journal.h"
+#include "journal/journalfile.h"
+#include "ui/journalmessages.h"
 #include "ui/main/frmmain.h"
 
 #include <QAbstractButton>
@@ -29,6 +32,19 @@ inline QStringList journalLines()
               QStringLiteral("2004-03-01      0 "), QStringLiteral("2004-03-31   1000 Long trip"),
               QStringLiteral("2003-01-10     10 A-B") };
 }
+
+// The journal and its data file as start-up hands them to the window: loaded, with the load's
+// messages shown (in English, as the test environment starts).
+struct LoadedJournal {
+    explicit LoadedJournal(const QString &path)
+        : file(path)
+    {
+        JournalMessages::showLoadReport(file.load(journal), Language::English);
+    }
+
+    Journal journal;
+    JournalFile file;
+};
 
 template <typename T> T *child(const QWidget *window, const char *name)
 {

@@ -1,7 +1,6 @@
 #include "common/testsupport.h"
 #include "mainwindowtesting.h"
 
-#include "journal/datainterface.h"
 #include "ui/dialogs/dayentrydialog.h"
 #include "ui/main/frmmain.h"
 
@@ -34,6 +33,7 @@ private:
 
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<LoadedJournal> m_journal;
     std::unique_ptr<frmMain> m_window;
     QTreeWidget *m_tree = nullptr;
     QListWidget *m_list = nullptr;
@@ -52,8 +52,8 @@ void tst_JournalBrowser::open(const QStringList &dataLines, const QLocale &local
     m_env = std::make_unique<TestEnvironment>(locale);
     m_messages = std::make_unique<MessageRecorder>();
     m_env->writeDataFile(dataLines);
-    DataInterface::initJournal();
-    m_window = std::make_unique<frmMain>(m_env->preferences());
+    m_journal = std::make_unique<LoadedJournal>(m_env->dataFile());
+    m_window = std::make_unique<frmMain>(m_journal->journal, m_journal->file, m_env->preferences());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_tree = child<QTreeWidget>(m_window.get(), "TreeView1");
@@ -67,8 +67,9 @@ void tst_JournalBrowser::open(const QStringList &dataLines, const QLocale &local
 void tst_JournalBrowser::cleanup()
 {
     if (m_window)
-        DataInterface::clearChanged(); // nothing to ask about when the window goes
+        m_journal->journal.clearChanged(); // nothing to ask about when the window goes
     m_window.reset();
+    m_journal.reset();
     m_messages.reset();
     m_env.reset();
     QVERIFY(!QApplication::activeModalWidget());
@@ -159,7 +160,7 @@ void tst_JournalBrowser::swedishMonthsAndNumbers()
     m_env->preferences().setLanguage(Language::Swedish);
     m_env->preferences().setUnitWord(QStringLiteral("mil"));
     m_window.reset();
-    m_window = std::make_unique<frmMain>(m_env->preferences());
+    m_window = std::make_unique<frmMain>(m_journal->journal, m_journal->file, m_env->preferences());
     m_tree = child<QTreeWidget>(m_window.get(), "TreeView1");
     m_list = child<QListWidget>(m_window.get(), "List1");
     m_total = child<QLabel>(m_window.get(), "Label1");
@@ -181,8 +182,9 @@ void tst_JournalBrowser::monthNamesStandAlone()
     open(commentLines + QStringList { "2003-01-10     10 A-B" }, QLocale(QLocale::Polish, QLocale::Poland));
     QCOMPARE(treeTexts(m_tree), (QStringList { "2003", QStringLiteral("  stycze\u0144") }));
     QCOMPARE(m_tree->currentItem(), node(m_tree, QStringLiteral("2003/stycze\u0144")));
-    QCOMPARE(
-        DayEntryDialog(DayEntryDialog::Mode::Add, m_env->preferences()).findChild<QComboBox *>("Combo1")->itemText(0),
+    QCOMPARE(DayEntryDialog(m_journal->journal, DayEntryDialog::Mode::Add, m_env->preferences())
+                 .findChild<QComboBox *>("Combo1")
+                 ->itemText(0),
         node(m_tree, QStringLiteral("2003/stycze\u0144"))->text(0));
 
     clickNode(m_tree, "2003");
@@ -193,9 +195,9 @@ void tst_JournalBrowser::monthNamesStandAlone()
 void tst_JournalBrowser::routeWithLineBreakStaysOneLine()
 {
     open(commentLines);
-    DataInterface::addDay(2004, 5, 21, 5, QStringLiteral("Home\nOffice\r\nHome"));
+    m_journal->journal.add({ 2004, 5, 21, 5, QStringLiteral("Home\nOffice\r\nHome") });
     m_window.reset();
-    m_window = std::make_unique<frmMain>(m_env->preferences());
+    m_window = std::make_unique<frmMain>(m_journal->journal, m_journal->file, m_env->preferences());
     m_list = child<QListWidget>(m_window.get(), "List1");
     QCOMPARE(lines(m_list), QStringList { QStringLiteral("2004-05-21      5 Home\u00B6Office\u00B6Home") });
 }

@@ -2,7 +2,6 @@
 #include "mainwindowtesting.h"
 
 #include "core/clock.h"
-#include "journal/datainterface.h"
 #include "ui/main/frmmain.h"
 
 #include <QComboBox>
@@ -57,6 +56,7 @@ private:
 
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<LoadedJournal> m_journal;
     std::unique_ptr<frmMain> m_window;
     QTreeWidget *m_tree = nullptr;
     QListWidget *m_list = nullptr;
@@ -106,8 +106,10 @@ void tst_MainCommands::init()
 
 void tst_MainCommands::cleanup()
 {
-    DataInterface::clearChanged();
+    if (m_journal)
+        m_journal->journal.clearChanged();
     m_window.reset();
+    m_journal.reset();
     QVERIFY(!QApplication::activeModalWidget());
     m_messages.reset();
     m_env.reset();
@@ -116,8 +118,8 @@ void tst_MainCommands::cleanup()
 void tst_MainCommands::open(const QStringList &dataLines)
 {
     m_env->writeDataFile(dataLines);
-    DataInterface::initJournal();
-    m_window = std::make_unique<frmMain>(m_env->preferences());
+    m_journal = std::make_unique<LoadedJournal>(m_env->dataFile());
+    m_window = std::make_unique<frmMain>(m_journal->journal, m_journal->file, m_env->preferences());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_tree = child<QTreeWidget>(m_window.get(), "TreeView1");
@@ -184,7 +186,7 @@ void tst_MainCommands::addStartsAtShownMonth()
     QCOMPARE(shownMonth, monthIndex);
 
     QCOMPARE(lines(m_list), before);
-    QVERIFY(!DataInterface::isChanged());
+    QVERIFY(!m_journal->journal.isChanged());
     QVERIFY(!action("mnuFileSaveAll")->isEnabled());
     QVERIFY(!action("mnuRevert")->isEnabled());
     QVERIFY(!m_window->findChild<QDialog *>()); // destroyed after use
@@ -264,9 +266,9 @@ void tst_MainCommands::editMovesDayToAnotherMonth()
 void tst_MainCommands::editByDoubleClickKeepsWhatTheLineCannotShow()
 {
     open(journalLines());
-    DataInterface::addDay(2004, 3, 8, -2, QStringLiteral("Office\nDepot"));
-    DataInterface::deleteDay(2004, 3, 8); // the first record of that date goes; the new one stays
-    DataInterface::clearChanged();
+    m_journal->journal.add({ 2004, 3, 8, -2, QStringLiteral("Office\nDepot") });
+    m_journal->journal.remove(2004, 3, 8); // the first day of that date goes; the new one stays
+    m_journal->journal.clearChanged();
     clickNode(m_tree, "2004/March");
     QCOMPARE(lines(m_list).value(1), QStringLiteral("2004-03-08        Office\u00B6Depot"));
 
@@ -281,7 +283,7 @@ void tst_MainCommands::editByDoubleClickKeepsWhatTheLineCannotShow()
     QCOMPARE(driver.dialogName(), QStringLiteral("frmEdit"));
     QCOMPARE(distance, QString());
     QCOMPARE(route, QStringLiteral("Office\nDepot"));
-    QVERIFY(!DataInterface::isChanged());
+    QVERIFY(!m_journal->journal.isChanged());
     QVERIFY(!action("mnuFileSaveAll")->isEnabled());
 }
 
@@ -312,7 +314,7 @@ void tst_MainCommands::needsSelectedDay()
     QCOMPARE(m_messages->requests().front().icon, Icon::None);
     QVERIFY(!driver.ran());
     QCOMPARE(m_window->focusWidget(), m_list);
-    QVERIFY(!DataInterface::isChanged());
+    QVERIFY(!m_journal->journal.isChanged());
 }
 
 void tst_MainCommands::deleteAnsweredNo()
@@ -331,7 +333,7 @@ void tst_MainCommands::deleteAnsweredNo()
 
     QCOMPARE(m_list->count(), 2);
     QCOMPARE(selectedLines(m_list), QStringList { "2004-05-02   12.5 Office-Depot-Office" });
-    QVERIFY(!DataInterface::isChanged());
+    QVERIFY(!m_journal->journal.isChanged());
     QVERIFY(!action("mnuFileSaveAll")->isEnabled());
 }
 
@@ -366,7 +368,7 @@ void tst_MainCommands::saveWritesFile()
     QStringList expected = journalLines();
     expected.removeAll(QStringLiteral("2004-03-08     -2 Office"));
     QCOMPARE(m_env->readDataFile(), fileText(expected));
-    QVERIFY(!DataInterface::isChanged());
+    QVERIFY(!m_journal->journal.isChanged());
     QVERIFY(!action("mnuFileSaveAll")->isEnabled());
     QVERIFY(!action("mnuRevert")->isEnabled());
     QCOMPARE(m_messages->requests().size(), 1); // the delete question only
@@ -384,7 +386,7 @@ void tst_MainCommands::failedSaveKeepsChanges()
 
     action("mnuFileSaveAll")->trigger();
     QVERIFY(!m_messages->requests().isEmpty()); // the save reports its failure
-    QVERIFY(DataInterface::isChanged());
+    QVERIFY(m_journal->journal.isChanged());
     QVERIFY(action("mnuFileSaveAll")->isEnabled());
     QVERIFY(action("mnuRevert")->isEnabled());
 
@@ -394,7 +396,7 @@ void tst_MainCommands::failedSaveKeepsChanges()
     QVERIFY(!m_window->close());
     QVERIFY(m_window->isVisible());
     QCOMPARE(m_messages->texts().front(), QStringLiteral("Save last changes?"));
-    QVERIFY(DataInterface::isChanged());
+    QVERIFY(m_journal->journal.isChanged());
 }
 
 void tst_MainCommands::revert()
@@ -419,7 +421,7 @@ void tst_MainCommands::revert()
     action("mnuRevert")->trigger();
     QCOMPARE(lines(m_list), (QStringList { "2004-05-20     40 Home-Office", "2004-05-02   12.5 Office-Depot-Office" }));
     QCOMPARE(m_tree->currentItem(), node(m_tree, "2004/May"));
-    QVERIFY(!DataInterface::isChanged());
+    QVERIFY(!m_journal->journal.isChanged());
     QVERIFY(!action("mnuRevert")->isEnabled());
     QVERIFY(!action("mnuFileSaveAll")->isEnabled());
     QCOMPARE(m_env->readDataFile(), fileText(journalLines()));
@@ -493,7 +495,7 @@ void tst_MainCommands::closingPrompt()
     if (fileWritten)
         QVERIFY(!m_env->readDataFile().contains("2003-01-10"));
     // Cancel keeps the changes for later; Yes and No leave nothing to ask about.
-    QCOMPARE(DataInterface::isChanged(), change && !closes);
+    QCOMPARE(m_journal->journal.isChanged(), change && !closes);
 }
 
 void tst_MainCommands::sessionEnding_data()
@@ -525,7 +527,7 @@ void tst_MainCommands::sessionEnding()
     QCOMPARE(m_window->sessionEnding(mayAsk), mayEnd);
     QCOMPARE(m_messages->texts(), mayAsk ? QStringList { "Save last changes?" } : QStringList {});
     QCOMPARE(m_env->readDataFile() != original, fileWritten);
-    QCOMPARE(DataInterface::isChanged(), !mayEnd);
+    QCOMPARE(m_journal->journal.isChanged(), !mayEnd);
     QVERIFY(m_window->isVisible()); // the session closes the window itself afterwards
 }
 

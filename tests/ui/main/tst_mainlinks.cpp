@@ -3,7 +3,6 @@
 
 #include "core/appinfo.h"
 #include "core/webopener.h"
-#include "journal/datainterface.h"
 #include "ui/main/frmmain.h"
 
 #include <QMenu>
@@ -37,6 +36,7 @@ private:
 
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<LoadedJournal> m_journal;
     std::unique_ptr<frmMain> m_window;
 };
 
@@ -46,8 +46,8 @@ void tst_MainLinks::init()
     m_messages = std::make_unique<MessageRecorder>();
     m_env->writeDataFile(commentLines
         + QStringList { QStringLiteral("2004-03-31   1000 Long trip"), QStringLiteral("2004-03-01   12.5 A-B") });
-    DataInterface::initJournal();
-    m_window = std::make_unique<frmMain>(m_env->preferences());
+    m_journal = std::make_unique<LoadedJournal>(m_env->dataFile());
+    m_window = std::make_unique<frmMain>(m_journal->journal, m_journal->file, m_env->preferences());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
@@ -56,6 +56,7 @@ void tst_MainLinks::cleanup()
 {
     WebOpener::setHandler({});
     m_window.reset();
+    m_journal.reset();
     QVERIFY(!QApplication::activeModalWidget());
     m_messages.reset();
     m_env.reset();

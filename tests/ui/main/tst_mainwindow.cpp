@@ -3,7 +3,6 @@
 
 #include "core/appinfo.h"
 #include "core/clock.h"
-#include "journal/datainterface.h"
 #include "ui/main/frmmain.h"
 #include "ui/main/mainlayout.h"
 #include "ui/twips.h"
@@ -39,6 +38,7 @@ private:
 
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<LoadedJournal> m_journal;
     std::unique_ptr<frmMain> m_window;
 };
 
@@ -52,12 +52,12 @@ void tst_MainWindow::init()
     m_env = std::make_unique<TestEnvironment>();
     m_messages = std::make_unique<MessageRecorder>();
     m_env->writeDataFile(journalLines());
-    DataInterface::initJournal();
+    m_journal = std::make_unique<LoadedJournal>(m_env->dataFile());
 }
 
 void tst_MainWindow::createWindow()
 {
-    m_window = std::make_unique<frmMain>(m_env->preferences());
+    m_window = std::make_unique<frmMain>(m_journal->journal, m_journal->file, m_env->preferences());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
@@ -65,6 +65,7 @@ void tst_MainWindow::createWindow()
 void tst_MainWindow::cleanup()
 {
     m_window.reset();
+    m_journal.reset();
     m_messages.reset();
     m_env.reset();
 }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "journal/journalday.h"
+
+#include <QList>
+#include <QtGlobal>
+
+#include <array>
+#include <optional>
+
+// The driver's journal in memory: its days newest first and whether they changed since they
+// were loaded or saved. A hand-edited data file may hold its days out of order or one date
+// twice; the journal keeps them as loaded, and every look-up acts on the first match.
+class Journal
+{
+public:
+    // The most days a journal holds.
+    static constexpr int maximumDays = 20480;
+
+    enum class Status {
+        Ok,
+        Full, // add: the journal holds maximumDays already
+        NotFound, // update, remove: no day has that date
+    };
+
+    // Every day in store order.
+    const QList<JournalDay> &days() const { return m_days; }
+    int count() const { return int(m_days.size()); }
+    // Replaces every day, kept in the order given (a loaded file's), and clears the changed
+    // flag. Days past maximumDays are left out.
+    void setDays(QList<JournalDay> days);
+
+    bool isChanged() const { return m_changed; }
+    void clearChanged() { m_changed = false; }
+
+    // Each year once, in order of first appearance (newest first for a journal in date order).
+    QList<qint16> years() const;
+    // The months of that year, each once, in order of first appearance.
+    QList<qint16> months(qint16 year) const;
+    // The days of a month as the main window lists them: the first day stored for each date,
+    // from the 31st down to the 1st. Days numbered outside 1 to 31 are not part of it.
+    QList<JournalDay> daysOfMonth(qint16 year, qint16 month) const;
+    // The first day stored for that date.
+    std::optional<JournalDay> day(qint16 year, qint16 month, qint16 day) const;
+    // Index d is true when day d of that month is taken or does not exist; index 0 is never set.
+    std::array<bool, 32> takenDays(qint16 year, qint16 month) const;
+
+    // Inserts the day at its place in date order, behind the days of the same date. The
+    // journal does not refuse a date it holds already; the day dialog sees to that.
+    Status add(const JournalDay &day);
+    // Replaces distance and route of the first day stored for that date.
+    Status update(const JournalDay &day);
+    // Removes the first day stored for that date.
+    Status remove(qint16 year, qint16 month, qint16 day);
+
+private:
+    // Index of the first day of that date, or -1.
+    qsizetype indexOf(qint16 year, qint16 month, qint16 day) const;
+
+    QList<JournalDay> m_days;
+    bool m_changed = false;
+};
