@@ -26,8 +26,6 @@ class TerminationWatcher : public QObject
 public:
     explicit TerminationWatcher(QObject *parent = nullptr);
     ~TerminationWatcher() override;
-    TerminationWatcher(const TerminationWatcher &) = delete;
-    TerminationWatcher &operator=(const TerminationWatcher &) = delete;
 
     // The signals this watcher reports, in the order SIGTERM, SIGHUP, SIGINT. Empty when it could not
     // be set up (no pipe could be made, or another watcher exists); the signals then keep their
