@@ -99,6 +99,7 @@ void TestPreferences::absentValuesGiveDefaults()
     QCOMPARE(employee.surname, QString());
     QCOMPARE(employee.number, QString());
     QVERIFY(!employee.numberInUse);
+    QCOMPARE(preferences.employeeNumberInUseText(), QStringLiteral("0"));
     const PrintHeading heading = preferences.printHeading();
     QVERIFY(heading.useDefault);
     QCOMPARE(heading.customText, QString());
@@ -180,6 +181,8 @@ void TestPreferences::numberInUseOnlyForOne()
     TestEnvironment env;
     SettingsStore().setValue(QStringLiteral("Userinfo"), QStringLiteral("Aktiverat_personnummer"), stored);
     QCOMPARE(env.preferences().employee().numberInUse, inUse);
+    // The print reads the stored text by a rule of its own.
+    QCOMPARE(env.preferences().employeeNumberInUseText(), stored);
 }
 
 void TestPreferences::defaultHeadingOnlyForTrue_data()
