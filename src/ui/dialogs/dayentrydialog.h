@@ -4,12 +4,12 @@
 #include <QString>
 #include <QtGlobal>
 
-class DayEntryUpDown;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class YearSpinBox;
 
 // The dialog in which a journal day is typed: in Add mode it stores a new day, in Edit mode it
 // changes the date, distance or route of an existing one. It writes to the journal itself; the
@@ -24,9 +24,10 @@ public:
 
     // Add: fills the dialog for that month and runs it modally. A year below 1900 means
     // "no month given": today's month is used.
-    void showMeNow(qint16 aret, qint16 manad);
+    void showMeNow(qint16 year, qint16 month);
     // Edit: fills the dialog with the day to change and runs it modally.
-    void showMeNow(qint16 aret, qint16 manad, qint16 dag, double km, const QString &stracka);
+    // A distance below 0 means none was given.
+    void showMeNow(qint16 year, qint16 month, qint16 day, double distance, const QString &route);
 
     // True when the last closing stored a day.
     bool hasChanged() const;
@@ -39,9 +40,6 @@ public:
     // Cancel, Escape and the close box: nothing is stored.
     void reject() override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildControls();
     void applyTexts();
@@ -49,7 +47,7 @@ private:
     void showYear(int year);
     void selectMonth(int month);
     void fillDays();
-    void onYearStepped(int year);
+    void onYearChanged();
     void onMonthSelected();
     void onOk();
     bool dateAcceptable();
@@ -64,12 +62,11 @@ private:
     qint16 m_oldMonth = 0;
     qint16 m_oldDay = 0;
 
-    QLineEdit *m_year = nullptr;
-    DayEntryUpDown *m_upDown = nullptr;
-    QComboBox *m_month = nullptr;
-    QComboBox *m_day = nullptr;
-    QLineEdit *m_distance = nullptr;
-    QPlainTextEdit *m_route = nullptr;
+    YearSpinBox *m_yearSpin = nullptr;
+    QComboBox *m_monthCombo = nullptr;
+    QComboBox *m_dayCombo = nullptr;
+    QLineEdit *m_distanceEdit = nullptr;
+    QPlainTextEdit *m_routeEdit = nullptr;
     QLabel *m_yearLabel = nullptr;
     QLabel *m_monthLabel = nullptr;
     QLabel *m_dayLabel = nullptr;
