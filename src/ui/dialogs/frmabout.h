@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class QLabel;
+class LinkLabel;
 class QPushButton;
 
 // The program's name, version and a link to its web page.
@@ -17,14 +17,12 @@ public:
 
 protected:
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     void applyTitle();
-    void setLinkUnderlined(bool underlined);
     void openProductPage();
 
-    QLabel *m_link;
-    QPushButton *m_ok;
+    LinkLabel *m_linkLabel;
+    QPushButton *m_okButton;
 };

@@ -1,15 +1,13 @@
 #include "ui/dialogs/frmuserinfo.h"
 
-#include "app/module1.h"
 #include "app/registermodule.h"
 #include "texts/catalogue.h"
-#include "ui/dialogs/frmuserinfoframe.h"
-#include "ui/twips.h"
+#include "ui/namedwidget.h"
 
-#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,17 +17,9 @@ namespace {
 
 const QString section = QStringLiteral("Userinfo");
 
-QLineEdit *textBox(const QString &name, QWidget *parent)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    return box;
-}
-
 QLabel *caption(const QString &name, QWidget *buddy, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
+    auto *label = named<QLabel>(name, parent);
     label->setBuddy(buddy);
     return label;
 }
@@ -38,51 +28,53 @@ QLabel *caption(const QString &name, QWidget *buddy, QWidget *parent)
 
 frmUserinfo::frmUserinfo(QWidget *parent)
     : QDialog(parent)
-    , m_company(textBox(QStringLiteral("Text9"), this))
-    , m_firstName(textBox(QStringLiteral("Text1"), this))
-    , m_surname(textBox(QStringLiteral("Text2"), this))
-    , m_useNumber(new QCheckBox(this))
-    , m_number(textBox(QStringLiteral("Text3"), this))
-    , m_ok(new QPushButton(QStringLiteral("OK"), this))
-    , m_cancel(new QPushButton(this))
+    , m_companyEdit(named<QLineEdit>(QStringLiteral("companyEdit"), this))
+    , m_firstNameEdit(named<QLineEdit>(QStringLiteral("firstNameEdit"), this))
+    , m_surnameEdit(named<QLineEdit>(QStringLiteral("surnameEdit"), this))
+    , m_companyLabel(caption(QStringLiteral("companyLabel"), m_companyEdit, this))
+    , m_firstNameLabel(caption(QStringLiteral("firstNameLabel"), m_firstNameEdit, this))
+    , m_surnameLabel(caption(QStringLiteral("surnameLabel"), m_surnameEdit, this))
+    , m_numberGroup(named<QGroupBox>(QStringLiteral("numberGroup"), this))
+    , m_numberEdit(named<QLineEdit>(QStringLiteral("numberEdit"), m_numberGroup))
+    , m_okButton(named<QPushButton>(QStringLiteral("okButton"), this))
+    , m_cancelButton(named<QPushButton>(QStringLiteral("cancelButton"), this))
 {
     setObjectName(QStringLiteral("frmUserinfo"));
-    m_useNumber->setObjectName(QStringLiteral("Check1"));
-    m_number->setMaxLength(20);
-    m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
-    m_ok->setDefault(true);
+    // The group's check box says whether the number is used; unchecked, the group greys the
+    // number box, however the check changes (click, key, code or an assistive tool).
+    m_numberGroup->setCheckable(true);
+    m_numberEdit->setMaxLength(20);
+    m_okButton->setText(QStringLiteral("OK"));
+    m_okButton->setDefault(true);
 
     auto *form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    form->addRow(caption(QStringLiteral("Label1_0"), m_company, this), m_company);
-    form->addRow(caption(QStringLiteral("Label1_1"), m_firstName, this), m_firstName);
-    form->addRow(caption(QStringLiteral("Label2"), m_surname, this), m_surname);
+    form->addRow(m_companyLabel, m_companyEdit);
+    form->addRow(m_firstNameLabel, m_firstNameEdit);
+    form->addRow(m_surnameLabel, m_surnameEdit);
 
-    auto *frame = new frmUserinfoFrame(m_useNumber, this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    frame->contentLayout()->addWidget(m_number);
+    auto *numberLayout = new QVBoxLayout(m_numberGroup);
+    numberLayout->addWidget(m_numberEdit);
 
     auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(m_ok, QDialogButtonBox::AcceptRole);
-    buttons->addButton(m_cancel, QDialogButtonBox::RejectRole);
+    buttons->addButton(m_okButton, QDialogButtonBox::AcceptRole);
+    buttons->addButton(m_cancelButton, QDialogButtonBox::RejectRole);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(frame);
+    layout->addWidget(m_numberGroup);
     layout->addStretch();
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     // Wide enough for a full name and a 20-character number without scrolling.
-    m_company->setMinimumWidth(fontMetrics().averageCharWidth() * 32);
+    m_companyEdit->setMinimumWidth(fontMetrics().averageCharWidth() * 32);
 
     // Escape and the close box reject the dialog as Cancel does.
-    connect(m_ok, &QPushButton::clicked, this, &frmUserinfo::saveAndClose);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_useNumber, &QCheckBox::clicked, this, &frmUserinfo::applyNumberBoxRule);
+    connect(m_okButton, &QPushButton::clicked, this, &frmUserinfo::saveAndClose);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    for (QLineEdit *box : { m_company, m_firstName, m_surname, m_number })
+    for (QLineEdit *box : { m_companyEdit, m_firstNameEdit, m_surnameEdit, m_numberEdit })
         box->installEventFilter(this);
 
     applyTexts();
@@ -92,40 +84,32 @@ frmUserinfo::frmUserinfo(QWidget *parent)
 void frmUserinfo::applyTexts()
 {
     setWindowTitle(loadText(8000));
-    findChild<QLabel *>(QStringLiteral("Label1_0"))->setText(loadText(8001));
-    findChild<QLabel *>(QStringLiteral("Label1_1"))->setText(loadText(8002));
-    findChild<QLabel *>(QStringLiteral("Label2"))->setText(loadText(8003));
-    m_useNumber->setText(loadText(8004));
-    m_cancel->setText(loadText(8005));
-    m_useNumber->setMinimumWidth(Twips::toPixels(Module1::languageBase == 0 ? 2310 : 1950, m_useNumber->logicalDpiX()));
+    m_companyLabel->setText(loadText(8001));
+    m_firstNameLabel->setText(loadText(8002));
+    m_surnameLabel->setText(loadText(8003));
+    m_numberGroup->setTitle(loadText(8004));
+    m_cancelButton->setText(loadText(8005));
 }
 
 void frmUserinfo::loadSettings()
 {
     using registerModule::readSetting;
-    m_company->setText(readSetting(section, QStringLiteral("Company"), QString()));
-    m_firstName->setText(readSetting(section, QStringLiteral("Name"), QString()));
-    m_surname->setText(readSetting(section, QStringLiteral("Surname"), QString()));
-    m_useNumber->setChecked(
+    m_companyEdit->setText(readSetting(section, QStringLiteral("Company"), QString()));
+    m_firstNameEdit->setText(readSetting(section, QStringLiteral("Name"), QString()));
+    m_surnameEdit->setText(readSetting(section, QStringLiteral("Surname"), QString()));
+    m_numberGroup->setChecked(
         readSetting(section, QStringLiteral("Aktiverat_personnummer"), QStringLiteral("0")).toInt() == 1);
-    applyNumberBoxRule();
-    m_number->setText(readSetting(section, QStringLiteral("Personnummer"), QString()));
-}
-
-// The number box is usable only while the check box is on; its text is kept either way.
-void frmUserinfo::applyNumberBoxRule()
-{
-    m_number->setEnabled(m_useNumber->isChecked());
+    m_numberEdit->setText(readSetting(section, QStringLiteral("Personnummer"), QString()));
 }
 
 void frmUserinfo::saveAndClose()
 {
     using registerModule::writeSetting;
-    writeSetting(section, QStringLiteral("Personnummer"), m_number->text());
-    writeSetting(section, QStringLiteral("Aktiverat_personnummer"), m_useNumber->isChecked() ? 1 : 0);
-    writeSetting(section, QStringLiteral("Company"), m_company->text());
-    writeSetting(section, QStringLiteral("Name"), m_firstName->text());
-    writeSetting(section, QStringLiteral("Surname"), m_surname->text());
+    writeSetting(section, QStringLiteral("Personnummer"), m_numberEdit->text());
+    writeSetting(section, QStringLiteral("Aktiverat_personnummer"), m_numberGroup->isChecked() ? 1 : 0);
+    writeSetting(section, QStringLiteral("Company"), m_companyEdit->text());
+    writeSetting(section, QStringLiteral("Name"), m_firstNameEdit->text());
+    writeSetting(section, QStringLiteral("Surname"), m_surnameEdit->text());
     accept();
 }
 

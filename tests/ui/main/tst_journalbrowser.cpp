@@ -183,8 +183,7 @@ void tst_JournalBrowser::monthNamesStandAlone()
     open(commentLines + QStringList { "2003-01-10     10 A-B" }, QLocale(QLocale::Polish, QLocale::Poland));
     QCOMPARE(treeTexts(m_tree), (QStringList { "2003", QStringLiteral("  stycze\u0144") }));
     QCOMPARE(m_tree->currentItem(), node(m_tree, QStringLiteral("2003/stycze\u0144")));
-    QCOMPARE(
-        DayEntryDialog(m_journal->journal, DayEntryDialog::Mode::Add).findChild<QComboBox *>("Combo1")->itemText(0),
+    QCOMPARE(DayEntryDialog(m_journal->journal, DayEntryDialog::Mode::Add).findChild<QComboBox *>("monthCombo")->itemText(0),
         node(m_tree, QStringLiteral("2003/stycze\u0144"))->text(0));
 
     clickNode(m_tree, "2003");
