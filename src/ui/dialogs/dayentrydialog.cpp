@@ -6,19 +6,20 @@
 #include "journal/calendar.h"
 #include "journal/journal.h"
 #include "journal/numberformat.h"
-#include "ui/dialogs/dayentryupdown.h"
+#include "ui/dialogs/datecombos.h"
+#include "ui/dialogs/yearspinbox.h"
 #include "ui/journalmessages.h"
+#include "ui/namedwidget.h"
 #include "ui/uitext.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -27,8 +28,6 @@
 
 namespace {
 
-constexpr int firstYear = 1950;
-constexpr int lastYear = 2100;
 constexpr int initialYear = 2000;
 // Longest distance text accepted, every character counted.
 constexpr qsizetype maximumDistanceLength = 6;
@@ -90,86 +89,60 @@ DayEntryDialog::DayEntryDialog(Journal &journal, Mode mode, const Preferences &p
     buildControls();
     applyTexts();
 
-    const QLocale locale;
-    for (int month = 1; month <= 12; ++month)
-        m_month->addItem(locale.standaloneMonthName(month, QLocale::LongFormat));
-    m_month->setCurrentIndex(-1);
-    m_distance->clear();
-    m_route->clear();
+    DateCombos::fillMonths(m_monthCombo);
+    m_distanceEdit->clear();
+    m_routeEdit->clear();
 }
 
 void DayEntryDialog::buildControls()
 {
-    m_year = new QLineEdit(this);
-    m_year->setObjectName(QStringLiteral("Text1"));
-    m_year->setReadOnly(true);
-    m_year->installEventFilter(this);
+    m_yearSpin = named<YearSpinBox>(QStringLiteral("yearSpin"), this);
+    m_yearSpin->setValue(initialYear);
+    // Every change of the year, by arrow, key, wheel or code, refills the day list.
+    connect(m_yearSpin, &QSpinBox::valueChanged, this, &DayEntryDialog::onYearChanged);
 
-    m_upDown = new DayEntryUpDown(this);
-    m_upDown->setObjectName(QStringLiteral("UpDown1"));
-    m_upDown->setRange(firstYear, lastYear);
-    m_upDown->setSingleStep(1);
-    m_upDown->setValue(initialYear);
-    m_year->setText(QString::number(initialYear));
-    connect(m_upDown, &DayEntryUpDown::valueChanged, this, &DayEntryDialog::onYearStepped);
+    m_monthCombo = named<QComboBox>(QStringLiteral("monthCombo"), this);
+    connect(m_monthCombo, &QComboBox::currentIndexChanged, this, &DayEntryDialog::onMonthSelected);
 
-    m_month = new QComboBox(this);
-    m_month->setObjectName(QStringLiteral("Combo1"));
-    connect(m_month, &QComboBox::currentIndexChanged, this, &DayEntryDialog::onMonthSelected);
+    m_dayCombo = named<QComboBox>(QStringLiteral("dayCombo"), this);
+    m_distanceEdit = named<QLineEdit>(QStringLiteral("distanceEdit"), this);
 
-    m_day = new QComboBox(this);
-    m_day->setObjectName(QStringLiteral("Combo3"));
-
-    m_distance = new QLineEdit(this);
-    m_distance->setObjectName(QStringLiteral("Text3"));
-
-    m_route = new QPlainTextEdit(this);
-    m_route->setObjectName(QStringLiteral("Text2"));
-    m_route->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_routeEdit = named<QPlainTextEdit>(QStringLiteral("routeEdit"), this);
+    m_routeEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Tab leaves the route box; Enter keeps giving line breaks.
-    m_route->setTabChangesFocus(true);
+    m_routeEdit->setTabChangesFocus(true);
 
-    auto label = [this](const char *name) {
-        auto *l = new QLabel(this);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
-    m_yearLabel = label("Label1_0");
-    m_monthLabel = label("Label1_1");
-    m_dayLabel = label("Label1_2");
-    m_distanceLabel = label("Label3");
-    m_routeLabel = label("Label2");
+    m_yearLabel = named<QLabel>(QStringLiteral("yearLabel"), this);
+    m_monthLabel = named<QLabel>(QStringLiteral("monthLabel"), this);
+    m_dayLabel = named<QLabel>(QStringLiteral("dayLabel"), this);
+    m_distanceLabel = named<QLabel>(QStringLiteral("distanceLabel"), this);
+    m_routeLabel = named<QLabel>(QStringLiteral("routeLabel"), this);
 
-    m_okButton = new QPushButton(QStringLiteral("OK"), this);
-    m_okButton->setObjectName(QStringLiteral("addButton"));
+    m_okButton = named<QPushButton>(QStringLiteral("okButton"), this);
+    m_okButton->setText(QStringLiteral("OK"));
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &DayEntryDialog::onOk);
-    m_cancelButton = new QPushButton(this);
-    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_cancelButton = named<QPushButton>(QStringLiteral("cancelButton"), this);
     connect(m_cancelButton, &QPushButton::clicked, this, &DayEntryDialog::reject);
 
-    // A four-digit year and a six-character distance fit with room to spare; the arrows are as
-    // high as the year box.
-    const QFontMetrics metrics = m_year->fontMetrics();
-    m_year->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("000000")) + 12);
-    m_distance->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("00000000")) + 12);
-    m_distance->setMaximumWidth(metrics.horizontalAdvance(QStringLiteral("0000000000")) + 12);
-    m_upDown->setFixedHeight(m_year->sizeHint().height());
-    m_route->setMinimumHeight(metrics.lineSpacing() * 4 + 12);
-
-    auto *yearBox = new QHBoxLayout;
-    yearBox->setSpacing(0);
-    yearBox->addWidget(m_year);
-    yearBox->addWidget(m_upDown);
+    // A four-digit year and a six-character distance fit with room to spare.
+    const QFontMetrics metrics = m_distanceEdit->fontMetrics();
+    const int arrowsWidth = std::max(16, style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
+    m_yearSpin->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("000000")) + 12 + arrowsWidth);
+    // As high as the distance box beside it, so the row keeps its height.
+    m_yearSpin->setFixedHeight(m_distanceEdit->sizeHint().height());
+    m_distanceEdit->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("00000000")) + 12);
+    m_distanceEdit->setMaximumWidth(metrics.horizontalAdvance(QStringLiteral("0000000000")) + 12);
+    m_routeEdit->setMinimumHeight(metrics.lineSpacing() * 4 + 12);
 
     // Every caption sits below its field.
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(12);
     fields->setVerticalSpacing(2);
-    fields->addLayout(yearBox, 0, 0);
-    fields->addWidget(m_month, 0, 1);
-    fields->addWidget(m_day, 0, 2);
-    fields->addWidget(m_distance, 0, 3, Qt::AlignLeft);
+    fields->addWidget(m_yearSpin, 0, 0);
+    fields->addWidget(m_monthCombo, 0, 1);
+    fields->addWidget(m_dayCombo, 0, 2);
+    fields->addWidget(m_distanceEdit, 0, 3, Qt::AlignLeft);
     fields->addWidget(m_yearLabel, 1, 0);
     fields->addWidget(m_monthLabel, 1, 1);
     fields->addWidget(m_dayLabel, 1, 2);
@@ -185,20 +158,20 @@ void DayEntryDialog::buildControls()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addSpacing(8);
-    layout->addWidget(m_route, 1);
+    layout->addWidget(m_routeEdit, 1);
     layout->addSpacing(2);
     layout->addWidget(m_routeLabel);
     layout->addSpacing(8);
     layout->addLayout(buttons);
 
-    setTabOrder(m_year, m_month);
-    setTabOrder(m_month, m_day);
-    setTabOrder(m_day, m_distance);
-    setTabOrder(m_distance, m_route);
-    setTabOrder(m_route, m_okButton);
+    setTabOrder(m_yearSpin, m_monthCombo);
+    setTabOrder(m_monthCombo, m_dayCombo);
+    setTabOrder(m_dayCombo, m_distanceEdit);
+    setTabOrder(m_distanceEdit, m_routeEdit);
+    setTabOrder(m_routeEdit, m_okButton);
     setTabOrder(m_okButton, m_cancelButton);
     // The day is what the user picks first.
-    m_day->setFocus();
+    m_dayCombo->setFocus();
 }
 
 TextId DayEntryDialog::textId(int item) const
@@ -225,15 +198,14 @@ void DayEntryDialog::applyTexts()
 
 void DayEntryDialog::showYear(int year)
 {
-    // The up-down keeps a year outside its range as it is (a hand-edited journal can hold one),
-    // so the date stays untouched until the user steps.
-    m_upDown->setValue(year);
-    m_year->setText(QString::number(year));
+    // A year outside the range stays as it is (a hand-edited journal can hold one), so the date
+    // stays untouched until the user steps.
+    m_yearSpin->showYear(year);
 }
 
 void DayEntryDialog::selectMonth(int month)
 {
-    m_month->setCurrentIndex(month >= 1 && month <= 12 ? month - 1 : -1);
+    m_monthCombo->setCurrentIndex(month >= 1 && month <= 12 ? month - 1 : -1);
 }
 
 void DayEntryDialog::showMeNow(qint16 year, qint16 month)
@@ -242,9 +214,9 @@ void DayEntryDialog::showMeNow(qint16 year, qint16 month)
     int shownYear = year;
     int shownMonth = month;
     if (year < 1900) {
-        // No month given: today's, with the year brought into the range the up-down offers.
+        // No month given: today's, with the year brought into the range the year field offers.
         const QDate today = Clock::today();
-        shownYear = std::clamp(today.year(), firstYear, lastYear);
+        shownYear = std::clamp(today.year(), YearSpinBox::firstYear, YearSpinBox::lastYear);
         shownMonth = today.month();
     } else if (month < 1 || month > 12) {
         shownMonth = Clock::today().month();
@@ -270,8 +242,8 @@ void DayEntryDialog::showMeNow(qint16 year, qint16 month, qint16 day, double dis
     selectMonth(month);
     m_filling = false;
     fillDays();
-    m_distance->setText(distance < 0 ? QString() : NumberFormat::toString(distance));
-    m_route->setPlainText(route);
+    m_distanceEdit->setText(distance < 0 ? QString() : NumberFormat::toString(distance));
+    m_routeEdit->setPlainText(route);
     exec();
 }
 
@@ -282,43 +254,41 @@ bool DayEntryDialog::hasChanged() const
 
 qint16 DayEntryDialog::getYear() const
 {
-    return static_cast<qint16>(m_year->text().toInt());
+    return static_cast<qint16>(m_yearSpin->value());
 }
 
 qint16 DayEntryDialog::getMonth() const
 {
-    return static_cast<qint16>(m_month->currentIndex() + 1);
+    return static_cast<qint16>(m_monthCombo->currentIndex() + 1);
 }
 
 qint16 DayEntryDialog::getDay() const
 {
-    return static_cast<qint16>(m_day->currentText().toInt());
+    return static_cast<qint16>(DateCombos::chosenDay(m_dayCombo));
 }
 
 void DayEntryDialog::fillDays()
 {
-    m_day->clear();
     if (m_mode == Mode::Add) {
-        if (m_month->currentIndex() < 0)
-            return;
-        const auto taken = m_journal.takenDays(static_cast<qint16>(m_upDown->value()), getMonth());
-        for (int day = 1; day <= 31; ++day) {
-            if (!taken[static_cast<size_t>(day)])
-                m_day->addItem(QString::number(day));
+        // The user must pick the day: none is selected.
+        QList<int> free;
+        if (m_monthCombo->currentIndex() >= 0) {
+            const auto taken = m_journal.takenDays(getYear(), getMonth());
+            for (int day = 1; day <= 31; ++day) {
+                if (!taken[static_cast<size_t>(day)])
+                    free.append(day);
+            }
         }
-        // The user must pick the day.
-        m_day->setCurrentIndex(-1);
+        DateCombos::fillDays(m_dayCombo, free);
     } else {
-        for (int day = 1; day <= 31; ++day)
-            m_day->addItem(QString::number(day));
-        m_day->setCurrentIndex(m_oldDay >= 1 && m_oldDay <= 31 ? m_oldDay - 1 : -1);
+        DateCombos::fillDays(m_dayCombo, DateCombos::dayRange(31));
+        m_dayCombo->setCurrentIndex(m_dayCombo->findData(int { m_oldDay }));
     }
 }
 
-void DayEntryDialog::onYearStepped(int year)
+void DayEntryDialog::onYearChanged()
 {
-    m_year->setText(QString::number(year));
-    if (!m_filling && m_month->currentIndex() >= 0)
+    if (!m_filling && m_monthCombo->currentIndex() >= 0)
         fillDays();
 }
 
@@ -328,35 +298,11 @@ void DayEntryDialog::onMonthSelected()
         fillDays();
 }
 
-bool DayEntryDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    // The year box is read-only; the arrow keys in it step the up-down.
-    if (watched == m_year && event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_Up:
-            m_upDown->stepUp();
-            return true;
-        case Qt::Key_Down:
-            m_upDown->stepDown();
-            return true;
-        case Qt::Key_PageUp:
-            m_upDown->stepBy(10);
-            return true;
-        case Qt::Key_PageDown:
-            m_upDown->stepBy(-10);
-            return true;
-        default:
-            break;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void DayEntryDialog::onOk()
 {
-    if (m_day->currentIndex() < 0) {
+    if (m_dayCombo->currentIndex() < 0) {
         Messages::inform(uiText(m_preferences, textId(NoDayItem)));
-        m_day->setFocus();
+        m_dayCombo->setFocus();
         return;
     }
     // The date first, like the fields from left to right; the distance after.
@@ -390,9 +336,9 @@ void DayEntryDialog::onOk()
 bool DayEntryDialog::dateAcceptable()
 {
     // Only a journal edited by hand can hold a month that is not listed.
-    if (m_month->currentIndex() < 0) {
+    if (m_monthCombo->currentIndex() < 0) {
         Messages::inform(uiText(m_preferences, TextId::EditDayNotInMonth));
-        m_month->setFocus();
+        m_monthCombo->setFocus();
         return false;
     }
     const qint16 year = getYear();
@@ -404,13 +350,13 @@ bool DayEntryDialog::dateAcceptable()
     // A date that does not exist would never be printed.
     if (moved && day > Calendar::daysInMonth(year, month)) {
         Messages::inform(uiText(m_preferences, TextId::EditDayNotInMonth));
-        m_day->setFocus();
+        m_dayCombo->setFocus();
         return false;
     }
     // A second record of one date could be neither shown nor edited.
     if (moved && m_journal.takenDays(year, month)[static_cast<size_t>(day)]) {
         Messages::inform(uiText(m_preferences, TextId::EditDateTaken));
-        m_day->setFocus();
+        m_dayCombo->setFocus();
         return false;
     }
     return true;
@@ -418,7 +364,7 @@ bool DayEntryDialog::dateAcceptable()
 
 bool DayEntryDialog::distanceAcceptable(double &distance)
 {
-    const QString text = m_distance->text();
+    const QString text = m_distanceEdit->text();
     if (text.isEmpty()) {
         distance = noDistance;
         return true;
@@ -446,7 +392,7 @@ bool DayEntryDialog::distanceAcceptable(double &distance)
 QString DayEntryDialog::routeText() const
 {
     // toPlainText would turn no-break spaces into plain ones; only the line breaks are converted.
-    QString text = m_route->document()->toRawText();
+    QString text = m_routeEdit->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, u'\n');
     text.replace(QChar::LineSeparator, u'\n');
     return text;
@@ -455,8 +401,8 @@ QString DayEntryDialog::routeText() const
 void DayEntryDialog::refuseDistance(const QString &message)
 {
     Messages::inform(message);
-    m_distance->setFocus();
-    m_distance->selectAll();
+    m_distanceEdit->setFocus();
+    m_distanceEdit->selectAll();
 }
 
 void DayEntryDialog::reject()

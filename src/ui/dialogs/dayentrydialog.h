@@ -6,7 +6,6 @@
 #include <QString>
 #include <QtGlobal>
 
-class DayEntryUpDown;
 class Journal;
 class Preferences;
 class QComboBox;
@@ -14,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class YearSpinBox;
 
 // The dialog in which a journal day is typed: in Add mode it stores a new day, in Edit mode it
 // changes the date, distance or route of an existing one. It writes to the journal it is given;
@@ -30,6 +30,7 @@ public:
     // "no month given": today's month is used.
     void showMeNow(qint16 year, qint16 month);
     // Edit: fills the dialog with the day to change and runs it modally.
+    // A distance below 0 means none was given.
     void showMeNow(qint16 year, qint16 month, qint16 day, double distance, const QString &route);
 
     // True when the last closing stored a day.
@@ -43,9 +44,6 @@ public:
     // Cancel, Escape and the close box: nothing is stored.
     void reject() override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildControls();
     void applyTexts();
@@ -53,7 +51,7 @@ private:
     void showYear(int year);
     void selectMonth(int month);
     void fillDays();
-    void onYearStepped(int year);
+    void onYearChanged();
     void onMonthSelected();
     void onOk();
     bool dateAcceptable();
@@ -70,12 +68,11 @@ private:
     qint16 m_oldMonth = 0;
     qint16 m_oldDay = 0;
 
-    QLineEdit *m_year = nullptr;
-    DayEntryUpDown *m_upDown = nullptr;
-    QComboBox *m_month = nullptr;
-    QComboBox *m_day = nullptr;
-    QLineEdit *m_distance = nullptr;
-    QPlainTextEdit *m_route = nullptr;
+    YearSpinBox *m_yearSpin = nullptr;
+    QComboBox *m_monthCombo = nullptr;
+    QComboBox *m_dayCombo = nullptr;
+    QLineEdit *m_distanceEdit = nullptr;
+    QPlainTextEdit *m_routeEdit = nullptr;
     QLabel *m_yearLabel = nullptr;
     QLabel *m_monthLabel = nullptr;
     QLabel *m_dayLabel = nullptr;

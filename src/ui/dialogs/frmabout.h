@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
+class LinkLabel;
 class Preferences;
-class QLabel;
 class QPushButton;
 
 // The program's name, version and a link to its web page.
@@ -18,15 +18,13 @@ public:
 
 protected:
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     void applyTitle();
-    void setLinkUnderlined(bool underlined);
     void openProductPage();
 
     const Preferences &m_preferences;
-    QLabel *m_link;
-    QPushButton *m_ok;
+    LinkLabel *m_linkLabel;
+    QPushButton *m_okButton;
 };

@@ -12,7 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
+class YearSpinBox;
 
 // The print interval dialog: a start and an end date (both printed), the heading of the print,
 // then the printer dialog and the journal in as many copies as it asks for. Opens preset to the
@@ -22,18 +22,11 @@ class frmInterval : public QDialog
 {
     Q_OBJECT
 public:
-    // Groups of the date controls.
-    static constexpr int startGroup = 0;
-    static constexpr int endGroup = 1;
-
     // Prints from the journal given; its texts, the print heading and the employee's details come
     // from the preferences.
     explicit frmInterval(const Journal &journal, Preferences &preferences, QWidget *parent = nullptr);
 
-    static int daysInMonth(int year, int month);
-    // Refills the group's day list with "1" to the month's length; no day is selected afterwards.
-    void fillDays(int group, int year, int month);
-    // "yyyy-mm-dd to yyyy-mm-dd" of the two groups, the joining text in the current language.
+    // "yyyy-mm-dd to yyyy-mm-dd" of the two dates, the joining text in the current language.
     QString defaultHeading() const;
     void applyTexts();
 
@@ -41,30 +34,36 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The year, month and day fields of one date, with their captions.
+    struct DateFields {
+        QGroupBox *box = nullptr;
+        YearSpinBox *year = nullptr;
+        QComboBox *month = nullptr;
+        QComboBox *day = nullptr;
+        QLabel *yearLabel = nullptr;
+        QLabel *monthLabel = nullptr;
+        QLabel *dayLabel = nullptr;
+    };
+    enum DateIndex { Start = 0, End = 1 };
+
+    DateFields createDateFields(const QString &prefix);
     void buildLayout();
     void presetDates();
-    void setYear(int group, int year);
-    void yearChanged(int group, int year);
-    void monthChosen(int group);
+    void showDate(const DateFields &fields, int year, int month, int day);
+    void monthChosen(const DateFields &fields);
     void refreshHeading();
-    int year(int group) const;
-    int month(int group) const;
-    int day(int group) const;
+    static QDate chosenDate(const DateFields &fields);
+    static QString headingDate(const DateFields &fields);
     void print();
 
     const Journal &m_journal;
     Preferences &m_preferences;
-    QGroupBox *m_frame1;
-    QGroupBox *m_frame2;
-    QGroupBox *m_frame3;
-    std::array<QLineEdit *, 2> m_yearBox {}; // Text1
-    std::array<QSpinBox *, 2> m_yearUpDown {}; // UpDown1
-    std::array<QComboBox *, 2> m_monthList {}; // Combo1
-    std::array<QComboBox *, 2> m_dayList {}; // Combo3
-    std::array<QLabel *, 6> m_labels {}; // Label1: 0-2 start, 5-3 end
-    std::array<QRadioButton *, 2> m_headingOption {};
-    QLabel *m_defaultHeading; // Label2
-    QLineEdit *m_customHeading; // Text2
-    QPushButton *m_addButton;
+    std::array<DateFields, 2> m_dates;
+    QGroupBox *m_headingBox;
+    QRadioButton *m_defaultHeadingRadio;
+    QLabel *m_defaultHeadingLabel;
+    QRadioButton *m_customHeadingRadio;
+    QLineEdit *m_customHeadingEdit;
+    QPushButton *m_printButton;
     QPushButton *m_cancelButton;
 };

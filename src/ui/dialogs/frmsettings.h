@@ -3,12 +3,10 @@
 #include <QDialog>
 
 class Preferences;
-class QFrame;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QStackedLayout;
-class QTabBar;
+class QTabWidget;
 
 // Chooses the distance unit and the language. OK stores both and changes them for the whole
 // program at once; Cancel and the close box leave everything as it was.
@@ -20,21 +18,19 @@ public:
 
 private:
     void applyTexts();
-    void showPage(int tab);
     void saveAndClose();
 
     Preferences &m_preferences;
-    QTabBar *m_tabs;
-    QStackedLayout *m_pages;
-    QFrame *m_unitPage;
-    QFrame *m_languagePage;
-    QLabel *m_unitPrompt;
-    QLabel *m_unitNote;
-    QLabel *m_languagePrompt;
-    QRadioButton *m_km;
-    QRadioButton *m_otherUnit;
-    QRadioButton *m_english;
-    QRadioButton *m_swedish;
-    QPushButton *m_ok;
-    QPushButton *m_cancel;
+    QTabWidget *m_pageTabs;
+    QWidget *m_unitPage;
+    QWidget *m_languagePage;
+    QLabel *m_unitPromptLabel;
+    QLabel *m_unitNoteLabel;
+    QLabel *m_languagePromptLabel;
+    QRadioButton *m_kmRadio;
+    QRadioButton *m_otherUnitRadio;
+    QRadioButton *m_englishRadio;
+    QRadioButton *m_swedishRadio;
+    QPushButton *m_okButton;
+    QPushButton *m_cancelButton;
 };

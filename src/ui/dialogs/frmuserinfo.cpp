@@ -1,14 +1,13 @@
 #include "ui/dialogs/frmuserinfo.h"
 
 #include "core/preferences.h"
-#include "ui/dialogs/frmuserinfoframe.h"
-#include "ui/twips.h"
+#include "ui/namedwidget.h"
 #include "ui/uitext.h"
 
-#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,17 +15,9 @@
 
 namespace {
 
-QLineEdit *textBox(const QString &name, QWidget *parent)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    return box;
-}
-
 QLabel *caption(const QString &name, QWidget *buddy, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
+    auto *label = named<QLabel>(name, parent);
     label->setBuddy(buddy);
     return label;
 }
@@ -36,51 +27,53 @@ QLabel *caption(const QString &name, QWidget *buddy, QWidget *parent)
 frmUserinfo::frmUserinfo(Preferences &preferences, QWidget *parent)
     : QDialog(parent)
     , m_preferences(preferences)
-    , m_company(textBox(QStringLiteral("Text9"), this))
-    , m_firstName(textBox(QStringLiteral("Text1"), this))
-    , m_surname(textBox(QStringLiteral("Text2"), this))
-    , m_useNumber(new QCheckBox(this))
-    , m_number(textBox(QStringLiteral("Text3"), this))
-    , m_ok(new QPushButton(QStringLiteral("OK"), this))
-    , m_cancel(new QPushButton(this))
+    , m_companyEdit(named<QLineEdit>(QStringLiteral("companyEdit"), this))
+    , m_firstNameEdit(named<QLineEdit>(QStringLiteral("firstNameEdit"), this))
+    , m_surnameEdit(named<QLineEdit>(QStringLiteral("surnameEdit"), this))
+    , m_companyLabel(caption(QStringLiteral("companyLabel"), m_companyEdit, this))
+    , m_firstNameLabel(caption(QStringLiteral("firstNameLabel"), m_firstNameEdit, this))
+    , m_surnameLabel(caption(QStringLiteral("surnameLabel"), m_surnameEdit, this))
+    , m_numberGroup(named<QGroupBox>(QStringLiteral("numberGroup"), this))
+    , m_numberEdit(named<QLineEdit>(QStringLiteral("numberEdit"), m_numberGroup))
+    , m_okButton(named<QPushButton>(QStringLiteral("okButton"), this))
+    , m_cancelButton(named<QPushButton>(QStringLiteral("cancelButton"), this))
 {
     setObjectName(QStringLiteral("frmUserinfo"));
-    m_useNumber->setObjectName(QStringLiteral("Check1"));
-    m_number->setMaxLength(20);
-    m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
-    m_ok->setDefault(true);
+    // The group's check box says whether the number is used; unchecked, the group greys the
+    // number box, however the check changes (click, key, code or an assistive tool).
+    m_numberGroup->setCheckable(true);
+    m_numberEdit->setMaxLength(20);
+    m_okButton->setText(QStringLiteral("OK"));
+    m_okButton->setDefault(true);
 
     auto *form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    form->addRow(caption(QStringLiteral("Label1_0"), m_company, this), m_company);
-    form->addRow(caption(QStringLiteral("Label1_1"), m_firstName, this), m_firstName);
-    form->addRow(caption(QStringLiteral("Label2"), m_surname, this), m_surname);
+    form->addRow(m_companyLabel, m_companyEdit);
+    form->addRow(m_firstNameLabel, m_firstNameEdit);
+    form->addRow(m_surnameLabel, m_surnameEdit);
 
-    auto *frame = new frmUserinfoFrame(m_useNumber, this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    frame->contentLayout()->addWidget(m_number);
+    auto *numberLayout = new QVBoxLayout(m_numberGroup);
+    numberLayout->addWidget(m_numberEdit);
 
     auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(m_ok, QDialogButtonBox::AcceptRole);
-    buttons->addButton(m_cancel, QDialogButtonBox::RejectRole);
+    buttons->addButton(m_okButton, QDialogButtonBox::AcceptRole);
+    buttons->addButton(m_cancelButton, QDialogButtonBox::RejectRole);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(frame);
+    layout->addWidget(m_numberGroup);
     layout->addStretch();
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     // Wide enough for a full name and a 20-character number without scrolling.
-    m_company->setMinimumWidth(fontMetrics().averageCharWidth() * 32);
+    m_companyEdit->setMinimumWidth(fontMetrics().averageCharWidth() * 32);
 
     // Escape and the close box reject the dialog as Cancel does.
-    connect(m_ok, &QPushButton::clicked, this, &frmUserinfo::saveAndClose);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_useNumber, &QCheckBox::clicked, this, &frmUserinfo::applyNumberBoxRule);
+    connect(m_okButton, &QPushButton::clicked, this, &frmUserinfo::saveAndClose);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    for (QLineEdit *box : { m_company, m_firstName, m_surname, m_number })
+    for (QLineEdit *box : { m_companyEdit, m_firstNameEdit, m_surnameEdit, m_numberEdit })
         box->installEventFilter(this);
 
     applyTexts();
@@ -90,40 +83,31 @@ frmUserinfo::frmUserinfo(Preferences &preferences, QWidget *parent)
 void frmUserinfo::applyTexts()
 {
     setWindowTitle(uiText(m_preferences, TextId::EmployeeCaption));
-    findChild<QLabel *>(QStringLiteral("Label1_0"))->setText(uiText(m_preferences, TextId::EmployeeCompany));
-    findChild<QLabel *>(QStringLiteral("Label1_1"))->setText(uiText(m_preferences, TextId::EmployeeFirstName));
-    findChild<QLabel *>(QStringLiteral("Label2"))->setText(uiText(m_preferences, TextId::EmployeeSurname));
-    m_useNumber->setText(uiText(m_preferences, TextId::EmployeeUseNumber));
-    m_cancel->setText(uiText(m_preferences, TextId::EmployeeCancel));
-    m_useNumber->setMinimumWidth(
-        Twips::toPixels(m_preferences.language() == Language::English ? 2310 : 1950, m_useNumber->logicalDpiX()));
+    m_companyLabel->setText(uiText(m_preferences, TextId::EmployeeCompany));
+    m_firstNameLabel->setText(uiText(m_preferences, TextId::EmployeeFirstName));
+    m_surnameLabel->setText(uiText(m_preferences, TextId::EmployeeSurname));
+    m_numberGroup->setTitle(uiText(m_preferences, TextId::EmployeeUseNumber));
+    m_cancelButton->setText(uiText(m_preferences, TextId::EmployeeCancel));
 }
 
 void frmUserinfo::loadSettings()
 {
     const EmployeeDetails details = m_preferences.employee();
-    m_company->setText(details.company);
-    m_firstName->setText(details.firstName);
-    m_surname->setText(details.surname);
-    m_useNumber->setChecked(details.numberInUse);
-    applyNumberBoxRule();
-    m_number->setText(details.number);
-}
-
-// The number box is usable only while the check box is on; its text is kept either way.
-void frmUserinfo::applyNumberBoxRule()
-{
-    m_number->setEnabled(m_useNumber->isChecked());
+    m_companyEdit->setText(details.company);
+    m_firstNameEdit->setText(details.firstName);
+    m_surnameEdit->setText(details.surname);
+    m_numberGroup->setChecked(details.numberInUse);
+    m_numberEdit->setText(details.number);
 }
 
 void frmUserinfo::saveAndClose()
 {
     EmployeeDetails details;
-    details.company = m_company->text();
-    details.firstName = m_firstName->text();
-    details.surname = m_surname->text();
-    details.number = m_number->text();
-    details.numberInUse = m_useNumber->isChecked();
+    details.company = m_companyEdit->text();
+    details.firstName = m_firstNameEdit->text();
+    details.surname = m_surnameEdit->text();
+    details.number = m_numberEdit->text();
+    details.numberInUse = m_numberGroup->isChecked();
     m_preferences.setEmployee(details);
     accept();
 }

@@ -3,7 +3,8 @@
 #include <QDialog>
 
 class Preferences;
-class QCheckBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -21,15 +22,17 @@ protected:
 private:
     void applyTexts();
     void loadSettings();
-    void applyNumberBoxRule();
     void saveAndClose();
 
     Preferences &m_preferences;
-    QLineEdit *m_company;
-    QLineEdit *m_firstName;
-    QLineEdit *m_surname;
-    QCheckBox *m_useNumber;
-    QLineEdit *m_number;
-    QPushButton *m_ok;
-    QPushButton *m_cancel;
+    QLineEdit *m_companyEdit;
+    QLineEdit *m_firstNameEdit;
+    QLineEdit *m_surnameEdit;
+    QLabel *m_companyLabel;
+    QLabel *m_firstNameLabel;
+    QLabel *m_surnameLabel;
+    QGroupBox *m_numberGroup;
+    QLineEdit *m_numberEdit;
+    QPushButton *m_okButton;
+    QPushButton *m_cancelButton;
 };

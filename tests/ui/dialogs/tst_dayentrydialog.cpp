@@ -1,10 +1,11 @@
 #include "common/testsupport.h"
 #include "core/clock.h"
+#include "dialoginput.h"
 #include "journal/calendar.h"
 #include "journal/journal.h"
 #include "texts/catalogue.h"
 #include "ui/dialogs/dayentrydialog.h"
-#include "ui/dialogs/dayentryupdown.h"
+#include "ui/dialogs/yearspinbox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
 
 #include <cstdlib>
 #include <functional>
@@ -32,35 +32,6 @@ template <typename T> T *control(QWidget &dialog, const char *name)
     if (!widget)
         qFatal("control %s is missing", name);
     return widget;
-}
-
-QComboBox *dayList(QWidget &d)
-{
-    return control<QComboBox>(d, "Combo3");
-}
-QComboBox *monthList(QWidget &d)
-{
-    return control<QComboBox>(d, "Combo1");
-}
-QLineEdit *yearBox(QWidget &d)
-{
-    return control<QLineEdit>(d, "Text1");
-}
-QLineEdit *distanceBox(QWidget &d)
-{
-    return control<QLineEdit>(d, "Text3");
-}
-QPlainTextEdit *routeBox(QWidget &d)
-{
-    return control<QPlainTextEdit>(d, "Text2");
-}
-DayEntryUpDown *upDown(QWidget &d)
-{
-    return control<DayEntryUpDown>(d, "UpDown1");
-}
-void clickOk(QWidget &d)
-{
-    control<QPushButton>(d, "addButton")->click();
 }
 
 QStringList entries(const QComboBox *combo)
@@ -83,7 +54,7 @@ QStringList dayRange(int first, int last, const QList<int> &without = {})
 
 void selectDay(QWidget &d, const QString &day)
 {
-    dayList(d)->setCurrentIndex(dayList(d)->findText(day));
+    control<QComboBox>(d, "dayCombo")->setCurrentIndex(control<QComboBox>(d, "dayCombo")->findText(day));
 }
 
 // Every day of the journal by year and month, one line each, for comparing whole journals.
@@ -193,8 +164,10 @@ private slots:
     void editYearOutsideRange_data();
     void editYearOutsideRange();
 
-    void upDownSteps_data();
-    void upDownSteps();
+    void yearSpinSteps_data();
+    void yearSpinSteps();
+    void everyYearAndMonthChangeRefills_data();
+    void everyYearAndMonthChangeRefills();
 
 private:
     Journal m_journal;
@@ -238,24 +211,32 @@ void TestDayEntryDialog::texts()
 
     DayEntryDialog dialog(m_journal, mode, env.preferences());
     QCOMPARE(dialog.objectName(), mode == Mode::Add ? "frmAdd" : "frmEdit");
-    const QStringList shown { dialog.windowTitle(), control<QLabel>(dialog, "Label1_0")->text(),
-        control<QLabel>(dialog, "Label1_1")->text(), control<QLabel>(dialog, "Label1_2")->text(),
-        control<QLabel>(dialog, "Label3")->text(), control<QLabel>(dialog, "Label2")->text(),
+    const QStringList shown { dialog.windowTitle(), control<QLabel>(dialog, "yearLabel")->text(),
+        control<QLabel>(dialog, "monthLabel")->text(), control<QLabel>(dialog, "dayLabel")->text(),
+        control<QLabel>(dialog, "distanceLabel")->text(), control<QLabel>(dialog, "routeLabel")->text(),
         control<QPushButton>(dialog, "cancelButton")->text() };
     QCOMPARE(shown, expected);
 
-    auto *ok = control<QPushButton>(dialog, "addButton");
+    auto *ok = control<QPushButton>(dialog, "okButton");
     QCOMPARE(ok->text(), "OK");
     QVERIFY(ok->isDefault());
-    QCOMPARE(monthList(dialog)->count(), 12);
-    QCOMPARE(monthList(dialog)->itemText(0), firstMonth);
-    QVERIFY(yearBox(dialog)->isReadOnly());
-    QCOMPARE(yearBox(dialog)->text(), "2000");
-    QCOMPARE(upDown(dialog)->value(), 2000);
-    QCOMPARE(upDown(dialog)->minimum(), 1950);
-    QCOMPARE(upDown(dialog)->maximum(), 2100);
-    QVERIFY(distanceBox(dialog)->text().isEmpty());
-    QVERIFY(routeBox(dialog)->toPlainText().isEmpty());
+    QCOMPARE(control<QComboBox>(dialog, "monthCombo")->count(), 12);
+    QCOMPARE(control<QComboBox>(dialog, "monthCombo")->itemText(0), firstMonth);
+    auto *year = control<YearSpinBox>(dialog, "yearSpin");
+    QCOMPARE(year->text(), "2000");
+    QCOMPARE(year->value(), 2000);
+    QCOMPARE(year->minimum(), 1950);
+    QCOMPARE(year->maximum(), 2100);
+    QCOMPARE(year->singleStep(), 1);
+    // The year cannot be typed, nor pasted over.
+    QVERIFY(year->findChild<QLineEdit *>()->isReadOnly());
+    QTest::keyClick(year, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(year, QStringLiteral("1999"));
+    QTest::keyClick(year, Qt::Key_Return);
+    QCOMPARE(year->value(), 2000);
+    QCOMPARE(year->text(), "2000");
+    QVERIFY(control<QLineEdit>(dialog, "distanceEdit")->text().isEmpty());
+    QVERIFY(control<QPlainTextEdit>(dialog, "routeEdit")->toPlainText().isEmpty());
 }
 
 void TestDayEntryDialog::okChecks_data()
@@ -276,9 +257,9 @@ void TestDayEntryDialog::okChecks_data()
     };
 
     QTest::newRow("no day") << false << ""
-                            << "12" << noDay << 0.0 << "Combo3";
+                            << "12" << noDay << 0.0 << "dayCombo";
     QTest::newRow("no day before a bad distance") << false << ""
-                                                  << "abc" << noDay << 0.0 << "Combo3";
+                                                  << "abc" << noDay << 0.0 << "dayCombo";
     QTest::newRow("empty distance") << false << "5"
                                     << ""
                                     << "" << -2.0 << "";
@@ -298,46 +279,46 @@ void TestDayEntryDialog::okChecks_data()
                                     << "999.99"
                                     << "" << 999.99 << "";
     QTest::newRow("letters") << false << "5"
-                             << "abc" << notANumber << 0.0 << "Text3";
+                             << "abc" << notANumber << 0.0 << "distanceEdit";
     QTest::newRow("blanks only") << false << "5"
-                                 << "   " << notANumber << 0.0 << "Text3";
+                                 << "   " << notANumber << 0.0 << "distanceEdit";
     QTest::newRow("exponent") << false << "5"
-                              << "1e5" << notANumber << 0.0 << "Text3";
+                              << "1e5" << notANumber << 0.0 << "distanceEdit";
     QTest::newRow("grouping") << false << "5"
-                              << "1 000" << notANumber << 0.0 << "Text3";
+                              << "1 000" << notANumber << 0.0 << "distanceEdit";
     QTest::newRow("foreign separator") << false << "5"
-                                       << "1,5" << notANumber << 0.0 << "Text3";
+                                       << "1,5" << notANumber << 0.0 << "distanceEdit";
     QTest::newRow("two separators") << false << "5"
-                                    << "1.2.3" << notANumber << 0.0 << "Text3";
+                                    << "1.2.3" << notANumber << 0.0 << "distanceEdit";
     QTest::newRow("separator only") << false << "5"
-                                    << "." << notANumber << 0.0 << "Text3";
+                                    << "." << notANumber << 0.0 << "distanceEdit";
     QTest::newRow("negative") << false << "5"
-                              << "-5" << negative << 0.0 << "Text3";
+                              << "-5" << negative << 0.0 << "distanceEdit";
     QTest::newRow("long negative") << false << "5"
-                                   << "-1234567" << negative << 0.0 << "Text3";
+                                   << "-1234567" << negative << 0.0 << "distanceEdit";
     QTest::newRow("seven digits") << false << "5"
-                                  << "1234567" << tooLong(7) << 0.0 << "Text3";
+                                  << "1234567" << tooLong(7) << 0.0 << "distanceEdit";
     QTest::newRow("blanks counted") << false << "5"
-                                    << " 12345 " << tooLong(7) << 0.0 << "Text3";
+                                    << " 12345 " << tooLong(7) << 0.0 << "distanceEdit";
     QTest::newRow("long decimal") << false << "5"
-                                  << "12.34567" << tooLong(8) << 0.0 << "Text3";
+                                  << "12.34567" << tooLong(8) << 0.0 << "distanceEdit";
 
     QTest::newRow("Swedish decimal comma") << true << "5"
                                            << "12,5"
                                            << "" << 12.5 << "";
     QTest::newRow("Swedish point") << true << "5"
                                    << "12.5"
-                                   << "Endast heltal eller decimaltal." << 0.0 << "Text3";
+                                   << "Endast heltal eller decimaltal." << 0.0 << "distanceEdit";
     QTest::newRow("Swedish no day") << true << ""
                                     << ""
-                                    << "Du måste välja en dag." << 0.0 << "Combo3";
+                                    << "Du måste välja en dag." << 0.0 << "dayCombo";
     QTest::newRow("Swedish negative") << true << "5"
                                       << "-1"
-                                      << "Antal körda mil måste vara positivt." << 0.0 << "Text3";
+                                      << "Antal körda mil måste vara positivt." << 0.0 << "distanceEdit";
     QTest::newRow("Swedish too long") << true << "5"
                                       << "1234,56"
                                       << "Du kan endast ange antal körda mil med sex (6) tecken.\nDu har använt 7."
-                                      << 0.0 << "Text3";
+                                      << 0.0 << "distanceEdit";
 }
 
 void TestDayEntryDialog::okChecks()
@@ -361,13 +342,13 @@ void TestDayEntryDialog::okChecks()
     QVERIFY(runAdd(dialog, 2004, 3, [&] {
         if (!day.isEmpty())
             selectDay(dialog, day);
-        distanceBox(dialog)->setText(distance);
-        routeBox(dialog)->setPlainText(QStringLiteral("Home - office\nand back"));
-        clickOk(dialog);
+        control<QLineEdit>(dialog, "distanceEdit")->setText(distance);
+        control<QPlainTextEdit>(dialog, "routeEdit")->setPlainText(QStringLiteral("Home - office\nand back"));
+        control<QPushButton>(dialog, "okButton")->click();
         openAfterOk = dialog.isVisible();
         focusName = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
-        selected = distanceBox(dialog)->selectedText();
-        distanceAfter = distanceBox(dialog)->text();
+        selected = control<QLineEdit>(dialog, "distanceEdit")->selectedText();
+        distanceAfter = control<QLineEdit>(dialog, "distanceEdit")->text();
     }));
 
     if (message.isEmpty()) {
@@ -390,7 +371,7 @@ void TestDayEntryDialog::okChecks()
     QVERIFY(!m_journal.isChanged());
     QCOMPARE(focusName, focus);
     QCOMPARE(distanceAfter, distance);
-    if (focus == QLatin1String("Text3"))
+    if (focus == QLatin1String("distanceEdit"))
         QCOMPARE(selected, distance);
 }
 
@@ -418,9 +399,9 @@ void TestDayEntryDialog::cancelStoresNothing()
     DayEntryDialog dialog(m_journal, mode, env.preferences());
     auto act = [&] {
         selectDay(dialog, QStringLiteral("9"));
-        distanceBox(dialog)->setText(QStringLiteral("abc"));
-        clickOk(dialog); // a failed check first
-        distanceBox(dialog)->setText(QStringLiteral("15"));
+        control<QLineEdit>(dialog, "distanceEdit")->setText(QStringLiteral("abc"));
+        control<QPushButton>(dialog, "okButton")->click(); // a failed check first
+        control<QLineEdit>(dialog, "distanceEdit")->setText(QStringLiteral("15"));
         if (how == 0)
             control<QPushButton>(dialog, "cancelButton")->click();
         else if (how == 1)
@@ -463,10 +444,10 @@ void TestDayEntryDialog::addStartMonth()
 
     DayEntryDialog dialog(m_journal, Mode::Add, env.preferences());
     QVERIFY(runAdd(dialog, static_cast<qint16>(year), static_cast<qint16>(month), [] {}));
-    QCOMPARE(yearBox(dialog)->text(), shownYear);
-    QCOMPARE(upDown(dialog)->value(), shownYear.toInt());
+    QCOMPARE(control<YearSpinBox>(dialog, "yearSpin")->text(), shownYear);
+    QCOMPARE(control<YearSpinBox>(dialog, "yearSpin")->value(), shownYear.toInt());
     QCOMPARE(dialog.getMonth(), shownMonth);
-    QCOMPARE(dayList(dialog)->count(), Calendar::daysInMonth(shownYear.toInt(), shownMonth));
+    QCOMPARE(control<QComboBox>(dialog, "dayCombo")->count(), Calendar::daysInMonth(shownYear.toInt(), shownMonth));
 }
 
 void TestDayEntryDialog::addDayList_data()
@@ -500,8 +481,8 @@ void TestDayEntryDialog::addDayList()
 
     DayEntryDialog dialog(m_journal, Mode::Add, env.preferences());
     QVERIFY(runAdd(dialog, static_cast<qint16>(year), static_cast<qint16>(month), [] {}));
-    QCOMPARE(entries(dayList(dialog)), expected);
-    QCOMPARE(dayList(dialog)->currentIndex(), -1);
+    QCOMPARE(entries(control<QComboBox>(dialog, "dayCombo")), expected);
+    QCOMPARE(control<QComboBox>(dialog, "dayCombo")->currentIndex(), -1);
 }
 
 void TestDayEntryDialog::addFullMonthAsksForDay()
@@ -514,9 +495,9 @@ void TestDayEntryDialog::addFullMonthAsksForDay()
     DayEntryDialog dialog(m_journal, Mode::Add, env.preferences());
     QStringList listed;
     QVERIFY(runAdd(dialog, 2003, 4, [&] {
-        listed = entries(dayList(dialog));
-        distanceBox(dialog)->setText(QStringLiteral("5"));
-        clickOk(dialog);
+        listed = entries(control<QComboBox>(dialog, "dayCombo"));
+        control<QLineEdit>(dialog, "distanceEdit")->setText(QStringLiteral("5"));
+        control<QPushButton>(dialog, "okButton")->click();
     }));
     QCOMPARE(listed, QStringList());
     QCOMPARE(messages.texts(), QStringList { "You must choose a day." });
@@ -533,9 +514,9 @@ void TestDayEntryDialog::addStoresChosenValues()
     DayEntryDialog dialog(m_journal, Mode::Add, env.preferences());
     QVERIFY(runAdd(dialog, 2004, 3, [&] {
         selectDay(dialog, QStringLiteral("5"));
-        distanceBox(dialog)->setText(QStringLiteral("42"));
-        routeBox(dialog)->setPlainText(QStringLiteral("A-B\nB-A"));
-        clickOk(dialog);
+        control<QLineEdit>(dialog, "distanceEdit")->setText(QStringLiteral("42"));
+        control<QPlainTextEdit>(dialog, "routeEdit")->setPlainText(QStringLiteral("A-B\nB-A"));
+        control<QPushButton>(dialog, "okButton")->click();
     }));
     QVERIFY(dialog.hasChanged());
     QCOMPARE(dialog.getYear(), 2004);
@@ -558,19 +539,19 @@ void TestDayEntryDialog::addRefillsOnYearAndMonth()
     QStringList february2003;
     QString typed;
     QVERIFY(runAdd(dialog, 2004, 3, [&] {
-        distanceBox(dialog)->setText(QStringLiteral("7"));
-        in2004 = entries(dayList(dialog));
-        upDown(dialog)->upButton()->click();
-        in2005 = entries(dayList(dialog));
-        monthList(dialog)->setCurrentIndex(1);
-        february2005 = entries(dayList(dialog));
+        control<QLineEdit>(dialog, "distanceEdit")->setText(QStringLiteral("7"));
+        in2004 = entries(control<QComboBox>(dialog, "dayCombo"));
+        DialogInput::clickArrow(control<YearSpinBox>(dialog, "yearSpin"), 1);
+        in2005 = entries(control<QComboBox>(dialog, "dayCombo"));
+        control<QComboBox>(dialog, "monthCombo")->setCurrentIndex(1);
+        february2005 = entries(control<QComboBox>(dialog, "dayCombo"));
         // The arrow keys in the year box step the year as well.
-        QTest::keyClick(yearBox(dialog), Qt::Key_Down);
-        QTest::keyClick(yearBox(dialog), Qt::Key_Down);
-        february2003 = entries(dayList(dialog));
-        typed = distanceBox(dialog)->text();
+        QTest::keyClick(control<YearSpinBox>(dialog, "yearSpin"), Qt::Key_Down);
+        QTest::keyClick(control<YearSpinBox>(dialog, "yearSpin"), Qt::Key_Down);
+        february2003 = entries(control<QComboBox>(dialog, "dayCombo"));
+        typed = control<QLineEdit>(dialog, "distanceEdit")->text();
         selectDay(dialog, QStringLiteral("28"));
-        clickOk(dialog);
+        control<QPushButton>(dialog, "okButton")->click();
     }));
     QCOMPARE(in2004, dayRange(1, 31, { 5 }));
     QCOMPARE(in2005, dayRange(1, 31, { 10 }));
@@ -597,7 +578,7 @@ void TestDayEntryDialog::fullJournal()
     bool openAfterOk = false;
     QVERIFY(runAdd(add, 2004, 3, [&] {
         selectDay(add, QStringLiteral("5"));
-        clickOk(add);
+        control<QPushButton>(add, "okButton")->click();
         openAfterOk = add.isVisible();
     }));
     QVERIFY(openAfterOk);
@@ -610,8 +591,8 @@ void TestDayEntryDialog::fullJournal()
     messages.clear();
     DayEntryDialog edit(m_journal, Mode::Edit, env.preferences());
     QVERIFY(runEdit(edit, { 1990, 1, 1, 1, {} }, [&] {
-        upDown(edit)->upButton()->click();
-        clickOk(edit);
+        DialogInput::clickArrow(control<YearSpinBox>(edit, "yearSpin"), 1);
+        control<QPushButton>(edit, "okButton")->click();
     }));
     QCOMPARE(messages.texts(), QStringList());
     QVERIFY(edit.hasChanged());
@@ -646,13 +627,13 @@ void TestDayEntryDialog::editShowsDay()
     addDays(m_journal, { day });
 
     DayEntryDialog dialog(m_journal, Mode::Edit, env.preferences());
-    QVERIFY(runEdit(dialog, day, [&] { clickOk(dialog); }));
-    QCOMPARE(yearBox(dialog)->text(), "2004");
-    QCOMPARE(monthList(dialog)->currentIndex(), 2);
-    QCOMPARE(entries(dayList(dialog)), dayRange(1, 31));
-    QCOMPARE(dayList(dialog)->currentText(), "7");
-    QCOMPARE(distanceBox(dialog)->text(), shown);
-    QCOMPARE(routeBox(dialog)->toPlainText(), "A B\nB-C");
+    QVERIFY(runEdit(dialog, day, [&] { control<QPushButton>(dialog, "okButton")->click(); }));
+    QCOMPARE(control<YearSpinBox>(dialog, "yearSpin")->text(), "2004");
+    QCOMPARE(control<QComboBox>(dialog, "monthCombo")->currentIndex(), 2);
+    QCOMPARE(entries(control<QComboBox>(dialog, "dayCombo")), dayRange(1, 31));
+    QCOMPARE(control<QComboBox>(dialog, "dayCombo")->currentText(), "7");
+    QCOMPARE(control<QLineEdit>(dialog, "distanceEdit")->text(), shown);
+    QCOMPARE(control<QPlainTextEdit>(dialog, "routeEdit")->toPlainText(), "A B\nB-C");
     // OK without a change stores what was there.
     QCOMPARE(messages.texts(), QStringList());
     QCOMPARE(m_journal.day(2004, 3, 7), day);
@@ -669,9 +650,9 @@ void TestDayEntryDialog::editUnchangedDateUpdates()
 
     DayEntryDialog dialog(m_journal, Mode::Edit, env.preferences());
     QVERIFY(runEdit(dialog, { 2004, 3, 7, 12, QStringLiteral("A-B") }, [&] {
-        distanceBox(dialog)->setText(QStringLiteral("13"));
-        routeBox(dialog)->setPlainText(QStringLiteral("A-C"));
-        clickOk(dialog);
+        control<QLineEdit>(dialog, "distanceEdit")->setText(QStringLiteral("13"));
+        control<QPlainTextEdit>(dialog, "routeEdit")->setPlainText(QStringLiteral("A-C"));
+        control<QPushButton>(dialog, "okButton")->click();
     }));
     QCOMPARE(messages.texts(), QStringList());
     QVERIFY(dialog.hasChanged());
@@ -692,10 +673,10 @@ void TestDayEntryDialog::editMovesDay()
 
     DayEntryDialog dialog(m_journal, Mode::Edit, env.preferences());
     QVERIFY(runEdit(dialog, { 2004, 3, 7, 12, QStringLiteral("A-B") }, [&] {
-        monthList(dialog)->setCurrentIndex(0);
+        control<QComboBox>(dialog, "monthCombo")->setCurrentIndex(0);
         selectDay(dialog, QStringLiteral("15"));
-        distanceBox(dialog)->setText(QStringLiteral("20"));
-        clickOk(dialog);
+        control<QLineEdit>(dialog, "distanceEdit")->setText(QStringLiteral("20"));
+        control<QPushButton>(dialog, "okButton")->click();
     }));
     QCOMPARE(messages.texts(), QStringList());
     QVERIFY(dialog.hasChanged());
@@ -705,8 +686,8 @@ void TestDayEntryDialog::editMovesDay()
     // Across a year, by the up-down.
     DayEntryDialog again(m_journal, Mode::Edit, env.preferences());
     QVERIFY(runEdit(again, { 2004, 1, 15, 20, QStringLiteral("A-B") }, [&] {
-        upDown(again)->downButton()->click();
-        clickOk(again);
+        DialogInput::clickArrow(control<YearSpinBox>(again, "yearSpin"), -1);
+        control<QPushButton>(again, "okButton")->click();
     }));
     QCOMPARE(storeLines(m_journal), (QStringList { "2004-2-1 5 ", "2003-12-24 3 ", "2003-1-15 20 A-B" }));
 }
@@ -726,23 +707,23 @@ void TestDayEntryDialog::editRefusesBadDate_data()
     const JournalDay march { 2003, 3, 31, 12, {} };
 
     QTest::newRow("31 April") << april << 0 << "31"
-                              << "12" << notInMonth << "Combo3";
+                              << "12" << notInMonth << "dayCombo";
     QTest::newRow("31 March to April") << march << 4 << ""
-                                       << "12" << notInMonth << "Combo3";
+                                       << "12" << notInMonth << "dayCombo";
     QTest::newRow("29 February, common year") << march << 2 << "29"
-                                              << "12" << notInMonth << "Combo3";
+                                              << "12" << notInMonth << "dayCombo";
     QTest::newRow("29 February, leap year") << JournalDay { 2004, 3, 31, 12, {} } << 2 << "29"
                                             << "12"
                                             << ""
                                             << "";
     QTest::newRow("date of another day") << april << 0 << "10"
-                                         << "12" << taken << "Combo3";
+                                         << "12" << taken << "dayCombo";
     QTest::newRow("date checked before distance") << april << 0 << "10"
-                                                  << "abc" << taken << "Combo3";
+                                                  << "abc" << taken << "dayCombo";
     QTest::newRow("free date, bad distance") << april << 0 << "11"
                                              << "abc"
                                              << "Only integers and decimal numbers."
-                                             << "Text3";
+                                             << "distanceEdit";
     QTest::newRow("stored 31 April, unchanged") << JournalDay { 2003, 4, 31, 12, {} } << 0 << ""
                                                 << "12"
                                                 << ""
@@ -754,9 +735,9 @@ void TestDayEntryDialog::editRefusesBadDate_data()
     QTest::newRow("stored day 0") << JournalDay { 2003, 4, 0, 12, {} } << 0 << ""
                                   << "12"
                                   << "You must choose a day."
-                                  << "Combo3";
+                                  << "dayCombo";
     QTest::newRow("stored month 13") << JournalDay { 2003, 13, 5, 12, {} } << 0 << ""
-                                     << "12" << notInMonth << "Combo1";
+                                     << "12" << notInMonth << "monthCombo";
 }
 
 void TestDayEntryDialog::editRefusesBadDate()
@@ -777,11 +758,11 @@ void TestDayEntryDialog::editRefusesBadDate()
     QString focusName;
     QVERIFY(runEdit(dialog, day, [&] {
         if (month > 0)
-            monthList(dialog)->setCurrentIndex(month - 1);
+            control<QComboBox>(dialog, "monthCombo")->setCurrentIndex(month - 1);
         if (!chosenDay.isEmpty())
             selectDay(dialog, chosenDay);
-        distanceBox(dialog)->setText(distance);
-        clickOk(dialog);
+        control<QLineEdit>(dialog, "distanceEdit")->setText(distance);
+        control<QPushButton>(dialog, "okButton")->click();
         openAfterOk = dialog.isVisible();
         focusName = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
     }));
@@ -814,13 +795,13 @@ void TestDayEntryDialog::editRefillKeepsOldDay()
     QString yearAfterStep;
     QVERIFY(runEdit(dialog, day, [&] {
         selectDay(dialog, QStringLiteral("20"));
-        monthList(dialog)->setCurrentIndex(1);
-        afterMonth = entries(dayList(dialog));
-        selectedAfterMonth = dayList(dialog)->currentText();
+        control<QComboBox>(dialog, "monthCombo")->setCurrentIndex(1);
+        afterMonth = entries(control<QComboBox>(dialog, "dayCombo"));
+        selectedAfterMonth = control<QComboBox>(dialog, "dayCombo")->currentText();
         selectDay(dialog, QStringLiteral("20"));
-        upDown(dialog)->upButton()->click();
-        yearAfterStep = yearBox(dialog)->text();
-        selectedAfterYear = dayList(dialog)->currentText();
+        DialogInput::clickArrow(control<YearSpinBox>(dialog, "yearSpin"), 1);
+        yearAfterStep = control<YearSpinBox>(dialog, "yearSpin")->text();
+        selectedAfterYear = control<QComboBox>(dialog, "dayCombo")->currentText();
     }));
     // The list keeps every day number, even in February, and comes back to the old day.
     QCOMPARE(afterMonth, dayRange(1, 31));
@@ -861,10 +842,9 @@ void TestDayEntryDialog::editYearOutsideRange()
     DayEntryDialog dialog(m_journal, Mode::Edit, env.preferences());
     QString shown;
     QVERIFY(runEdit(dialog, day, [&] {
-        shown = yearBox(dialog)->text();
-        for (int i = 0; i < std::abs(steps); ++i)
-            (steps > 0 ? upDown(dialog)->upButton() : upDown(dialog)->downButton())->click();
-        clickOk(dialog);
+        shown = control<YearSpinBox>(dialog, "yearSpin")->text();
+        DialogInput::clickArrow(control<YearSpinBox>(dialog, "yearSpin"), steps);
+        control<QPushButton>(dialog, "okButton")->click();
     }));
     QCOMPARE(shown, QString::number(year));
     QCOMPARE(messages.texts(), QStringList());
@@ -872,7 +852,7 @@ void TestDayEntryDialog::editYearOutsideRange()
     QCOMPARE(storeLines(m_journal), QStringList { QStringLiteral("%1-5-3 12 A-B").arg(stored) });
 }
 
-void TestDayEntryDialog::upDownSteps_data()
+void TestDayEntryDialog::yearSpinSteps_data()
 {
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("steps");
@@ -887,12 +867,13 @@ void TestDayEntryDialog::upDownSteps_data()
     QTest::newRow("down to the bottom") << 1951 << -1 << 1950 << true << false;
     QTest::newRow("below the range, up") << 1920 << 1 << 1950 << true << false;
     QTest::newRow("below the range, down") << 1920 << -1 << 1920 << true << false;
+    QTest::newRow("below the range, ten up") << 1920 << 40 << 1960 << true << true;
     QTest::newRow("far below, up") << -32768 << 1 << 1950 << true << false;
     QTest::newRow("above the range, down") << 2150 << -1 << 2100 << false << true;
     QTest::newRow("above the range, up") << 2150 << 1 << 2150 << false << true;
 }
 
-void TestDayEntryDialog::upDownSteps()
+void TestDayEntryDialog::yearSpinSteps()
 {
     QFETCH(int, start);
     QFETCH(int, steps);
@@ -900,16 +881,78 @@ void TestDayEntryDialog::upDownSteps()
     QFETCH(bool, upEnabled);
     QFETCH(bool, downEnabled);
 
-    DayEntryUpDown upDown;
-    upDown.setRange(1950, 2100);
-    upDown.setValue(start);
-    QCOMPARE(upDown.value(), start);
-    QSignalSpy changes(&upDown, &DayEntryUpDown::valueChanged);
-    upDown.stepBy(steps);
-    QCOMPARE(upDown.value(), expected);
+    // Shows which arrows the spin box offers.
+    struct Probe : YearSpinBox {
+        using YearSpinBox::stepEnabled;
+    } year;
+    year.showYear(start);
+    QCOMPARE(year.value(), start);
+    QSignalSpy changes(&year, &QSpinBox::valueChanged);
+    year.stepBy(steps);
+    QCOMPARE(year.value(), expected);
     QCOMPARE(changes.size(), expected == start ? 0 : 1);
-    QCOMPARE(upDown.upButton()->isEnabled(), upEnabled);
-    QCOMPARE(upDown.downButton()->isEnabled(), downEnabled);
+    QCOMPARE(year.stepEnabled().testFlag(QAbstractSpinBox::StepUpEnabled), upEnabled);
+    QCOMPARE(year.stepEnabled().testFlag(QAbstractSpinBox::StepDownEnabled), downEnabled);
+    // Once inside, the year stays inside.
+    if (expected != start) {
+        QCOMPARE(year.minimum(), 1950);
+        QCOMPARE(year.maximum(), 2100);
+    }
+}
+
+void TestDayEntryDialog::everyYearAndMonthChangeRefills_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QStringList>("days");
+
+    const QStringList march2005 = dayRange(1, 31, { 10 });
+    QTest::newRow("up arrow") << "arrow" << 2005 << 3 << march2005;
+    QTest::newRow("Up key") << "up key" << 2005 << 3 << march2005;
+    QTest::newRow("Page Up key") << "page up key" << 2014 << 3 << dayRange(1, 31, { 20 });
+    QTest::newRow("wheel over the year") << "year wheel" << 2005 << 3 << march2005;
+    QTest::newRow("year set by code") << "year code" << 2014 << 3 << dayRange(1, 31, { 20 });
+    QTest::newRow("Down key in the month list") << "month key" << 2004 << 4 << dayRange(1, 30, { 4 });
+    QTest::newRow("wheel over the month list") << "month wheel" << 2004 << 4 << dayRange(1, 30, { 4 });
+}
+
+void TestDayEntryDialog::everyYearAndMonthChangeRefills()
+{
+    QFETCH(QString, how);
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(QStringList, days);
+    TestEnvironment env;
+    MessageRecorder messages;
+    addDays(m_journal, { { 2005, 3, 10, 1, {} }, { 2014, 3, 20, 1, {} }, { 2004, 4, 4, 1, {} }, { 2004, 3, 5, 1, {} } });
+
+    DayEntryDialog dialog(m_journal, Mode::Add, env.preferences());
+    QStringList listed;
+    QVERIFY(runAdd(dialog, 2004, 3, [&] {
+        auto *yearSpin = control<YearSpinBox>(dialog, "yearSpin");
+        auto *monthCombo = control<QComboBox>(dialog, "monthCombo");
+        if (how == u"arrow")
+            DialogInput::clickArrow(yearSpin, 1);
+        else if (how == u"up key")
+            QTest::keyClick(yearSpin, Qt::Key_Up);
+        else if (how == u"page up key")
+            QTest::keyClick(yearSpin, Qt::Key_PageUp);
+        else if (how == u"year wheel")
+            DialogInput::turnWheel(yearSpin, 1);
+        else if (how == u"year code")
+            yearSpin->setValue(2014);
+        else if (how == u"month key")
+            QTest::keyClick(monthCombo, Qt::Key_Down);
+        else if (how == u"month wheel")
+            DialogInput::turnWheel(monthCombo, -1);
+        listed = entries(control<QComboBox>(dialog, "dayCombo"));
+        selectDay(dialog, days.constFirst());
+        control<QPushButton>(dialog, "okButton")->click();
+    }));
+    QCOMPARE(listed, days);
+    QCOMPARE(std::make_tuple(int { dialog.getYear() }, int { dialog.getMonth() }), std::make_tuple(year, month));
+    QCOMPARE(m_journal.day(static_cast<qint16>(year), static_cast<qint16>(month), 1).value_or(JournalDay {}).distance, noDistance);
 }
 
 QTEST_MAIN(TestDayEntryDialog)

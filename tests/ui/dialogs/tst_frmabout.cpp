@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -20,7 +21,13 @@ template <typename T> T *child(const QWidget &dialog, const char *name)
 
 QLabel *link(const QWidget &dialog)
 {
-    return child<QLabel>(dialog, "Label3");
+    return child<QLabel>(dialog, "linkLabel");
+}
+
+// The link as the screen shows it.
+QImage picture(QWidget *widget)
+{
+    return widget->grab().toImage();
 }
 
 QString failureText()
@@ -52,6 +59,7 @@ private slots:
     void linkOpensProductPage();
     void linkFailureShowsAddress();
     void desktopFailureShowsAddress();
+    void linkReachedByKeyboard();
     void underlineLeavesOnlyOverBackground();
 };
 
@@ -81,7 +89,7 @@ void TestFrmAbout::showsTheBuildsVersion()
     const QStringList parts = QStringLiteral(RV_PROJECT_VERSION).split(u'.');
     QCOMPARE(parts.size(), 3);
     frmAbout dialog(env.preferences());
-    QCOMPARE(child<QLabel>(dialog, "MinVersion")->text(),
+    QCOMPARE(child<QLabel>(dialog, "versionLabel")->text(),
         QStringLiteral("Version %1.%2\nBuild #%3").arg(parts[0].toInt()).arg(parts[1].toInt()).arg(parts[2].toInt()));
 }
 
@@ -89,24 +97,28 @@ void TestFrmAbout::contents()
 {
     TestEnvironment env;
     frmAbout dialog(env.preferences());
-    QCOMPARE(child<QLabel>(dialog, "Label2")->text(), QStringLiteral("Rallo Vimsa"));
-    QCOMPARE(child<QLabel>(dialog, "Label4")->text(), AppInfo::fullProductName());
-    QVERIFY(!child<QLabel>(dialog, "lblDescription")->text().isEmpty());
-    QCOMPARE(link(dialog)->text(), AppInfo::makerHomeAddress());
+    QCOMPARE(child<QLabel>(dialog, "titleLabel")->text(), QStringLiteral("Rallo Vimsa"));
+    QCOMPARE(child<QLabel>(dialog, "productNameLabel")->text(), AppInfo::fullProductName());
+    QVERIFY(!child<QLabel>(dialog, "descriptionLabel")->text().isEmpty());
+    // The maker's address, as a link to the product's page.
+    QTextDocument shown;
+    shown.setHtml(link(dialog)->text());
+    QCOMPARE(shown.toPlainText(), AppInfo::makerHomeAddress());
+    QVERIFY(link(dialog)->text().contains(QStringLiteral("href=\"%1\"").arg(AppInfo::productPageAddress())));
     QCOMPARE(link(dialog)->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(child<QPushButton>(dialog, "cmdOK")->text(), QStringLiteral("OK"));
-    for (const char *name : { "Image1_0", "Image1_1" }) {
+    QCOMPARE(child<QPushButton>(dialog, "okButton")->text(), QStringLiteral("OK"));
+    for (const char *name : { "leftIconLabel", "rightIconLabel" }) {
         const QPixmap picture = child<QLabel>(dialog, name)->pixmap();
         QVERIFY2(!picture.isNull(), name);
         QCOMPARE(picture.size(), QSize(32, 32));
     }
     // The program's window icon comes from the same resources.
     QCOMPARE(QPixmap(QStringLiteral(":/icons/rallo-vimsa.png")).size(), QSize(256, 256));
-    const QFont title = child<QLabel>(dialog, "Label2")->font();
+    const QFont title = child<QLabel>(dialog, "titleLabel")->font();
     QVERIFY(title.bold());
     QCOMPARE(title.pointSizeF(), 20.25);
     QCOMPARE(link(dialog)->font().pointSizeF(), 8.25);
-    QCOMPARE(child<QLabel>(dialog, "MinVersion")->font().pointSizeF(), 6.75);
+    QCOMPARE(child<QLabel>(dialog, "versionLabel")->font().pointSizeF(), 6.75);
 }
 
 void TestFrmAbout::titleFollowsLanguageOnActivation()
@@ -141,7 +153,7 @@ void TestFrmAbout::okEnterAndEscapeClose()
     frmAbout dialog(env.preferences());
     dialog.show();
     if (key == 0)
-        QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(dialog, "okButton"), Qt::LeftButton);
     else
         QTest::keyClick(&dialog, Qt::Key(key));
     QVERIFY(!dialog.isVisible());
@@ -195,6 +207,47 @@ void TestFrmAbout::desktopFailureShowsAddress()
     QCOMPARE(messages.texts(), QStringList { failureText() });
 }
 
+void TestFrmAbout::linkReachedByKeyboard()
+{
+    TestEnvironment env;
+    MessageRecorder messages;
+    HandlerGuard guard;
+    QStringList opened;
+    WebOpener::setHandler([&opened](const QString &address) {
+        opened.append(address);
+        return true;
+    });
+    frmAbout dialog(env.preferences());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+    // Tab from OK reaches the link; Enter there opens the page and leaves the box open.
+    QWidget *focus = QApplication::focusWidget();
+    QCOMPARE(focus, child<QPushButton>(dialog, "okButton"));
+    for (int i = 0; i < 4 && focus != link(dialog); ++i) {
+        QTest::keyClick(focus, Qt::Key_Tab);
+        focus = QApplication::focusWidget();
+    }
+    QCOMPARE(focus, link(dialog));
+    QTest::keyClick(focus, Qt::Key_Return);
+    QCOMPARE(opened, QStringList { AppInfo::productPageAddress() });
+    QVERIFY(dialog.isVisible());
+
+    // Tab and Shift+Tab leave it again.
+    QTest::keyClick(focus, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != link(dialog));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), link(dialog));
+    QTest::keyClick(link(dialog), Qt::Key_Backtab);
+    QVERIFY(QApplication::focusWidget() != link(dialog));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), link(dialog));
+    // The underline that the pointer brings does not take the link's focus away.
+    QTest::mouseMove(dialog.windowHandle(), link(dialog)->mapTo(&dialog, link(dialog)->rect().center()));
+    QTest::keyClick(link(dialog), Qt::Key_Enter);
+    QCOMPARE(opened.size(), 2);
+}
+
 void TestFrmAbout::underlineLeavesOnlyOverBackground()
 {
     TestEnvironment env;
@@ -202,25 +255,29 @@ void TestFrmAbout::underlineLeavesOnlyOverBackground()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QLabel *label = link(dialog);
-    QVERIFY(!label->font().underline());
+    const QImage plain = picture(label);
+    const QPoint background(2, 2);
+    QCOMPARE(dialog.childAt(background), nullptr);
 
-    // Moves go through the window, which hands them to the widget under the pointer.
+    // Moves go through the window, which hands them to the widget under the pointer. The first
+    // starts away from where an earlier test may have left the pointer.
     QWindow *window = dialog.windowHandle();
     const auto moveOver
         = [&dialog, window](QWidget *widget, QPoint at) { QTest::mouseMove(window, widget->mapTo(&dialog, at)); };
+    moveOver(&dialog, background);
+    QCOMPARE(picture(label), plain);
     moveOver(label, label->rect().center());
-    QVERIFY(label->font().underline());
+    const QImage underlined = picture(label);
+    QVERIFY(underlined != plain);
 
     // Another label is not the background: the underline stays.
-    QLabel *title = child<QLabel>(dialog, "Label2");
+    QLabel *title = child<QLabel>(dialog, "titleLabel");
     moveOver(title, title->rect().center());
-    QVERIFY(label->font().underline());
+    QCOMPARE(picture(label), underlined);
 
     // The window's own margin is.
-    const QPoint background(2, 2);
-    QCOMPARE(dialog.childAt(background), nullptr);
     moveOver(&dialog, background);
-    QVERIFY(!label->font().underline());
+    QCOMPARE(picture(label), plain);
 }
 
 QTEST_MAIN(TestFrmAbout)

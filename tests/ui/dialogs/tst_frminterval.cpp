@@ -1,14 +1,17 @@
 // The print interval dialog: presets, refills, the heading settings, the range check, and the
 // journal printed through the printer dialog's path into a PDF file.
 #include "common/testsupport.h"
+#include "dialoginput.h"
 
 #include "core/clock.h"
 #include "core/settingsstore.h"
 #include "journal/calendar.h"
 #include "journal/journal.h"
 #include "journal/numberformat.h"
+#include "ui/dialogs/datecombos.h"
 #include "ui/dialogs/frminterval.h"
 #include "ui/dialogs/printerdialog.h"
+#include "ui/dialogs/yearspinbox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,7 +24,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,56 +41,36 @@ template <typename T> T *child(const QWidget &parent, const QString &name)
     return widget;
 }
 
-QString indexed(const char *name, int index)
+// The two dates' fields are named with these prefixes.
+const std::array<QString, 2> dates { QStringLiteral("start"), QStringLiteral("end") };
+constexpr int startFields = 0;
+constexpr int endFields = 1;
+
+QComboBox *monthCombo(const QWidget &dialog, int date)
 {
-    return QString::fromLatin1(name) + u'_' + QString::number(index);
+    return child<QComboBox>(dialog, dates.at(date) + QStringLiteral("MonthCombo"));
+}
+QComboBox *dayCombo(const QWidget &dialog, int date)
+{
+    return child<QComboBox>(dialog, dates.at(date) + QStringLiteral("DayCombo"));
+}
+YearSpinBox *yearSpin(const QWidget &dialog, int date)
+{
+    return child<YearSpinBox>(dialog, dates.at(date) + QStringLiteral("YearSpin"));
 }
 
-QComboBox *monthList(const QWidget &dialog, int group)
+// The date that one pair of fields shows: the year as shown, month and day as list positions plus one.
+QDate shownDate(const QWidget &dialog, int date)
 {
-    return child<QComboBox>(dialog, indexed("Combo1", group));
-}
-QComboBox *dayList(const QWidget &dialog, int group)
-{
-    return child<QComboBox>(dialog, indexed("Combo3", group));
-}
-QSpinBox *upDown(const QWidget &dialog, int group)
-{
-    return child<QSpinBox>(dialog, indexed("UpDown1", group));
-}
-QLineEdit *yearBox(const QWidget &dialog, int group)
-{
-    return child<QLineEdit>(dialog, indexed("Text1", group));
-}
-QLabel *defaultHeading(const QWidget &dialog)
-{
-    return child<QLabel>(dialog, QStringLiteral("Label2"));
-}
-QLineEdit *customHeading(const QWidget &dialog)
-{
-    return child<QLineEdit>(dialog, QStringLiteral("Text2"));
-}
-QRadioButton *option(const QWidget &dialog, int index)
-{
-    return child<QRadioButton>(dialog, indexed("Option1", index));
-}
-QPushButton *button(const QWidget &dialog, const char *name)
-{
-    return child<QPushButton>(dialog, QString::fromLatin1(name));
+    return QDate(yearSpin(dialog, date)->text().toInt(), monthCombo(dialog, date)->currentIndex() + 1,
+        dayCombo(dialog, date)->currentIndex() + 1);
 }
 
-// The date a group shows: year box, month and day as list positions plus one.
-QDate shownDate(const QWidget &dialog, int group)
+void choose(const QWidget &dialog, int date, const QDate &value)
 {
-    return QDate(yearBox(dialog, group)->text().toInt(), monthList(dialog, group)->currentIndex() + 1,
-        dayList(dialog, group)->currentIndex() + 1);
-}
-
-void choose(const QWidget &dialog, int group, const QDate &date)
-{
-    upDown(dialog, group)->setValue(date.year());
-    monthList(dialog, group)->setCurrentIndex(date.month() - 1);
-    dayList(dialog, group)->setCurrentIndex(date.day() - 1);
+    yearSpin(dialog, date)->setValue(value.year());
+    monthCombo(dialog, date)->setCurrentIndex(value.month() - 1);
+    dayCombo(dialog, date)->setCurrentIndex(value.day() - 1);
 }
 
 QString printSetting(const char *key)
@@ -180,6 +162,9 @@ private slots:
     void headingSettingsAtOpening_data();
     void headingSettingsAtOpening();
     void refillsKeepOrClampTheDay();
+    void everyChangeRefreshes_data();
+    void everyChangeRefreshes();
+    void dayAndMonthLists();
     void rangeMessage();
     void settingsWrittenAndPrinterDialogCancelled_data();
     void settingsWrittenAndPrinterDialogCancelled();
@@ -201,28 +186,31 @@ void tst_frmInterval::controls()
     Journal journal;
     frmInterval dialog(journal, env.preferences());
 
-    for (const char *name : { "Frame1", "Frame2", "Frame3" })
+    dialog.show();
+    for (const char *name : { "startDateBox", "endDateBox", "headingBox" })
         child<QGroupBox>(dialog, QString::fromLatin1(name));
-    for (int i = 0; i < 6; ++i)
-        child<QLabel>(dialog, indexed("Label1", i));
-    for (int group = 0; group < 2; ++group) {
-        // The year moves only with the up-down control, between 1950 and 2100.
-        QVERIFY(yearBox(dialog, group)->isReadOnly());
-        QCOMPARE(upDown(dialog, group)->minimum(), 1950);
-        QCOMPARE(upDown(dialog, group)->maximum(), 2100);
-        QCOMPARE(upDown(dialog, group)->singleStep(), 1);
-        QVERIFY(!upDown(dialog, group)->wrapping());
-        upDown(dialog, group)->stepBy(500);
-        QCOMPARE(yearBox(dialog, group)->text(), QStringLiteral("2100"));
-        QVERIFY(!monthList(dialog, group)->isEditable());
-        QVERIFY(!dayList(dialog, group)->isEditable());
+    for (const int date : { startFields, endFields }) {
+        // The year moves only by its arrows, keys and wheel, between 1950 and 2100; it cannot be typed.
+        YearSpinBox *year = yearSpin(dialog, date);
+        QCOMPARE(year->minimum(), 1950);
+        QCOMPARE(year->maximum(), 2100);
+        QCOMPARE(year->singleStep(), 1);
+        QVERIFY(!year->wrapping());
+        QVERIFY(year->findChild<QLineEdit *>()->isReadOnly());
+        const QString before = year->text();
+        QTest::keyClicks(year, QStringLiteral("1999"));
+        QCOMPARE(year->text(), before);
+        year->stepBy(500);
+        QCOMPARE(year->text(), QStringLiteral("2100"));
+        QVERIFY(!monthCombo(dialog, date)->isEditable());
+        QVERIFY(!dayCombo(dialog, date)->isEditable());
     }
-    for (int i = 0; i < 2; ++i)
-        QVERIFY(option(dialog, i)->text().isEmpty());
-    QVERIFY(!customHeading(dialog)->isReadOnly());
-    for (const char *name : { "addButton", "cancelButton" }) {
-        QVERIFY(!button(dialog, name)->autoDefault());
-        QVERIFY(!button(dialog, name)->isDefault());
+    for (const char *name : { "defaultHeadingRadio", "customHeadingRadio" })
+        QVERIFY(child<QRadioButton>(dialog, QString::fromLatin1(name))->text().isEmpty());
+    QVERIFY(!child<QLineEdit>(dialog, QStringLiteral("customHeadingEdit"))->isReadOnly());
+    for (const char *name : { "printButton", "cancelButton" }) {
+        QVERIFY(!child<QPushButton>(dialog, QString::fromLatin1(name))->autoDefault());
+        QVERIFY(!child<QPushButton>(dialog, QString::fromLatin1(name))->isDefault());
     }
 }
 
@@ -267,18 +255,20 @@ void tst_frmInterval::texts()
     frmInterval dialog(journal, env.preferences());
 
     QStringList shown { dialog.windowTitle() };
-    for (const char *frame : { "Frame1", "Frame2", "Frame3" })
-        shown.append(child<QGroupBox>(dialog, QString::fromLatin1(frame))->title());
-    for (int i = 0; i < 6; ++i)
-        shown.append(child<QLabel>(dialog, indexed("Label1", i))->text());
-    shown << button(dialog, "addButton")->text() << button(dialog, "cancelButton")->text();
+    for (const char *box : { "startDateBox", "endDateBox", "headingBox" })
+        shown.append(child<QGroupBox>(dialog, QString::fromLatin1(box))->title());
+    for (const char *label :
+        { "startYearLabel", "startMonthLabel", "startDayLabel", "endDayLabel", "endMonthLabel", "endYearLabel" })
+        shown.append(child<QLabel>(dialog, QString::fromLatin1(label))->text());
+    shown << child<QPushButton>(dialog, QStringLiteral("printButton"))->text()
+          << child<QPushButton>(dialog, QStringLiteral("cancelButton"))->text();
     QCOMPARE(shown, captions);
 
-    for (int group = 0; group < 2; ++group) {
-        QCOMPARE(monthList(dialog, group)->count(), 12);
-        QCOMPARE(monthList(dialog, group)->itemText(0), january);
+    for (const int date : { startFields, endFields }) {
+        QCOMPARE(monthCombo(dialog, date)->count(), 12);
+        QCOMPARE(monthCombo(dialog, date)->itemText(0), january);
     }
-    QCOMPARE(defaultHeading(dialog)->text(), heading);
+    QCOMPARE(child<QLabel>(dialog, QStringLiteral("defaultHeadingLabel"))->text(), heading);
     QCOMPARE(dialog.defaultHeading(), heading);
 }
 
@@ -289,27 +279,28 @@ void tst_frmInterval::tabOrderFromCancel()
     frmInterval dialog(journal, env.preferences());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    QCOMPARE(QApplication::focusWidget(), button(dialog, "cancelButton"));
+    QCOMPARE(QApplication::focusWidget(), child<QPushButton>(dialog, QStringLiteral("cancelButton")));
 
-    const QStringList expected { "cancelButton", "Text1_0", "UpDown1_0", "Combo1_0", "Combo3_0", "Text1_1", "UpDown1_1",
-        "Combo1_1", "Combo3_1", "Option1_0", "Option1_1", "Text2", "addButton" };
+    const QStringList expected { "cancelButton", "startYearSpin", "startMonthCombo", "startDayCombo", "endYearSpin",
+        "endMonthCombo", "endDayCombo", "defaultHeadingRadio", "customHeadingRadio", "customHeadingEdit",
+        "printButton" };
     QStringList chain;
-    QWidget *widget = button(dialog, "cancelButton");
+    QWidget *widget = child<QPushButton>(dialog, QStringLiteral("cancelButton"));
     do {
         if (expected.contains(widget->objectName()))
             chain.append(widget->objectName());
         widget = widget->nextInFocusChain();
-    } while (widget != button(dialog, "cancelButton"));
+    } while (widget != child<QPushButton>(dialog, QStringLiteral("cancelButton")));
     QCOMPARE(chain, expected);
 
     // The keyboard follows it; of the two heading options Tab visits the chosen one only.
     QStringList visited;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 10; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited.append(QApplication::focusWidget()->objectName());
     }
     QStringList keyboard = expected.mid(1);
-    keyboard.removeOne(QStringLiteral("Option1_1"));
+    keyboard.removeOne(QStringLiteral("customHeadingRadio"));
     keyboard.append(QStringLiteral("cancelButton"));
     QCOMPARE(visited, keyboard);
 }
@@ -338,15 +329,15 @@ void tst_frmInterval::presets()
     Clock::setToday(today);
     frmInterval dialog(journal, env.preferences());
 
-    QCOMPARE(shownDate(dialog, frmInterval::startGroup), start);
-    QCOMPARE(shownDate(dialog, frmInterval::endGroup), today);
-    for (int group = 0; group < 2; ++group) {
-        const QDate shown = shownDate(dialog, group);
-        QCOMPARE(upDown(dialog, group)->value(), shown.year());
-        QCOMPARE(dayList(dialog, group)->count(), Calendar::daysInMonth(shown.year(), shown.month()));
-        QCOMPARE(dayList(dialog, group)->itemText(0), QStringLiteral("1"));
+    QCOMPARE(shownDate(dialog, startFields), start);
+    QCOMPARE(shownDate(dialog, endFields), today);
+    for (const int date : { startFields, endFields }) {
+        const QDate shown = shownDate(dialog, date);
+        QCOMPARE(yearSpin(dialog, date)->value(), shown.year());
+        QCOMPARE(dayCombo(dialog, date)->count(), Calendar::daysInMonth(shown.year(), shown.month()));
+        QCOMPARE(dayCombo(dialog, date)->itemText(0), QStringLiteral("1"));
     }
-    QCOMPARE(defaultHeading(dialog)->text(),
+    QCOMPARE(child<QLabel>(dialog, QStringLiteral("defaultHeadingLabel"))->text(),
         start.toString(u"yyyy-MM-dd") + QStringLiteral(" to ") + today.toString(u"yyyy-MM-dd"));
 }
 
@@ -373,9 +364,10 @@ void tst_frmInterval::headingSettingsAtOpening()
         SettingsStore().setValue(QStringLiteral("Print"), QStringLiteral("UseDefaultHeading"), stored);
     frmInterval dialog(journal, env.preferences());
 
-    QVERIFY(option(dialog, checked)->isChecked());
-    QVERIFY(!option(dialog, 1 - checked)->isChecked());
-    QCOMPARE(customHeading(dialog)->text(), QStringLiteral("Customer visits"));
+    const std::array<const char *, 2> radios { "defaultHeadingRadio", "customHeadingRadio" };
+    QVERIFY(child<QRadioButton>(dialog, QString::fromLatin1(radios.at(checked)))->isChecked());
+    QVERIFY(!child<QRadioButton>(dialog, QString::fromLatin1(radios.at(1 - checked)))->isChecked());
+    QCOMPARE(child<QLineEdit>(dialog, QStringLiteral("customHeadingEdit"))->text(), QStringLiteral("Customer visits"));
 }
 
 void tst_frmInterval::refillsKeepOrClampTheDay()
@@ -384,33 +376,111 @@ void tst_frmInterval::refillsKeepOrClampTheDay()
     Journal journal;
     Clock::setToday(QDate(2004, 3, 28));
     frmInterval dialog(journal, env.preferences());
-    customHeading(dialog)->setText(QStringLiteral("mine"));
-    const int start = frmInterval::startGroup;
-    QCOMPARE(shownDate(dialog, start), QDate(2004, 2, 29));
+    child<QLineEdit>(dialog, QStringLiteral("customHeadingEdit"))->setText(QStringLiteral("mine"));
+    QCOMPARE(shownDate(dialog, startFields), QDate(2004, 2, 29));
 
     // 29 February 2004, one year on: 28 February 2005.
-    upDown(dialog, start)->stepBy(1);
-    QCOMPARE(shownDate(dialog, start), QDate(2005, 2, 28));
-    QCOMPARE(dayList(dialog, start)->count(), 28);
-    QCOMPARE(defaultHeading(dialog)->text(), QStringLiteral("2005-02-28 to 2004-03-28"));
+    yearSpin(dialog, startFields)->stepBy(1);
+    QCOMPARE(shownDate(dialog, startFields), QDate(2005, 2, 28));
+    QCOMPARE(dayCombo(dialog, startFields)->count(), 28);
+    QCOMPARE(child<QLabel>(dialog, QStringLiteral("defaultHeadingLabel"))->text(),
+        QStringLiteral("2005-02-28 to 2004-03-28"));
 
     // 31 January to April gives 30 April; back to March keeps 30 March.
-    choose(dialog, start, QDate(2005, 1, 31));
-    monthList(dialog, start)->setCurrentIndex(3);
-    QCOMPARE(shownDate(dialog, start), QDate(2005, 4, 30));
-    monthList(dialog, start)->setCurrentIndex(2);
-    QCOMPARE(shownDate(dialog, start), QDate(2005, 3, 30));
-    QCOMPARE(dayList(dialog, start)->count(), 31);
+    choose(dialog, startFields, QDate(2005, 1, 31));
+    monthCombo(dialog, startFields)->setCurrentIndex(3);
+    QCOMPARE(shownDate(dialog, startFields), QDate(2005, 4, 30));
+    monthCombo(dialog, startFields)->setCurrentIndex(2);
+    QCOMPARE(shownDate(dialog, startFields), QDate(2005, 3, 30));
+    QCOMPARE(dayCombo(dialog, startFields)->count(), 31);
 
     // The end group behaves alike; the default heading follows every change, the custom text none.
-    dayList(dialog, frmInterval::endGroup)->setCurrentIndex(0);
-    QCOMPARE(defaultHeading(dialog)->text(), QStringLiteral("2005-03-30 to 2004-03-01"));
-    QCOMPARE(customHeading(dialog)->text(), QStringLiteral("mine"));
+    dayCombo(dialog, endFields)->setCurrentIndex(0);
+    QCOMPARE(child<QLabel>(dialog, QStringLiteral("defaultHeadingLabel"))->text(),
+        QStringLiteral("2005-03-30 to 2004-03-01"));
+    QCOMPARE(child<QLineEdit>(dialog, QStringLiteral("customHeadingEdit"))->text(), QStringLiteral("mine"));
+}
 
-    // fillDays leaves no day chosen.
-    dialog.fillDays(frmInterval::endGroup, 2004, 2);
-    QCOMPARE(dayList(dialog, frmInterval::endGroup)->count(), 29);
-    QCOMPARE(dayList(dialog, frmInterval::endGroup)->currentIndex(), -1);
+void tst_frmInterval::everyChangeRefreshes_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QDate>("startDate");
+    QTest::addColumn<QDate>("endDate");
+
+    // From 2004-02-29 to 2004-03-28.
+    const QDate today(2004, 3, 28);
+    QTest::newRow("year arrow") << "startYearSpin"
+                                << "arrow" << QDate(2005, 2, 28) << today;
+    QTest::newRow("year Up key") << "startYearSpin"
+                                 << "up key" << QDate(2005, 2, 28) << today;
+    QTest::newRow("year Page Down key") << "startYearSpin"
+                                        << "page down key" << QDate(1994, 2, 28) << today;
+    QTest::newRow("year wheel") << "startYearSpin"
+                                << "wheel" << QDate(2005, 2, 28) << today;
+    QTest::newRow("month Down key") << "startMonthCombo"
+                                    << "down key" << QDate(2004, 3, 29) << today;
+    QTest::newRow("month wheel") << "startMonthCombo"
+                                 << "wheel down" << QDate(2004, 3, 29) << today;
+    QTest::newRow("day Up key") << "endDayCombo"
+                                << "up key" << QDate(2004, 2, 29) << QDate(2004, 3, 27);
+    QTest::newRow("day wheel") << "endDayCombo"
+                               << "wheel down" << QDate(2004, 2, 29) << QDate(2004, 3, 29);
+}
+
+void tst_frmInterval::everyChangeRefreshes()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, how);
+    QFETCH(QDate, startDate);
+    QFETCH(QDate, endDate);
+    TestEnvironment env;
+    Clock::setToday(QDate(2004, 3, 28));
+    Journal journal;
+    frmInterval dialog(journal, env.preferences());
+    dialog.show();
+
+    auto *widget = child<QWidget>(dialog, field);
+    if (how == u"arrow")
+        DialogInput::clickArrow(qobject_cast<QAbstractSpinBox *>(widget), 1);
+    else if (how == u"up key")
+        QTest::keyClick(widget, Qt::Key_Up);
+    else if (how == u"down key")
+        QTest::keyClick(widget, Qt::Key_Down);
+    else if (how == u"page down key")
+        QTest::keyClick(widget, Qt::Key_PageDown);
+    else if (how == u"wheel")
+        DialogInput::turnWheel(widget, 1);
+    else if (how == u"wheel down")
+        DialogInput::turnWheel(widget, -1);
+
+    QCOMPARE(shownDate(dialog, startFields), startDate);
+    QCOMPARE(shownDate(dialog, endFields), endDate);
+    QCOMPARE(dayCombo(dialog, startFields)->count(), startDate.daysInMonth());
+    QCOMPARE(child<QLabel>(dialog, QStringLiteral("defaultHeadingLabel"))->text(),
+        startDate.toString(u"yyyy-MM-dd") + QStringLiteral(" to ") + endDate.toString(u"yyyy-MM-dd"));
+}
+
+void tst_frmInterval::dayAndMonthLists()
+{
+    TestEnvironment env { QLocale(QLocale::Swedish, QLocale::Sweden) };
+    QComboBox list;
+    DateCombos::fillMonths(&list);
+    QCOMPARE(list.count(), 12);
+    QCOMPARE(list.itemText(0), QStringLiteral("januari"));
+    QCOMPARE(list.currentIndex(), -1);
+
+    // A refill leaves no day chosen, whatever was chosen before.
+    DateCombos::fillDays(&list, DateCombos::dayRange(29));
+    QCOMPARE(list.count(), 29);
+    QCOMPARE(list.currentIndex(), -1);
+    QCOMPARE(DateCombos::chosenDay(&list), 0);
+    list.setCurrentIndex(4);
+    DateCombos::fillDays(&list, { 3, 7, 12 });
+    QCOMPARE(list.currentIndex(), -1);
+    list.setCurrentIndex(1);
+    QCOMPARE(list.currentText(), QStringLiteral("7"));
+    QCOMPARE(DateCombos::chosenDay(&list), 7);
 }
 
 void tst_frmInterval::rangeMessage()
@@ -423,9 +493,9 @@ void tst_frmInterval::rangeMessage()
     Clock::setToday(QDate(2004, 3, 20));
     frmInterval dialog(journal, env.preferences());
     dialog.show();
-    choose(dialog, frmInterval::startGroup, QDate(2004, 3, 21));
+    choose(dialog, startFields, QDate(2004, 3, 21));
 
-    QTest::mouseClick(button(dialog, "addButton"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("printButton")), Qt::LeftButton);
 
     QCOMPARE(messages.texts(), QStringList { "Can not print the selected range.\nFrom-date is past to-date." });
     QCOMPARE(messages.requests().first().buttons, QList<Messages::Button> { Messages::Button::Ok });
@@ -434,8 +504,8 @@ void tst_frmInterval::rangeMessage()
     QCOMPARE(printSetting("Heading"), QStringLiteral("<absent>"));
     QCOMPARE(printSetting("UseDefaultHeading"), QStringLiteral("<absent>"));
     QVERIFY(dialog.isVisible());
-    QCOMPARE(shownDate(dialog, frmInterval::startGroup), QDate(2004, 3, 21));
-    QCOMPARE(shownDate(dialog, frmInterval::endGroup), QDate(2004, 3, 20));
+    QCOMPARE(shownDate(dialog, startFields), QDate(2004, 3, 21));
+    QCOMPARE(shownDate(dialog, endFields), QDate(2004, 3, 20));
 }
 
 void tst_frmInterval::settingsWrittenAndPrinterDialogCancelled_data()
@@ -460,10 +530,12 @@ void tst_frmInterval::settingsWrittenAndPrinterDialogCancelled()
     PrinterAnswer answer(pdf, 1, false);
     frmInterval dialog(journal, env.preferences());
     dialog.show();
-    option(dialog, useDefault ? 0 : 1)->setChecked(true);
-    customHeading(dialog)->setText(heading);
+    child<QRadioButton>(
+        dialog, useDefault ? QStringLiteral("defaultHeadingRadio") : QStringLiteral("customHeadingRadio"))
+        ->setChecked(true);
+    child<QLineEdit>(dialog, QStringLiteral("customHeadingEdit"))->setText(heading);
 
-    QTest::mouseClick(button(dialog, "addButton"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("printButton")), Qt::LeftButton);
 
     QCOMPARE(answer.calls(), 1);
     QCOMPARE(printSetting("Heading"), heading);
@@ -479,10 +551,10 @@ void tst_frmInterval::cancelStoresNothing()
     Journal journal;
     frmInterval dialog(journal, env.preferences());
     dialog.show();
-    customHeading(dialog)->setText(QStringLiteral("typed"));
-    option(dialog, 1)->setChecked(true);
+    child<QLineEdit>(dialog, QStringLiteral("customHeadingEdit"))->setText(QStringLiteral("typed"));
+    child<QRadioButton>(dialog, QStringLiteral("customHeadingRadio"))->setChecked(true);
 
-    QTest::mouseClick(button(dialog, "cancelButton"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("cancelButton")), Qt::LeftButton);
 
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -500,8 +572,9 @@ void tst_frmInterval::enterAndEscapeDoNothing()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
 
-    for (QWidget *focus : { static_cast<QWidget *>(button(dialog, "cancelButton")),
-             static_cast<QWidget *>(customHeading(dialog)), static_cast<QWidget *>(button(dialog, "addButton")) }) {
+    for (QWidget *focus : { static_cast<QWidget *>(child<QPushButton>(dialog, QStringLiteral("cancelButton"))),
+             static_cast<QWidget *>(child<QLineEdit>(dialog, QStringLiteral("customHeadingEdit"))),
+             static_cast<QWidget *>(child<QPushButton>(dialog, QStringLiteral("printButton"))) }) {
         focus->setFocus();
         QTest::keyClick(focus, Qt::Key_Return);
         QTest::keyClick(focus, Qt::Key_Enter);
@@ -564,8 +637,8 @@ void tst_frmInterval::journalToPdf()
     Clock::setToday(to);
     frmInterval dialog(journal, env.preferences());
     dialog.show();
-    choose(dialog, frmInterval::startGroup, from);
-    QTest::mouseClick(button(dialog, "addButton"), Qt::LeftButton);
+    choose(dialog, startFields, from);
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("printButton")), Qt::LeftButton);
 
     QVERIFY(messages.requests().isEmpty());
     QVERIFY(!dialog.isVisible());
@@ -604,9 +677,9 @@ void tst_frmInterval::oneDayInterval()
     Clock::setToday(QDate(2004, 3, 20));
     frmInterval dialog(journal, env.preferences());
     dialog.show();
-    choose(dialog, frmInterval::startGroup, QDate(2004, 3, 10));
-    choose(dialog, frmInterval::endGroup, QDate(2004, 3, 10));
-    QTest::mouseClick(button(dialog, "addButton"), Qt::LeftButton);
+    choose(dialog, startFields, QDate(2004, 3, 10));
+    choose(dialog, endFields, QDate(2004, 3, 10));
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("printButton")), Qt::LeftButton);
 
     QCOMPARE(pageCount(pdf), 1);
     const QString text = pageText(pdf, 1);
@@ -649,8 +722,8 @@ void tst_frmInterval::numberLineFromStoredSetting()
     Journal journal;
     frmInterval dialog(journal, env.preferences());
     dialog.show();
-    choose(dialog, frmInterval::startGroup, QDate(2004, 3, 10));
-    QTest::mouseClick(button(dialog, "addButton"), Qt::LeftButton);
+    choose(dialog, startFields, QDate(2004, 3, 10));
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("printButton")), Qt::LeftButton);
 
     QCOMPARE(pageCount(pdf), 1);
     const QString text = pageText(pdf, 1);
@@ -669,7 +742,7 @@ void tst_frmInterval::paperTooSmallMessage()
     frmInterval dialog(journal, env.preferences());
     dialog.show();
 
-    QTest::mouseClick(button(dialog, "addButton"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("printButton")), Qt::LeftButton);
 
     QCOMPARE(answer.calls(), 1);
     QCOMPARE(messages.texts(), QStringList { "The paper is too small for the driver's journal. Choose A4 or Letter." });
@@ -689,7 +762,7 @@ void tst_frmInterval::failedPrintEndsSilently()
     frmInterval dialog(journal, env.preferences());
     dialog.show();
 
-    QTest::mouseClick(button(dialog, "addButton"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("printButton")), Qt::LeftButton);
 
     QCOMPARE(answer.calls(), 1);
     QVERIFY(messages.requests().isEmpty());

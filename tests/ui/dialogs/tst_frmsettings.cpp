@@ -4,11 +4,11 @@
 #include "ui/dialogs/frmsettings.h"
 
 #include <QApplication>
-#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
 
 namespace {
@@ -55,6 +55,8 @@ private slots:
     void cancelChangesNothing_data();
     void cancelChangesNothing();
     void tabsShowOnePageAtATime();
+    void pageFollowsTheTab_data();
+    void pageFollowsTheTab();
     void textsAreInTheLanguageAtOpening();
 };
 
@@ -85,14 +87,14 @@ void TestFrmSettings::preselection()
     env.startWith(unit, languageBase == 100 ? Language::Swedish : Language::English);
 
     frmSettings dialog(env.preferences());
-    QCOMPARE(option(dialog, "Option1_0")->isChecked(), firstUnit);
-    QCOMPARE(option(dialog, "Option1_1")->isChecked(), !firstUnit);
-    QCOMPARE(option(dialog, "Option2_1")->isChecked(), swedish);
-    QCOMPARE(option(dialog, "Option2_0")->isChecked(), !swedish);
+    QCOMPARE(option(dialog, "kmRadio")->isChecked(), firstUnit);
+    QCOMPARE(option(dialog, "otherUnitRadio")->isChecked(), !firstUnit);
+    QCOMPARE(option(dialog, "swedishRadio")->isChecked(), swedish);
+    QCOMPARE(option(dialog, "englishRadio")->isChecked(), !swedish);
     // It opens on the unit page.
-    QCOMPARE(child<QTabBar>(dialog, "TabStrip1")->currentIndex(), 0);
-    QVERIFY(!child<QFrame>(dialog, "Frame1")->isHidden());
-    QVERIFY(child<QFrame>(dialog, "Frame2")->isHidden());
+    QCOMPARE(child<QTabWidget>(dialog, "pageTabs")->currentIndex(), 0);
+    QVERIFY(!child<QWidget>(dialog, "unitPage")->isHidden());
+    QVERIFY(child<QWidget>(dialog, "languagePage")->isHidden());
     // Opening takes the values the program started with and writes nothing.
     QCOMPARE(stored(QStringLiteral("Language")), absent);
     QCOMPARE(stored(QStringLiteral("Langdenhet")), absent);
@@ -106,28 +108,28 @@ void TestFrmSettings::okStoresLanguageThenUnitWord_data()
     QTest::addColumn<QString>("chooseLanguage");
     QTest::addColumn<QString>("storedLanguage");
     QTest::addColumn<QString>("storedUnit");
-    QTest::newRow("to Swedish, second unit") << QStringLiteral("km") << 0 << "Option1_1"
-                                             << "Option2_1"
+    QTest::newRow("to Swedish, second unit") << QStringLiteral("km") << 0 << "otherUnitRadio"
+                                             << "swedishRadio"
                                              << "100"
                                              << "mil";
-    QTest::newRow("to English, second unit") << QStringLiteral("km") << 100 << "Option1_1"
-                                             << "Option2_0"
+    QTest::newRow("to English, second unit") << QStringLiteral("km") << 100 << "otherUnitRadio"
+                                             << "englishRadio"
                                              << "0"
                                              << "miles";
-    QTest::newRow("km, Swedish") << QStringLiteral("miles") << 0 << "Option1_0"
-                                 << "Option2_1"
+    QTest::newRow("km, Swedish") << QStringLiteral("miles") << 0 << "kmRadio"
+                                 << "swedishRadio"
                                  << "100"
                                  << "km";
-    QTest::newRow("km, English") << QStringLiteral("mil") << 100 << "Option1_0"
-                                 << "Option2_0"
+    QTest::newRow("km, English") << QStringLiteral("mil") << 100 << "kmRadio"
+                                 << "englishRadio"
                                  << "0"
                                  << "km";
     QTest::newRow("only the language: mil to miles") << QStringLiteral("mil") << 100 << ""
-                                                     << "Option2_0"
+                                                     << "englishRadio"
                                                      << "0"
                                                      << "miles";
     QTest::newRow("only the language: miles to mil") << QStringLiteral("miles") << 0 << ""
-                                                     << "Option2_1"
+                                                     << "swedishRadio"
                                                      << "100"
                                                      << "mil";
     QTest::newRow("nothing changed") << QStringLiteral("miles") << 0 << ""
@@ -153,14 +155,14 @@ void TestFrmSettings::okStoresLanguageThenUnitWord()
 
     frmSettings dialog(env.preferences());
     dialog.show();
-    QTabBar *tabs = child<QTabBar>(dialog, "TabStrip1");
+    QTabBar *tabs = child<QTabWidget>(dialog, "pageTabs")->tabBar();
     if (!chooseUnit.isEmpty())
         clickOption(dialog, chooseUnit);
     if (!chooseLanguage.isEmpty()) {
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
         clickOption(dialog, chooseLanguage);
     }
-    QTest::mouseClick(child<QPushButton>(dialog, "addButton"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(dialog, "okButton"), Qt::LeftButton);
 
     QVERIFY(!dialog.isVisible());
     QCOMPARE(stored(QStringLiteral("Language")), storedLanguage);
@@ -192,8 +194,8 @@ void TestFrmSettings::cancelChangesNothing()
 
     frmSettings dialog(env.preferences());
     dialog.show();
-    option(dialog, "Option1_1")->click();
-    option(dialog, "Option2_1")->click();
+    option(dialog, "otherUnitRadio")->click();
+    option(dialog, "swedishRadio")->click();
     if (how == QLatin1String("button"))
         QTest::mouseClick(child<QPushButton>(dialog, "cancelButton"), Qt::LeftButton);
     else if (how == QLatin1String("escape"))
@@ -214,23 +216,59 @@ void TestFrmSettings::tabsShowOnePageAtATime()
     TestEnvironment env;
     frmSettings dialog(env.preferences());
     dialog.show();
-    QTabBar *tabs = child<QTabBar>(dialog, "TabStrip1");
-    QFrame *unitPage = child<QFrame>(dialog, "Frame1");
-    QFrame *languagePage = child<QFrame>(dialog, "Frame2");
+    QTabBar *tabs = child<QTabWidget>(dialog, "pageTabs")->tabBar();
+    QWidget *unitPage = child<QWidget>(dialog, "unitPage");
+    QWidget *languagePage = child<QWidget>(dialog, "languagePage");
     QCOMPARE(tabs->count(), 2);
 
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     QVERIFY(!unitPage->isVisible());
     QVERIFY(languagePage->isVisible());
     // Swedish stands above English, km above the other unit.
-    QVERIFY(option(dialog, "Option2_1")->y() < option(dialog, "Option2_0")->y());
+    QVERIFY(option(dialog, "swedishRadio")->y() < option(dialog, "englishRadio")->y());
 
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     QVERIFY(unitPage->isVisible());
     QVERIFY(!languagePage->isVisible());
-    QVERIFY(option(dialog, "Option1_0")->y() < option(dialog, "Option1_1")->y());
+    QVERIFY(option(dialog, "kmRadio")->y() < option(dialog, "otherUnitRadio")->y());
     // The pages share one place.
     QCOMPARE(unitPage->geometry(), languagePage->geometry());
+}
+
+void TestFrmSettings::pageFollowsTheTab_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("click") << QStringLiteral("click");
+    QTest::newRow("Ctrl+Tab") << QStringLiteral("ctrl tab");
+    QTest::newRow("arrow key on the tabs") << QStringLiteral("arrow");
+    QTest::newRow("code") << QStringLiteral("code");
+}
+
+void TestFrmSettings::pageFollowsTheTab()
+{
+    QFETCH(QString, how);
+    TestEnvironment env;
+    frmSettings dialog(env.preferences());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *pages = child<QTabWidget>(dialog, "pageTabs");
+    QTabBar *tabs = pages->tabBar();
+    QWidget *unitPage = child<QWidget>(dialog, "unitPage");
+    QWidget *languagePage = child<QWidget>(dialog, "languagePage");
+
+    if (how == u"click") {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    } else if (how == u"ctrl tab") {
+        QTest::keyClick(child<QRadioButton>(dialog, "kmRadio"), Qt::Key_Tab, Qt::ControlModifier);
+    } else if (how == u"arrow") {
+        tabs->setFocus();
+        QTest::keyClick(tabs, Qt::Key_Right);
+    } else {
+        pages->setCurrentIndex(1);
+    }
+    QCOMPARE(tabs->currentIndex(), 1);
+    QVERIFY(languagePage->isVisible());
+    QVERIFY(!unitPage->isVisible());
 }
 
 void TestFrmSettings::textsAreInTheLanguageAtOpening()
@@ -240,22 +278,22 @@ void TestFrmSettings::textsAreInTheLanguageAtOpening()
     frmSettings dialog(env.preferences());
     dialog.show();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Inställningar"));
-    QTabBar *tabs = child<QTabBar>(dialog, "TabStrip1");
+    QTabBar *tabs = child<QTabWidget>(dialog, "pageTabs")->tabBar();
     QCOMPARE(tabs->tabText(0), QStringLiteral("Enhet"));
     QCOMPARE(tabs->tabText(1), QStringLiteral("Språk"));
-    QCOMPARE(option(dialog, "Option1_0")->text(), QStringLiteral("km"));
-    QCOMPARE(option(dialog, "Option1_1")->text(), QStringLiteral("mil"));
-    QCOMPARE(option(dialog, "Option2_0")->text(), QStringLiteral("Engelska (English)"));
-    QCOMPARE(option(dialog, "Option2_1")->text(), QStringLiteral("Svenska (Swedish)"));
-    QCOMPARE(child<QPushButton>(dialog, "addButton")->text(), QStringLiteral("OK"));
+    QCOMPARE(option(dialog, "kmRadio")->text(), QStringLiteral("km"));
+    QCOMPARE(option(dialog, "otherUnitRadio")->text(), QStringLiteral("mil"));
+    QCOMPARE(option(dialog, "englishRadio")->text(), QStringLiteral("Engelska (English)"));
+    QCOMPARE(option(dialog, "swedishRadio")->text(), QStringLiteral("Svenska (Swedish)"));
+    QCOMPARE(child<QPushButton>(dialog, "okButton")->text(), QStringLiteral("OK"));
     QCOMPARE(child<QPushButton>(dialog, "cancelButton")->text(), QStringLiteral("Avbryt"));
 
     // Choosing English does not change the dialog's own texts before it closes.
-    option(dialog, "Option2_0")->click();
+    option(dialog, "englishRadio")->click();
     QCOMPARE(child<QPushButton>(dialog, "cancelButton")->text(), QStringLiteral("Avbryt"));
 
     // The long note wraps inside its page instead of being cut.
-    auto *note = child<QLabel>(dialog, "Label2");
+    auto *note = child<QLabel>(dialog, "unitNoteLabel");
     QVERIFY(note->wordWrap());
     QVERIFY(note->height() >= note->heightForWidth(note->width()));
 }

@@ -1,9 +1,11 @@
 #include "common/testsupport.h"
 #include "core/settingsstore.h"
+#include "dialoginput.h"
 #include "ui/dialogs/frmuserinfo.h"
 
+#include <QAccessible>
 #include <QApplication>
-#include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,13 +36,13 @@ template <typename T> T *child(const QWidget &dialog, const char *name)
     return widget;
 }
 
-QLineEdit *box(const QWidget &dialog, const char *name)
+QLineEdit *edit(const QWidget &dialog, const char *name)
 {
     return child<QLineEdit>(dialog, name);
 }
-QCheckBox *check(const QWidget &dialog)
+QGroupBox *numberGroup(const QWidget &dialog)
 {
-    return child<QCheckBox>(dialog, "Check1");
+    return child<QGroupBox>(dialog, "numberGroup");
 }
 
 void storeSample()
@@ -83,21 +85,22 @@ private slots:
     void okWithBoxOffStillStoresNumber();
     void cancelWritesNothing_data();
     void cancelWritesNothing();
-    void checkBoxGreysNumberWithoutClearingIt();
+    void checkGreysNumberWithoutClearingIt_data();
+    void checkGreysNumberWithoutClearingIt();
     void numberTakesAtMostTwentyCharacters();
     void focusSelectsWholeText();
-    void textsAndCheckBoxWidthFollowLanguage_data();
-    void textsAndCheckBoxWidthFollowLanguage();
+    void textsFollowLanguage_data();
+    void textsFollowLanguage();
 };
 
 void TestFrmUserinfo::firstUseShowsEmptyBoxesAndGreyedNumber()
 {
     TestEnvironment env;
     frmUserinfo dialog(env.preferences());
-    for (const char *name : { "Text9", "Text1", "Text2", "Text3" })
-        QVERIFY2(box(dialog, name)->text().isEmpty(), name);
-    QVERIFY(!check(dialog)->isChecked());
-    QVERIFY(!box(dialog, "Text3")->isEnabled());
+    for (const char *name : { "companyEdit", "firstNameEdit", "surnameEdit", "numberEdit" })
+        QVERIFY2(edit(dialog, name)->text().isEmpty(), name);
+    QVERIFY(!numberGroup(dialog)->isChecked());
+    QVERIFY(!edit(dialog, "numberEdit")->isEnabled());
     // Opening reads only.
     QCOMPARE(storedValues(), QStringList(keys.size(), absent));
 }
@@ -107,12 +110,12 @@ void TestFrmUserinfo::opensWithStoredValues()
     TestEnvironment env;
     storeSample();
     frmUserinfo dialog(env.preferences());
-    QCOMPARE(box(dialog, "Text9")->text(), QStringLiteral("Bexmark, Åkeri & Co"));
-    QCOMPARE(box(dialog, "Text1")->text(), QStringLiteral("Åsa"));
-    QCOMPARE(box(dialog, "Text2")->text(), QStringLiteral("Öberg"));
-    QCOMPARE(box(dialog, "Text3")->text(), QStringLiteral("19700101-1234"));
-    QVERIFY(check(dialog)->isChecked());
-    QVERIFY(box(dialog, "Text3")->isEnabled());
+    QCOMPARE(edit(dialog, "companyEdit")->text(), QStringLiteral("Bexmark, Åkeri & Co"));
+    QCOMPARE(edit(dialog, "firstNameEdit")->text(), QStringLiteral("Åsa"));
+    QCOMPARE(edit(dialog, "surnameEdit")->text(), QStringLiteral("Öberg"));
+    QCOMPARE(edit(dialog, "numberEdit")->text(), QStringLiteral("19700101-1234"));
+    QVERIFY(numberGroup(dialog)->isChecked());
+    QVERIFY(edit(dialog, "numberEdit")->isEnabled());
 }
 
 void TestFrmUserinfo::enabledFlag_data()
@@ -133,9 +136,9 @@ void TestFrmUserinfo::enabledFlag()
     SettingsStore().setValue(section, QStringLiteral("Aktiverat_personnummer"), stored);
     SettingsStore().setValue(section, QStringLiteral("Personnummer"), QStringLiteral("555"));
     frmUserinfo dialog(env.preferences());
-    QCOMPARE(check(dialog)->isChecked(), checked);
-    QCOMPARE(box(dialog, "Text3")->isEnabled(), checked);
-    QCOMPARE(box(dialog, "Text3")->text(), QStringLiteral("555"));
+    QCOMPARE(numberGroup(dialog)->isChecked(), checked);
+    QCOMPARE(edit(dialog, "numberEdit")->isEnabled(), checked);
+    QCOMPARE(edit(dialog, "numberEdit")->text(), QStringLiteral("555"));
 }
 
 void TestFrmUserinfo::okWritesEveryValueAsTyped()
@@ -144,11 +147,11 @@ void TestFrmUserinfo::okWritesEveryValueAsTyped()
     storeSample();
     frmUserinfo dialog(env.preferences());
     dialog.show();
-    box(dialog, "Text9")->setText(QStringLiteral(" Vimsa AB, Göteborg "));
-    box(dialog, "Text1")->setText(QString());
-    box(dialog, "Text2")->setText(QStringLiteral("O'Brien \"Jr\""));
-    box(dialog, "Text3")->setText(QStringLiteral("700101 1234"));
-    QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+    edit(dialog, "companyEdit")->setText(QStringLiteral(" Vimsa AB, Göteborg "));
+    edit(dialog, "firstNameEdit")->setText(QString());
+    edit(dialog, "surnameEdit")->setText(QStringLiteral("O'Brien \"Jr\""));
+    edit(dialog, "numberEdit")->setText(QStringLiteral("700101 1234"));
+    QTest::mouseClick(child<QPushButton>(dialog, "okButton"), Qt::LeftButton);
 
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -158,9 +161,9 @@ void TestFrmUserinfo::okWritesEveryValueAsTyped()
 
     // The next opening shows what was stored.
     frmUserinfo again(env.preferences());
-    QCOMPARE(box(again, "Text9")->text(), QStringLiteral(" Vimsa AB, Göteborg "));
-    QCOMPARE(box(again, "Text2")->text(), QStringLiteral("O'Brien \"Jr\""));
-    QCOMPARE(box(again, "Text3")->text(), QStringLiteral("700101 1234"));
+    QCOMPARE(edit(again, "companyEdit")->text(), QStringLiteral(" Vimsa AB, Göteborg "));
+    QCOMPARE(edit(again, "surnameEdit")->text(), QStringLiteral("O'Brien \"Jr\""));
+    QCOMPARE(edit(again, "numberEdit")->text(), QStringLiteral("700101 1234"));
 }
 
 void TestFrmUserinfo::okWithBoxOffStillStoresNumber()
@@ -168,10 +171,10 @@ void TestFrmUserinfo::okWithBoxOffStillStoresNumber()
     TestEnvironment env;
     frmUserinfo dialog(env.preferences());
     dialog.show();
-    check(dialog)->setChecked(true);
-    box(dialog, "Text3")->setText(QStringLiteral("19800202-5678"));
-    check(dialog)->click();
-    QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+    numberGroup(dialog)->setChecked(true);
+    edit(dialog, "numberEdit")->setText(QStringLiteral("19800202-5678"));
+    DialogInput::clickGroupCheck(numberGroup(dialog));
+    QTest::mouseClick(child<QPushButton>(dialog, "okButton"), Qt::LeftButton);
     QCOMPARE(SettingsStore().value(section, QStringLiteral("Personnummer"), absent), QStringLiteral("19800202-5678"));
     QCOMPARE(SettingsStore().value(section, QStringLiteral("Aktiverat_personnummer"), absent), QStringLiteral("0"));
     // Empty boxes are written as empty values, not left out.
@@ -195,13 +198,13 @@ void TestFrmUserinfo::cancelWritesNothing()
 
     frmUserinfo dialog(env.preferences());
     runModal(dialog, [how](QWidget *modal) {
-        for (const char *name : { "Text9", "Text1", "Text2", "Text3" })
-            box(*modal, name)->setText(QStringLiteral("changed"));
-        check(*modal)->click();
+        for (const char *name : { "companyEdit", "firstNameEdit", "surnameEdit", "numberEdit" })
+            edit(*modal, name)->setText(QStringLiteral("changed"));
+        DialogInput::clickGroupCheck(numberGroup(*modal));
         if (how == QLatin1String("button"))
-            QTest::mouseClick(child<QPushButton>(*modal, "cmdCancel"), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(*modal, "cancelButton"), Qt::LeftButton);
         else if (how == QLatin1String("escape"))
-            QTest::keyClick(box(*modal, "Text1"), Qt::Key_Escape);
+            QTest::keyClick(edit(*modal, "firstNameEdit"), Qt::Key_Escape);
         else
             modal->close();
     });
@@ -209,22 +212,61 @@ void TestFrmUserinfo::cancelWritesNothing()
     QCOMPARE(storedValues(), before);
 }
 
-void TestFrmUserinfo::checkBoxGreysNumberWithoutClearingIt()
+void TestFrmUserinfo::checkGreysNumberWithoutClearingIt_data()
 {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("click") << QStringLiteral("click");
+    QTest::newRow("click on the caption") << QStringLiteral("caption");
+    QTest::newRow("Space key") << QStringLiteral("space");
+    QTest::newRow("setChecked") << QStringLiteral("setChecked");
+    QTest::newRow("assistive toggle action") << QStringLiteral("toggle action");
+}
+
+void TestFrmUserinfo::checkGreysNumberWithoutClearingIt()
+{
+    QFETCH(QString, how);
     TestEnvironment env;
-    SettingsStore().setValue(section, QStringLiteral("Personnummer"), QStringLiteral("19700101-1234"));
     frmUserinfo dialog(env.preferences());
     dialog.show();
-    QLineEdit *number = box(dialog, "Text3");
+    QGroupBox *group = numberGroup(dialog);
+    QLineEdit *number = edit(dialog, "numberEdit");
+    const auto toggle = [&] {
+        if (how == u"click") {
+            DialogInput::clickGroupCheck(group);
+        } else if (how == u"caption") {
+            QTest::mouseClick(
+                group, Qt::LeftButton, {}, DialogInput::groupTitlePart(group, QStyle::SC_GroupBoxLabel).center());
+        } else if (how == u"space") {
+            group->setFocus();
+            QTest::keyClick(group, Qt::Key_Space);
+        } else if (how == u"setChecked") {
+            group->setChecked(!group->isChecked());
+        } else {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(group);
+            QAccessibleActionInterface *actions = accessible ? accessible->actionInterface() : nullptr;
+            QVERIFY(actions);
+            actions->doAction(QAccessibleActionInterface::toggleAction());
+        }
+    };
     QVERIFY(!number->isEnabled());
 
-    QTest::mouseClick(check(dialog), Qt::LeftButton);
+    // On: the number can be typed, and OK stores what was typed as in use.
+    toggle();
+    QVERIFY(group->isChecked());
     QVERIFY(number->isEnabled());
+    QTest::keyClicks(number, QStringLiteral("19700101-1234"));
     QCOMPARE(number->text(), QStringLiteral("19700101-1234"));
 
-    QTest::mouseClick(check(dialog), Qt::LeftButton);
+    // Off: greyed, the text kept.
+    toggle();
+    QVERIFY(!group->isChecked());
     QVERIFY(!number->isEnabled());
     QCOMPARE(number->text(), QStringLiteral("19700101-1234"));
+
+    toggle();
+    QVERIFY(number->isEnabled());
+    QTest::mouseClick(child<QPushButton>(dialog, "okButton"), Qt::LeftButton);
+    QCOMPARE(storedValues().mid(3), (QStringList { QStringLiteral("19700101-1234"), QStringLiteral("1") }));
 }
 
 void TestFrmUserinfo::numberTakesAtMostTwentyCharacters()
@@ -232,7 +274,7 @@ void TestFrmUserinfo::numberTakesAtMostTwentyCharacters()
     TestEnvironment env;
     SettingsStore().setValue(section, QStringLiteral("Aktiverat_personnummer"), QStringLiteral("1"));
     frmUserinfo dialog(env.preferences());
-    QLineEdit *number = box(dialog, "Text3");
+    QLineEdit *number = edit(dialog, "numberEdit");
     QTest::keyClicks(number, QStringLiteral("1234567890123456789012345"));
     QCOMPARE(number->text(), QStringLiteral("12345678901234567890"));
 }
@@ -247,16 +289,16 @@ void TestFrmUserinfo::focusSelectsWholeText()
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
 
     // Focus given by the program, which a line edit does not select by itself.
-    QLineEdit *company = box(dialog, "Text9");
-    box(dialog, "Text2")->setFocus(Qt::OtherFocusReason);
+    QLineEdit *company = edit(dialog, "companyEdit");
+    edit(dialog, "surnameEdit")->setFocus(Qt::OtherFocusReason);
     company->deselect();
     company->setFocus(Qt::OtherFocusReason);
     QVERIFY(company->hasFocus());
     QCOMPARE(company->selectedText(), company->text());
 
     // Tabbing on, through every box.
-    for (const char *name : { "Text1", "Text2", "Text3" }) {
-        QLineEdit *next = box(dialog, name);
+    for (const char *name : { "firstNameEdit", "surnameEdit", "numberEdit" }) {
+        QLineEdit *next = edit(dialog, name);
         next->setCursorPosition(1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         if (!next->hasFocus()) // the check box lies between the surname and the number
@@ -267,43 +309,44 @@ void TestFrmUserinfo::focusSelectsWholeText()
     }
 }
 
-void TestFrmUserinfo::textsAndCheckBoxWidthFollowLanguage_data()
+void TestFrmUserinfo::textsFollowLanguage_data()
 {
     QTest::addColumn<int>("languageBase");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("checkText");
     QTest::addColumn<QString>("cancelText");
-    QTest::addColumn<int>("checkTwips");
     QTest::newRow("English") << 0 << QStringLiteral("Employee information")
-                             << QStringLiteral("Use social security number") << QStringLiteral("Cancel") << 2310;
+                             << QStringLiteral("Use social security number") << QStringLiteral("Cancel");
     QTest::newRow("Swedish") << 100 << QStringLiteral("Personinformation") << QStringLiteral("Använd personnummer")
-                             << QStringLiteral("Avbryt") << 1950;
+                             << QStringLiteral("Avbryt");
 }
 
-void TestFrmUserinfo::textsAndCheckBoxWidthFollowLanguage()
+void TestFrmUserinfo::textsFollowLanguage()
 {
     QFETCH(int, languageBase);
     QFETCH(QString, title);
     QFETCH(QString, checkText);
     QFETCH(QString, cancelText);
-    QFETCH(int, checkTwips);
     TestEnvironment env;
     env.preferences().setLanguage(languageBase == 100 ? Language::Swedish : Language::English);
     frmUserinfo dialog(env.preferences());
     QCOMPARE(dialog.windowTitle(), title);
-    QCOMPARE(check(dialog)->text(), checkText);
-    QCOMPARE(child<QPushButton>(dialog, "cmdCancel")->text(), cancelText);
-    QCOMPARE(child<QPushButton>(dialog, "cmdOK")->text(), QStringLiteral("OK"));
-    const double dpi = check(dialog)->logicalDpiX();
-    QCOMPARE(check(dialog)->minimumWidth(), qRound(checkTwips * dpi / 1440));
+    QCOMPARE(numberGroup(dialog)->title(), checkText);
+    QVERIFY(numberGroup(dialog)->isCheckable());
+    QCOMPARE(child<QPushButton>(dialog, "cancelButton")->text(), cancelText);
+    QCOMPARE(child<QPushButton>(dialog, "okButton")->text(), QStringLiteral("OK"));
 
     // Nothing clips: every caption gets at least the room its text needs.
     dialog.show();
-    for (const char *name : { "Label1_0", "Label1_1", "Label2" }) {
+    for (const char *name : { "companyLabel", "firstNameLabel", "surnameLabel" }) {
         auto *label = child<QLabel>(dialog, name);
         QVERIFY2(label->width() >= label->sizeHint().width(), name);
     }
-    QVERIFY(check(dialog)->width() >= check(dialog)->sizeHint().width());
+    QGroupBox *group = numberGroup(dialog);
+    QVERIFY(group->width() >= group->sizeHint().width());
+    const QRect caption = DialogInput::groupTitlePart(group, QStyle::SC_GroupBoxLabel);
+    QVERIFY(group->rect().contains(caption));
+    QVERIFY(caption.width() >= group->fontMetrics().horizontalAdvance(checkText));
 }
 
 QTEST_MAIN(TestFrmUserinfo)

@@ -183,7 +183,7 @@ void tst_JournalBrowser::monthNamesStandAlone()
     QCOMPARE(treeTexts(m_tree), (QStringList { "2003", QStringLiteral("  stycze\u0144") }));
     QCOMPARE(m_tree->currentItem(), node(m_tree, QStringLiteral("2003/stycze\u0144")));
     QCOMPARE(DayEntryDialog(m_journal->journal, DayEntryDialog::Mode::Add, m_env->preferences())
-                 .findChild<QComboBox *>("Combo1")
+                 .findChild<QComboBox *>("monthCombo")
                  ->itemText(0),
         node(m_tree, QStringLiteral("2003/stycze\u0144"))->text(0));
 

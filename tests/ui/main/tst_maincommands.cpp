@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QtTest>
 
 #include <memory>
@@ -76,14 +77,14 @@ template <typename T> T *field(QDialog *dialog, const char *name)
 // Fills the day dialog the way a user does and presses OK.
 void enterDay(QDialog *dialog, const QString &day, const QString &distance, const QString &route)
 {
-    auto *days = field<QComboBox>(dialog, "Combo3");
+    auto *days = field<QComboBox>(dialog, "dayCombo");
     QVERIFY(days);
     const int index = days->findText(day);
     QVERIFY2(index >= 0, qPrintable(day));
     days->setCurrentIndex(index);
-    field<QLineEdit>(dialog, "Text3")->setText(distance);
-    field<QPlainTextEdit>(dialog, "Text2")->setPlainText(route);
-    field<QPushButton>(dialog, "addButton")->click();
+    field<QLineEdit>(dialog, "distanceEdit")->setText(distance);
+    field<QPlainTextEdit>(dialog, "routeEdit")->setPlainText(route);
+    field<QPushButton>(dialog, "okButton")->click();
 }
 
 QByteArray fileText(const QStringList &lines)
@@ -176,8 +177,8 @@ void tst_MainCommands::addStartsAtShownMonth()
     QString shownYear;
     int shownMonth = -1;
     ModalDialogDriver driver([&](QDialog *dialog) {
-        shownYear = field<QLineEdit>(dialog, "Text1")->text();
-        shownMonth = field<QComboBox>(dialog, "Combo1")->currentIndex();
+        shownYear = field<QSpinBox>(dialog, "yearSpin")->text();
+        shownMonth = field<QComboBox>(dialog, "monthCombo")->currentIndex();
         field<QPushButton>(dialog, "cancelButton")->click();
     });
     m_add->click();
@@ -198,7 +199,7 @@ void tst_MainCommands::addSelectsNewDay()
     clickNode(m_tree, "2003/January"); // the new day's month is listed afterwards, not this one
 
     ModalDialogDriver driver([](QDialog *dialog) {
-        field<QComboBox>(dialog, "Combo1")->setCurrentIndex(4); // May
+        field<QComboBox>(dialog, "monthCombo")->setCurrentIndex(4); // May
         enterDay(dialog, QStringLiteral("15"), QStringLiteral("7"), QStringLiteral("Depot"));
     });
     m_add->click();
@@ -224,9 +225,10 @@ void tst_MainCommands::editChangesDistance()
 
     QStringList shown;
     ModalDialogDriver driver([&](QDialog *dialog) {
-        shown = QStringList { field<QLineEdit>(dialog, "Text1")->text(),
-            field<QComboBox>(dialog, "Combo1")->currentText(), field<QComboBox>(dialog, "Combo3")->currentText(),
-            field<QLineEdit>(dialog, "Text3")->text(), field<QPlainTextEdit>(dialog, "Text2")->toPlainText() };
+        shown = QStringList { field<QSpinBox>(dialog, "yearSpin")->text(),
+            field<QComboBox>(dialog, "monthCombo")->currentText(), field<QComboBox>(dialog, "dayCombo")->currentText(),
+            field<QLineEdit>(dialog, "distanceEdit")->text(),
+            field<QPlainTextEdit>(dialog, "routeEdit")->toPlainText() };
         enterDay(dialog, QStringLiteral("2"), QStringLiteral("13"), QStringLiteral("Office-Depot"));
     });
     m_edit->click();
@@ -245,7 +247,7 @@ void tst_MainCommands::editMovesDayToAnotherMonth()
     selectLine("2004/May", 0);
 
     ModalDialogDriver driver([](QDialog *dialog) {
-        field<QComboBox>(dialog, "Combo1")->setCurrentIndex(3); // April
+        field<QComboBox>(dialog, "monthCombo")->setCurrentIndex(3); // April
         enterDay(dialog, QStringLiteral("7"), QStringLiteral("40"), QStringLiteral("Home-Office"));
     });
     m_edit->click();
@@ -275,8 +277,8 @@ void tst_MainCommands::editByDoubleClickKeepsWhatTheLineCannotShow()
     QString distance = QStringLiteral("unset");
     QString route;
     ModalDialogDriver driver([&](QDialog *dialog) {
-        distance = field<QLineEdit>(dialog, "Text3")->text();
-        route = field<QPlainTextEdit>(dialog, "Text2")->toPlainText();
+        distance = field<QLineEdit>(dialog, "distanceEdit")->text();
+        route = field<QPlainTextEdit>(dialog, "routeEdit")->toPlainText();
         dialog->reject();
     });
     doubleClickLine(m_list, 1);

@@ -111,9 +111,9 @@ void tst_MainLinks::settingsSwitchLanguageAndUnit()
     QCOMPARE(totalLabel->text(), QStringLiteral("Total: 1 013 km"));
 
     triggerWith("mnuSettings", [confirm](QDialog *d) {
-        d->findChild<QRadioButton *>(QStringLiteral("Option1_1"))->setChecked(true);
-        d->findChild<QRadioButton *>(QStringLiteral("Option2_1"))->setChecked(true);
-        d->findChild<QPushButton *>(QLatin1String(confirm ? "addButton" : "cancelButton"))->click();
+        d->findChild<QRadioButton *>(QStringLiteral("otherUnitRadio"))->setChecked(true);
+        d->findChild<QRadioButton *>(QStringLiteral("swedishRadio"))->setChecked(true);
+        d->findChild<QPushButton *>(QLatin1String(confirm ? "okButton" : "cancelButton"))->click();
     }, QStringLiteral("frmSettings"));
 
     // The number and its first word stay until the month is listed again; the unit word follows at once.
