@@ -28,7 +28,7 @@ void tst_Catalogue::everyTextInBothLanguages()
         if (catalogueText(qint16(id)).isEmpty())
             continue;
         const int item = id % 1000;
-        QVERIFY2(id >= 1000 && id < 9000 && item < 200, qPrintable(QString::number(id)));
+        QVERIFY2(id >= 1000 && id < 13000 && item < 200, qPrintable(QString::number(id)));
         const int partner = item < 100 ? id + 100 : id - 100;
         QVERIFY2(!catalogueText(qint16(partner)).isEmpty(), qPrintable(QStringLiteral("%1 has no partner %2").arg(id).arg(partner)));
         if (item < 100)
@@ -55,6 +55,9 @@ void tst_Catalogue::spotTexts_data()
                                   << QStringLiteral("Kunde inte starta web-läsaren. Var vänlig gå till Internet-adressen");
     QTest::newRow("edit label differs from add") << 0 << 4004 << QStringLiteral("Number of");
     QTest::newRow("last id") << 100 << 8005 << QStringLiteral("Avbryt");
+    QTest::newRow("printed allowance caption") << 0 << 12017 << QStringLiteral("Allowance:");
+    QTest::newRow("Swedish allowance caption") << 100 << 12017 << QStringLiteral("Ersättning:");
+    QTest::newRow("rate per unit") << 100 << 12014 << QStringLiteral("Ersättning per %1");
 }
 
 void tst_Catalogue::spotTexts()
