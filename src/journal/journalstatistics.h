@@ -57,8 +57,8 @@ enum class StatisticsGrouping { ByMonth, ByYear };
 
 // The statistics of the days from `from` to `to`, both included, in one pass over the journal.
 // Dates are compared by date key, so an impossible date of a hand-edited file (2004-04-31)
-// counts where its key falls; days numbered outside months 1 to 12 or days 1 to 31 are left
-// out, as the main window lists none of them under a month. A month's summary holds the days of
+// counts where its key falls; days numbered outside months 1 to 12 or days 1 to 31 belong to
+// no month's row and are left out. A month's summary holds the days of
 // the month that lie in the interval, and a year's the sum of its months. Empty when from is
 // later than to or a date is not valid.
 JournalStatistics journalStatistics(const Journal &journal, QDate from, QDate to, StatisticsGrouping grouping);

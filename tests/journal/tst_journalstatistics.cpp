@@ -167,7 +167,7 @@ void tst_JournalStatistics::summaries_data()
                "2004-04: 1 listed, 1 driven, total 50, average 50, longest 2004-04-02 50" }
         << "4 listed, 4 driven, total 199, average 49.75, longest 2004-03-05 50";
 
-    // The main window lists 31 April under April; month 13 and day 0 it lists under no month.
+    // The main window lists 31 April under April; month 13, day 0 and day 32 belong to no month row.
     QTest::newRow("impossible dates")
         << QStringList { "2004-13-01 7", "2004-04-31 3", "2004-04-00 5", "2004-04-32 9", "2004-00-10 2" } << "year 2004"
         << QStringList { "2004-04: 1 listed, 1 driven, total 3, average 3, longest 2004-04-31 3" }
