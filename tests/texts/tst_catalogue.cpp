@@ -28,7 +28,7 @@ void TestCatalogue::everyTextInBothLanguages()
         if (catalogueEntry(qint16(id)).isEmpty())
             continue;
         const int item = id % 1000;
-        QVERIFY2(id >= 1000 && id < 9000 && item < 200, qPrintable(QString::number(id)));
+        QVERIFY2(id >= 1000 && id < 13000 && item < 200, qPrintable(QString::number(id)));
         const int partner = item < 100 ? id + 100 : id - 100;
         QVERIFY2(!catalogueEntry(qint16(partner)).isEmpty(),
             qPrintable(QStringLiteral("%1 has no partner %2").arg(id).arg(partner)));
@@ -64,6 +64,12 @@ void TestCatalogue::spotTexts_data()
     QTest::newRow("edit label differs from add")
         << Language::English << TextId::EditDistance << 4004 << QStringLiteral("Number of");
     QTest::newRow("last id") << Language::Swedish << TextId::EmployeeCancel << 8105 << QStringLiteral("Avbryt");
+    QTest::newRow("printed allowance caption")
+        << Language::English << TextId::AllowanceLineCaption << 12017 << QStringLiteral("Allowance:");
+    QTest::newRow("Swedish allowance caption")
+        << Language::Swedish << TextId::AllowanceLineCaption << 12117 << QStringLiteral("Ersättning:");
+    QTest::newRow("rate per unit") << Language::Swedish << TextId::AllowanceRatePer << 12114
+                                   << QStringLiteral("Ersättning per %1");
 }
 
 void TestCatalogue::spotTexts()

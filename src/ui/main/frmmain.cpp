@@ -7,6 +7,7 @@
 #include "core/webopener.h"
 #include "journal/journal.h"
 #include "journal/journalfile.h"
+#include "journal/journalstatistics.h"
 #include "journal/numberformat.h"
 #include "ui/dialogs/dayentrydialog.h"
 #include "ui/dialogs/frmabout.h"
@@ -369,16 +370,16 @@ void frmMain::showMonth(qint16 year, qint16 month)
     const QSignalBlocker blocker(m_list);
     m_list->clear();
     const QLocale locale;
-    double total = 0;
+    // Summed as the statistics sum a month, so that both show the same total.
+    DistanceSummary summary;
     for (const JournalDay &day : m_journal.daysOfMonth(year, month)) {
         // Distance -1 without a route stands for no day (only a hand-edited file holds one).
         if (day.route.isEmpty() && day.distance == -1)
             continue;
+        summary.add(day);
         QString distance;
-        if (day.distance >= 0) {
+        if (day.distance >= 0)
             distance = NumberFormat::toString(day.distance, locale);
-            total += day.distance;
-        }
         auto *line = new QListWidgetItem(dayLine(day, distance), m_list);
         line->setData(yearRole, day.year);
         line->setData(monthRole, day.month);
@@ -387,7 +388,7 @@ void frmMain::showMonth(qint16 year, qint16 month)
     if (m_list->count() == 0)
         m_total->clear();
     else
-        m_total->setText(uiText(m_preferences, TextId::Total) + u' ' + NumberFormat::groupedTotal(total) + u' '
+        m_total->setText(uiText(m_preferences, TextId::Total) + u' ' + NumberFormat::groupedTotal(summary.total) + u' '
             + m_preferences.unitWord());
 }
 
