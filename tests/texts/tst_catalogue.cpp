@@ -28,7 +28,7 @@ void tst_Catalogue::everyTextInBothLanguages()
         if (catalogueText(qint16(id)).isEmpty())
             continue;
         const int item = id % 1000;
-        QVERIFY2(id >= 1000 && id < 9000 && item < 200, qPrintable(QString::number(id)));
+        QVERIFY2(id >= 1000 && id < 11000 && item < 200, qPrintable(QString::number(id)));
         const int partner = item < 100 ? id + 100 : id - 100;
         QVERIFY2(!catalogueText(qint16(partner)).isEmpty(), qPrintable(QStringLiteral("%1 has no partner %2").arg(id).arg(partner)));
         if (item < 100)
@@ -54,7 +54,9 @@ void tst_Catalogue::spotTexts_data()
     QTest::newRow("long Swedish") << 100 << 1034
                                   << QStringLiteral("Kunde inte starta web-läsaren. Var vänlig gå till Internet-adressen");
     QTest::newRow("edit label differs from add") << 0 << 4004 << QStringLiteral("Number of");
-    QTest::newRow("last id") << 100 << 8005 << QStringLiteral("Avbryt");
+    QTest::newRow("last id of the original catalogue") << 100 << 8005 << QStringLiteral("Avbryt");
+    QTest::newRow("export failure keeps its placeholders") << 100 << 10010 << QStringLiteral("Filen %1 kunde inte skrivas: %2");
+    QTest::newRow("file name stem") << 100 << 10011 << QStringLiteral("körjournal");
 }
 
 void tst_Catalogue::spotTexts()
