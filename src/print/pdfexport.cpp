@@ -71,8 +71,15 @@ QByteArray withDocumentInfo(const QByteArray &pdf, const PdfDocumentInfo &info)
     if (infoObject >= objects)
         objects = infoObject + 1;
 
-    // Keep the moment QPdfWriter recorded.
-    const QRegularExpressionMatch created = creationDate.match(QString::fromLatin1(pdf));
+    // Keep the moment QPdfWriter recorded in the old dictionary.
+    QRegularExpressionMatch created;
+    const QByteArray oldHead
+        = '\n' + QByteArray::number(infoObject) + ' ' + QByteArray::number(infoGeneration) + " obj";
+    if (const qsizetype oldAt = pdf.indexOf(oldHead); oldAt >= 0) {
+        const qsizetype oldEnd = pdf.indexOf("endobj", oldAt);
+        if (oldEnd > oldAt)
+            created = creationDate.match(QString::fromLatin1(pdf.sliced(oldAt, oldEnd - oldAt)));
+    }
 
     QByteArray update;
     if (!pdf.endsWith('\n'))
