@@ -440,6 +440,16 @@ QString journalDateText(const JournalDay &day)
     return text;
 }
 
+QString journalDistanceText(double distance, QChar decimalSeparator)
+{
+    QString field;
+    if (!appendDistanceField(field, distance, decimalSeparator)) {
+        field = NumberFormat::toString(distance, QLocale::c());
+        field.replace(u'.', decimalSeparator);
+    }
+    return field.trimmed();
+}
+
 QString journalLine(const JournalDay &day)
 {
     QString line;

@@ -111,3 +111,6 @@ ParsedLine parseJournalLine(QStringView line);
 QString journalLine(const JournalDay &day);
 // The date as the file writes it: "2004-03-07", the year in four digits at least.
 QString journalDateText(const JournalDay &day);
+// The distance as the file writes it with this decimal separator, without the padding of its
+// columns ("12,5", ".02001"). A distance that does not fit is given whole, as journalLine does.
+QString journalDistanceText(double distance, QChar decimalSeparator);

@@ -124,6 +124,21 @@ enum class TextId : qint16 {
     EmployeeUseNumber = 8004,
     EmployeeCancel = 8005,
 
+    // Export of an interval: the CSV header row, the menu items and buttons, the failure message
+    // (%1 the file, %2 the reason) and the stem of the suggested file names.
+    CsvDate = 10000,
+    CsvWeekday = 10001,
+    CsvWeek = 10002,
+    CsvDistance = 10003,
+    CsvUnit = 10004,
+    CsvRoute = 10005,
+    ExportPdfMenuItem = 10006,
+    ExportCsvMenuItem = 10007,
+    PreviewButton = 10008,
+    ExportButton = 10009,
+    ExportWriteFailed = 10010,
+    ExportFileStem = 10011,
+
     // Statistics window and the mileage allowance.
     StatisticsMenu = 12000,
     StatisticsTitle = 12001,

@@ -1,0 +1,103 @@
+#include "print/csvexport.h"
+
+#include "journal/calendar.h"
+#include "journal/journal.h"
+#include "journal/journalfile.h"
+#include "journal/numberformat.h"
+
+#include <QSaveFile>
+
+#include <map>
+
+namespace {
+
+constexpr QLatin1StringView recordEnd("\r\n");
+
+// The field as RFC 4180 wants it, every line break inside it written as CR LF.
+void appendField(QString &out, const QString &field, QChar separator)
+{
+    const bool quoted
+        = field.contains(separator) || field.contains(u'"') || field.contains(u'\r') || field.contains(u'\n');
+    if (!quoted) {
+        out += field;
+        return;
+    }
+    out += u'"';
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const QChar c = field[i];
+        if (c == u'"') {
+            out += QLatin1StringView("\"\"");
+        } else if (c == u'\r' || c == u'\n') {
+            // CR LF, a lone LF and a lone CR are one line break each.
+            out += recordEnd;
+            if (c == u'\r' && i + 1 < field.size() && field[i + 1] == u'\n')
+                ++i;
+        } else {
+            out += c;
+        }
+    }
+    out += u'"';
+}
+
+void appendRecord(QString &out, std::initializer_list<QString> fields, QChar separator)
+{
+    bool first = true;
+    for (const QString &field : fields) {
+        if (!first)
+            out += separator;
+        first = false;
+        appendField(out, field, separator);
+    }
+    out += recordEnd;
+}
+
+} // namespace
+
+QChar csvFieldSeparator(const QLocale &numberLocale)
+{
+    return NumberFormat::decimalSeparator(numberLocale) == u',' ? QChar(u';') : QChar(u',');
+}
+
+QByteArray csvBytes(const Journal &journal, const CsvRequest &request)
+{
+    const QChar decimal = NumberFormat::decimalSeparator(request.numberLocale);
+    const QChar separator = csvFieldSeparator(request.numberLocale);
+
+    // The first day of each date of the interval, in date order; one pass over the journal, as an
+    // interval may span many years.
+    std::map<qint64, const JournalDay *> byDate;
+    const qint64 first = request.fromDate.toJulianDay();
+    const qint64 last = request.toDate.toJulianDay();
+    for (const JournalDay &day : journal.days()) {
+        const QDate date(day.year, day.month, day.day);
+        if (!date.isValid() || date.toJulianDay() < first || date.toJulianDay() > last)
+            continue;
+        byDate.try_emplace(date.toJulianDay(), &day);
+    }
+
+    const CsvHeadings &h = request.headings;
+    QString text;
+    text.reserve(qsizetype(byDate.size()) * 64 + 64);
+    appendRecord(text, { h.date, h.weekday, h.week, h.distance, h.unit, h.route }, separator);
+    for (const auto &[julianDay, day] : byDate) {
+        const QDate date = QDate::fromJulianDay(julianDay);
+        // Negative distances mark a day without one; they are never shown.
+        const QString distance = day->distance >= 0 ? journalDistanceText(day->distance, decimal) : QString();
+        appendRecord(text,
+            { journalDateText(*day), request.language.dayName(date.dayOfWeek(), QLocale::LongFormat),
+                QString::number(Calendar::weekNumber(date)), distance, request.unitWord, day->route },
+            separator);
+    }
+    QByteArray bytes("\xEF\xBB\xBF");
+    bytes += text.toUtf8();
+    return bytes;
+}
+
+ExportResult writeCsvFile(const QString &path, const Journal &journal, const CsvRequest &request)
+{
+    const QByteArray bytes = csvBytes(journal, request);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return ExportResult::failed(file.errorString());
+    return ExportResult {};
+}
