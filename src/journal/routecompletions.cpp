@@ -11,9 +11,9 @@
 
 namespace {
 
-// What one pass learns about a route.
+// What one pass learns about a route. Plain data, so that sorting moves no strings.
 struct Tally {
-    QString route;
+    const QString *route; // the journal's own string
     int uses = 0;
     int newestKey = 0;
     int distanceKey = 0;
@@ -53,20 +53,22 @@ QString firstLineOf(const QString &route)
 
 RouteCompletions::RouteCompletions(const Journal &journal)
 {
-    // Keyed by views of the journal's own strings: no route is copied or hashed twice, and
-    // the journal does not change while this constructor runs.
-    QHash<QStringView, qsizetype> indexOfRoute;
+    // Keyed by views of the journal's own strings, which stay put while this runs: a route is
+    // copied once, into its entry. Reserved for the worst case, every day a route of its own,
+    // so that growing never hashes the routes again. The value is the tally's index plus one,
+    // so that one look-up finds or adds.
+    QHash<QStringView, qsizetype> tallyOfRoute;
+    tallyOfRoute.reserve(journal.count());
     std::vector<Tally> tallies;
     for (const JournalDay &day : journal.days()) {
         if (isBlank(day.route))
             continue;
-        const QStringView route(day.route);
-        auto found = indexOfRoute.constFind(route);
-        if (found == indexOfRoute.cend()) {
-            found = indexOfRoute.insert(route, qsizetype(tallies.size()));
-            tallies.push_back(Tally { day.route });
+        qsizetype &slot = tallyOfRoute[QStringView(day.route)];
+        if (slot == 0) {
+            tallies.push_back(Tally { &day.route });
+            slot = qsizetype(tallies.size());
         }
-        Tally &tally = tallies[size_t(*found)];
+        Tally &tally = tallies[size_t(slot - 1)];
         // The days may be out of date order (a hand-edited file); of two days of one date the
         // first stored counts, as everywhere in the journal.
         const int key = Calendar::dateKey(day.year, day.month, day.day);
@@ -87,9 +89,6 @@ RouteCompletions::RouteCompletions(const Journal &journal)
     });
 
     m_entries.reserve(qsizetype(tallies.size()));
-    for (Tally &tally : tallies) {
-        QString firstLine = firstLineOf(tally.route);
-        m_entries.append(
-            RouteCompletion { std::move(tally.route), std::move(firstLine), tally.lastDistance, tally.uses });
-    }
+    for (const Tally &tally : tallies)
+        m_entries.append(RouteCompletion { *tally.route, firstLineOf(*tally.route), tally.lastDistance, tally.uses });
 }
