@@ -6,20 +6,20 @@
 namespace {
 
 // "yyyy-mm-dd distance route": one day; the route is everything after the second blank.
-JournalDay dayOf(const QString &spec)
+JournalDay dayOf(const QString &line)
 {
-    const qsizetype afterDistance = spec.indexOf(u' ', 11);
-    Q_ASSERT(spec.at(10) == u' ' && afterDistance > 0);
-    return JournalDay { qint16(spec.left(4).toInt()), qint16(spec.mid(5, 2).toInt()), qint16(spec.mid(8, 2).toInt()),
-        spec.mid(11, afterDistance - 11).toDouble(), spec.mid(afterDistance + 1) };
+    const qsizetype afterDistance = line.indexOf(u' ', 11);
+    Q_ASSERT(line.at(10) == u' ' && afterDistance > 0);
+    return JournalDay { qint16(line.left(4).toInt()), qint16(line.mid(5, 2).toInt()), qint16(line.mid(8, 2).toInt()),
+        line.mid(11, afterDistance - 11).toDouble(), line.mid(afterDistance + 1) };
 }
 
 // A journal holding the days in the order given, as a loaded file would.
-Journal journalOf(const QStringList &specs)
+Journal journalOf(const QStringList &lines)
 {
     QList<JournalDay> days;
-    for (const QString &spec : specs)
-        days.append(dayOf(spec));
+    for (const QString &line : lines)
+        days.append(dayOf(line));
     Journal journal;
     journal.setDays(days);
     return journal;
