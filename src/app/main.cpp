@@ -3,10 +3,10 @@
 #include "core/preferences.h"
 #include "journal/journal.h"
 #include "journal/journalfile.h"
-#include "ui/journalmessages.h"
-#include "ui/main/frmmain.h"
-#include "ui/qtlanguage.h"
-#include "ui/widgetmessages.h"
+#include "gui/journalmessages.h"
+#include "gui/main/mainwindow.h"
+#include "gui/qtlanguage.h"
+#include "gui/widgetmessages.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
     JournalFile file(defaultJournalPath(AppInfo::programFolder()));
     JournalMessages::showLoadReport(file.load(journal), preferences.language());
 
-    frmMain window(journal, file, preferences);
+    MainWindow window(journal, file, preferences);
     window.show();
     return QApplication::exec();
 }

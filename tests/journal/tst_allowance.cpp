@@ -19,7 +19,7 @@ Allowance allowanceOf(double rate, const QString &currency = QStringLiteral("kr"
 }
 } // namespace
 
-class tst_Allowance : public QObject
+class TestAllowance : public QObject
 {
     Q_OBJECT
 
@@ -38,7 +38,7 @@ private slots:
     void storedRateReadsBack();
 };
 
-void tst_Allowance::cents_data()
+void TestAllowance::cents_data()
 {
     QTest::addColumn<double>("total");
     QTest::addColumn<double>("rate");
@@ -70,7 +70,7 @@ void tst_Allowance::cents_data()
     QTest::newRow("infinite total") << infinity << 2.5 << none;
 }
 
-void tst_Allowance::cents()
+void TestAllowance::cents()
 {
     QFETCH(double, total);
     QFETCH(double, rate);
@@ -79,7 +79,7 @@ void tst_Allowance::cents()
     QCOMPARE(result.value_or(none), cents);
 }
 
-void tst_Allowance::groupedAmount_data()
+void TestAllowance::groupedAmount_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<qint64>("cents");
@@ -96,7 +96,7 @@ void tst_Allowance::groupedAmount_data()
                               << QStringLiteral("-92 233 720 368 547 758.08");
 }
 
-void tst_Allowance::groupedAmount()
+void TestAllowance::groupedAmount()
 {
     QFETCH(QLocale, locale);
     QFETCH(qint64, cents);
@@ -104,7 +104,7 @@ void tst_Allowance::groupedAmount()
     QCOMPARE(::groupedAmount(cents, locale), text);
 }
 
-void tst_Allowance::texts_data()
+void TestAllowance::texts_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("caption");
@@ -151,7 +151,7 @@ void tst_Allowance::texts_data()
         << QStringLiteral("Allowance: 100 km × 0.50 EUR/km = 50.00 EUR");
 }
 
-void tst_Allowance::texts()
+void TestAllowance::texts()
 {
     QFETCH(QLocale, locale);
     QFETCH(QString, caption);
@@ -167,7 +167,7 @@ void tst_Allowance::texts()
     QCOMPARE(QStringLiteral(" · ") + allowanceAmountText(total, allowance, locale), suffix);
 }
 
-void tst_Allowance::noRateNoText_data()
+void TestAllowance::noRateNoText_data()
 {
     QTest::addColumn<Allowance>("allowance");
     QTest::addColumn<bool>("hasRate");
@@ -179,7 +179,7 @@ void tst_Allowance::noRateNoText_data()
     QTest::newRow("amount too large") << allowanceOf(1e300) << true;
 }
 
-void tst_Allowance::noRateNoText()
+void TestAllowance::noRateNoText()
 {
     QFETCH(Allowance, allowance);
     QFETCH(bool, hasRate);
@@ -189,7 +189,7 @@ void tst_Allowance::noRateNoText()
     QCOMPARE(allowanceLine(QStringLiteral("Allowance:"), 1013, QStringLiteral("km"), allowance, english), QString());
 }
 
-void tst_Allowance::parsesRate_data()
+void TestAllowance::parsesRate_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("text");
@@ -215,7 +215,7 @@ void tst_Allowance::parsesRate_data()
     QTest::newRow("too large for a double") << english << QString(400, u'9') << notANumber;
 }
 
-void tst_Allowance::parsesRate()
+void TestAllowance::parsesRate()
 {
     QFETCH(QLocale, locale);
     QFETCH(QString, text);
@@ -230,7 +230,7 @@ void tst_Allowance::parsesRate()
     }
 }
 
-void tst_Allowance::storedRateReadsBack_data()
+void TestAllowance::storedRateReadsBack_data()
 {
     QTest::addColumn<double>("rate");
     QTest::addColumn<QString>("stored");
@@ -241,7 +241,7 @@ void tst_Allowance::storedRateReadsBack_data()
     QTest::newRow("zero") << 0.0 << "0";
 }
 
-void tst_Allowance::storedRateReadsBack()
+void TestAllowance::storedRateReadsBack()
 {
     QFETCH(double, rate);
     QFETCH(QString, stored);
@@ -251,5 +251,5 @@ void tst_Allowance::storedRateReadsBack()
         QCOMPARE(parseAllowanceRate(stored, locale), std::optional<double>(rate));
 }
 
-QTEST_GUILESS_MAIN(tst_Allowance)
+QTEST_GUILESS_MAIN(TestAllowance)
 #include "tst_allowance.moc"

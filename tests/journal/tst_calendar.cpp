@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-class tst_Calendar : public QObject
+class TestCalendar : public QObject
 {
     Q_OBJECT
 
@@ -16,7 +16,7 @@ private slots:
     void weekNumber();
 };
 
-void tst_Calendar::leapYears_data()
+void TestCalendar::leapYears_data()
 {
     QTest::addColumn<int>("year");
     QTest::addColumn<bool>("leap");
@@ -27,14 +27,14 @@ void tst_Calendar::leapYears_data()
     QTest::newRow("2100") << 2100 << false;
 }
 
-void tst_Calendar::leapYears()
+void TestCalendar::leapYears()
 {
     QFETCH(int, year);
     QFETCH(bool, leap);
     QCOMPARE(Calendar::isLeapYear(year), leap);
 }
 
-void tst_Calendar::daysInMonth_data()
+void TestCalendar::daysInMonth_data()
 {
     QTest::addColumn<int>("year");
     QTest::addColumn<int>("month");
@@ -50,7 +50,7 @@ void tst_Calendar::daysInMonth_data()
     QTest::newRow("December") << 2003 << 12 << 31;
 }
 
-void tst_Calendar::daysInMonth()
+void TestCalendar::daysInMonth()
 {
     QFETCH(int, year);
     QFETCH(int, month);
@@ -58,14 +58,14 @@ void tst_Calendar::daysInMonth()
     QCOMPARE(Calendar::daysInMonth(year, month), days);
 }
 
-void tst_Calendar::dateKeyOrdersDates()
+void TestCalendar::dateKeyOrdersDates()
 {
     QCOMPARE(Calendar::dateKey(2004, 3, 7), 20040307);
     QVERIFY(Calendar::dateKey(2004, 1, 1) > Calendar::dateKey(2003, 12, 31));
     QVERIFY(Calendar::dateKey(2004, 3, 1) > Calendar::dateKey(2004, 2, 29));
 }
 
-void tst_Calendar::weekNumber_data()
+void TestCalendar::weekNumber_data()
 {
     // Weeks begin on Sunday; week 1 holds 1 January.
     QTest::addColumn<QDate>("date");
@@ -81,12 +81,12 @@ void tst_Calendar::weekNumber_data()
     QTest::newRow("2004-12-31") << QDate(2004, 12, 31) << 53;
 }
 
-void tst_Calendar::weekNumber()
+void TestCalendar::weekNumber()
 {
     QFETCH(QDate, date);
     QFETCH(int, week);
     QCOMPARE(Calendar::weekNumber(date), week);
 }
 
-QTEST_GUILESS_MAIN(tst_Calendar)
+QTEST_GUILESS_MAIN(TestCalendar)
 #include "tst_calendar.moc"

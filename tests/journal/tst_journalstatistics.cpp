@@ -72,7 +72,7 @@ bool sameBits(double a, double b)
 
 } // namespace
 
-class tst_JournalStatistics : public QObject
+class TestJournalStatistics : public QObject
 {
     Q_OBJECT
 
@@ -83,7 +83,7 @@ private slots:
     void monthTotalIsTheMainWindowsSum();
 };
 
-void tst_JournalStatistics::summaries_data()
+void TestJournalStatistics::summaries_data()
 {
     QTest::addColumn<QStringList>("days");
     QTest::addColumn<QString>("query");
@@ -176,7 +176,7 @@ void tst_JournalStatistics::summaries_data()
                                    << QStringList() << nothing;
 }
 
-void tst_JournalStatistics::summaries()
+void TestJournalStatistics::summaries()
 {
     QFETCH(QStringList, days);
     QFETCH(QString, query);
@@ -193,7 +193,7 @@ void tst_JournalStatistics::summaries()
     QCOMPARE(describe(statistics.whole), whole);
 }
 
-void tst_JournalStatistics::rowsCoverTheInterval()
+void TestJournalStatistics::rowsCoverTheInterval()
 {
     const Journal journal = journalOf({ "2005-02-01 4", "2003-11-15 2" });
 
@@ -228,7 +228,7 @@ void tst_JournalStatistics::rowsCoverTheInterval()
     QCOMPARE(labels, (QStringList { "2003", "2005" }));
 }
 
-void tst_JournalStatistics::monthTotalIsTheMainWindowsSum()
+void TestJournalStatistics::monthTotalIsTheMainWindowsSum()
 {
     // Added from the 3rd down, as the main window lists them, 0.3 + 0.2 + 0.1 is 0.6; from the
     // 1st up it is 0.6000000000000001. The amount and the rounding of the total depend on it.
@@ -244,5 +244,5 @@ void tst_JournalStatistics::monthTotalIsTheMainWindowsSum()
     QVERIFY(sameBits(year.whole.total, listed + 0.7));
 }
 
-QTEST_GUILESS_MAIN(tst_JournalStatistics)
+QTEST_GUILESS_MAIN(TestJournalStatistics)
 #include "tst_journalstatistics.moc"

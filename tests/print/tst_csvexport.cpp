@@ -102,7 +102,7 @@ QString describe(const Rows &rows)
 
 } // namespace
 
-class tst_CsvExport : public QObject
+class TestCsvExport : public QObject
 {
     Q_OBJECT
 
@@ -116,7 +116,7 @@ private slots:
     void libreOfficeReadsTheSameCells();
 };
 
-void tst_CsvExport::readBack_data()
+void TestCsvExport::readBack_data()
 {
     QTest::addColumn<QList<JournalDay>>("days");
     QTest::addColumn<QDate>("from");
@@ -185,7 +185,7 @@ void tst_CsvExport::readBack_data()
         << QList { day(2004, 4, 1, 9, "after") } << march1 << march31 << en << en << "," << Rows {};
 }
 
-void tst_CsvExport::readBack()
+void TestCsvExport::readBack()
 {
     QFETCH(QList<JournalDay>, days);
     QFETCH(QDate, from);
@@ -207,7 +207,7 @@ void tst_CsvExport::readBack()
         *read == rows, qPrintable(QStringLiteral("read:\n%1\nexpected:\n%2").arg(describe(*read), describe(rows))));
 }
 
-void tst_CsvExport::exactBytes()
+void TestCsvExport::exactBytes()
 {
     // Byte order mark, quoting, CR LF after every record and inside the route.
     const Journal journal
@@ -230,7 +230,7 @@ void tst_CsvExport::exactBytes()
         bytes.constData());
 }
 
-void tst_CsvExport::writesTheFileWhole()
+void TestCsvExport::writesTheFileWhole()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("driver-journal-2004-03-01-2004-03-31.csv"));
@@ -252,14 +252,14 @@ void tst_CsvExport::writesTheFileWhole()
         QStringList { QStringLiteral("driver-journal-2004-03-01-2004-03-31.csv") });
 }
 
-void tst_CsvExport::unwritableFolder_data()
+void TestCsvExport::unwritableFolder_data()
 {
     QTest::addColumn<bool>("readOnlyFolder");
     QTest::newRow("a file where the folder should be") << false;
     QTest::newRow("read-only folder") << true;
 }
 
-void tst_CsvExport::unwritableFolder()
+void TestCsvExport::unwritableFolder()
 {
     QFETCH(bool, readOnlyFolder);
     if (readOnlyFolder && geteuid() == 0)
@@ -306,7 +306,7 @@ void tst_CsvExport::unwritableFolder()
     }
 }
 
-void tst_CsvExport::libreOfficeReadsTheSameCells()
+void TestCsvExport::libreOfficeReadsTheSameCells()
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())
@@ -357,5 +357,5 @@ void tst_CsvExport::libreOfficeReadsTheSameCells()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_CsvExport)
+QTEST_GUILESS_MAIN(TestCsvExport)
 #include "tst_csvexport.moc"

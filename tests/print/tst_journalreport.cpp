@@ -97,7 +97,7 @@ constexpr double right = 11500 - 800;
 
 } // namespace
 
-class tst_JournalReport : public QObject
+class TestJournalReport : public QObject
 {
     Q_OBJECT
 
@@ -127,7 +127,7 @@ private slots:
     void paperTooSmallDrawsNothing();
 };
 
-void tst_JournalReport::headerBlock_data()
+void TestJournalReport::headerBlock_data()
 {
     QTest::addColumn<bool>("numberLine");
 
@@ -135,7 +135,7 @@ void tst_JournalReport::headerBlock_data()
     QTest::newRow("number shown") << true;
 }
 
-void tst_JournalReport::headerBlock()
+void TestJournalReport::headerBlock()
 {
     QFETCH(bool, numberLine);
     TestEnvironment env;
@@ -195,7 +195,7 @@ void tst_JournalReport::headerBlock()
     QCOMPARE(ofKind(surface, Kind::EndDocument).size(), 1);
 }
 
-void tst_JournalReport::emptyDetails()
+void TestJournalReport::emptyDetails()
 {
     TestEnvironment env;
     Journal journal;
@@ -215,7 +215,7 @@ void tst_JournalReport::emptyDetails()
         QVERIFY(op.from.y() != 1636 || op.text == QStringLiteral("Refer to:"));
 }
 
-void tst_JournalReport::swedishTexts()
+void TestJournalReport::swedishTexts()
 {
     TestEnvironment env;
     Journal journal;
@@ -234,7 +234,7 @@ void tst_JournalReport::swedishTexts()
     QCOMPARE(texts.count(QStringLiteral("Datum")), 2);
 }
 
-void tst_JournalReport::tableHeadingsAndOneRow()
+void TestJournalReport::tableHeadingsAndOneRow()
 {
     TestEnvironment env;
     Journal journal;
@@ -287,7 +287,7 @@ void tst_JournalReport::tableHeadingsAndOneRow()
     QVERIFY(hasLine(surface, { 2300, 3755 }, { 2300, 4121 }));
 }
 
-void tst_JournalReport::distancesAndTotal_data()
+void TestJournalReport::distancesAndTotal_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<bool>("recorded");
@@ -312,7 +312,7 @@ void tst_JournalReport::distancesAndTotal_data()
                                << " 1234.56789012346 ";
 }
 
-void tst_JournalReport::distancesAndTotal()
+void TestJournalReport::distancesAndTotal()
 {
     QFETCH(QString, locale);
     QFETCH(bool, recorded);
@@ -335,7 +335,7 @@ void tst_JournalReport::distancesAndTotal()
     QVERIFY(findText(surface, total));
 }
 
-void tst_JournalReport::everyDateInOrder_data()
+void TestJournalReport::everyDateInOrder_data()
 {
     QTest::addColumn<QDate>("from");
     QTest::addColumn<QDate>("to");
@@ -350,7 +350,7 @@ void tst_JournalReport::everyDateInOrder_data()
                                  << QStringList { "2003-02-28", "2003-03-01" };
 }
 
-void tst_JournalReport::everyDateInOrder()
+void TestJournalReport::everyDateInOrder()
 {
     QFETCH(QDate, from);
     QFETCH(QDate, to);
@@ -377,7 +377,7 @@ void tst_JournalReport::everyDateInOrder()
     QVERIFY(findText(surface, QString::fromLatin1(from == to ? " 10 " : " 15 ")));
 }
 
-void tst_JournalReport::weekendShadingAndMondayCells()
+void TestJournalReport::weekendShadingAndMondayCells()
 {
     TestEnvironment env;
     Journal journal;
@@ -427,7 +427,7 @@ void tst_JournalReport::weekendShadingAndMondayCells()
     QCOMPARE(weekRules, (QList<double> { rowTop["2004-01-05"], rowTop["2004-01-12"], tableEnd }));
 }
 
-void tst_JournalReport::weekNumbers_data()
+void TestJournalReport::weekNumbers_data()
 {
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("week");
@@ -439,7 +439,7 @@ void tst_JournalReport::weekNumbers_data()
     QTest::newRow("a Tuesday") << QDate(2004, 1, 6) << "";
 }
 
-void tst_JournalReport::weekNumbers()
+void TestJournalReport::weekNumbers()
 {
     QFETCH(QDate, date);
     QFETCH(QString, week);
@@ -455,7 +455,7 @@ void tst_JournalReport::weekNumbers()
     QCOMPARE(weekCell, week.isEmpty() ? QStringList() : QStringList { week });
 }
 
-void tst_JournalReport::routeLines_data()
+void TestJournalReport::routeLines_data()
 {
     QTest::addColumn<double>("printableWidth");
     QTest::addColumn<QString>("route");
@@ -476,7 +476,7 @@ void tst_JournalReport::routeLines_data()
     QTest::newRow("column narrower than a character") << 4750.0 << "xyz" << QStringList { "x", "y", "z" };
 }
 
-void tst_JournalReport::routeLines()
+void TestJournalReport::routeLines()
 {
     QFETCH(double, printableWidth);
     QFETCH(QString, route);
@@ -512,7 +512,7 @@ void tst_JournalReport::routeLines()
     QCOMPARE(boxes.first().to.y(), top + 266);
 }
 
-void tst_JournalReport::rowEndingAtLimitStaysOnPage()
+void TestJournalReport::rowEndingAtLimitStaysOnPage()
 {
     TestEnvironment env;
     Journal journal;
@@ -532,7 +532,7 @@ void tst_JournalReport::rowEndingAtLimitStaysOnPage()
     QCOMPARE(findText(surface, QStringLiteral("2004-03-05"))->from.y(), 900 + 316 + 12 + 30.0);
 }
 
-void tst_JournalReport::longRowCrossingLimitStaysWhole()
+void TestJournalReport::longRowCrossingLimitStaysWhole()
 {
     TestEnvironment env;
     Journal journal;
@@ -548,7 +548,7 @@ void tst_JournalReport::longRowCrossingLimitStaysWhole()
     QCOMPARE(rowDates(surface, 2), QStringList { "2004-03-03" });
 }
 
-void tst_JournalReport::lastRowPastLimitPutsTotalOnNewPage()
+void TestJournalReport::lastRowPastLimitPutsTotalOnNewPage()
 {
     TestEnvironment env;
     Journal journal;
@@ -565,7 +565,7 @@ void tst_JournalReport::lastRowPastLimitPutsTotalOnNewPage()
         QVERIFY(op.from.x() != 800 || op.to.x() != 1400);
 }
 
-void tst_JournalReport::rowRunningIntoFooterMovesWhole()
+void TestJournalReport::rowRunningIntoFooterMovesWhole()
 {
     TestEnvironment env;
     Journal journal;
@@ -594,7 +594,7 @@ void tst_JournalReport::rowRunningIntoFooterMovesWhole()
     QCOMPARE(findText(alone, QStringLiteral("stop 60"))->page, 1);
 }
 
-void tst_JournalReport::threePagesNumberedWithRepeatedHeadings()
+void TestJournalReport::threePagesNumberedWithRepeatedHeadings()
 {
     TestEnvironment env;
     Journal journal;
@@ -631,7 +631,7 @@ void tst_JournalReport::threePagesNumberedWithRepeatedHeadings()
     QCOMPARE(textsOf(surface).count(QStringLiteral("Sum:")), 1);
 }
 
-void tst_JournalReport::signatureDottedBeforeSolidFooter()
+void TestJournalReport::signatureDottedBeforeSolidFooter()
 {
     TestEnvironment env;
     Journal journal;
@@ -669,7 +669,7 @@ void tst_JournalReport::signatureDottedBeforeSolidFooter()
     QVERIFY(!findText(surface, QStringLiteral("Page 1"))->italic);
 }
 
-void tst_JournalReport::pageBottomFollowsPrintableHeight_data()
+void TestJournalReport::pageBottomFollowsPrintableHeight_data()
 {
     QTest::addColumn<double>("height");
     QTest::addColumn<double>("raise");
@@ -681,7 +681,7 @@ void tst_JournalReport::pageBottomFollowsPrintableHeight_data()
     QTest::newRow("Letter with half-inch margins") << JournalReport::minimumPrintableHeight << 1450.0;
 }
 
-void tst_JournalReport::pageBottomFollowsPrintableHeight()
+void TestJournalReport::pageBottomFollowsPrintableHeight()
 {
     QFETCH(double, height);
     QFETCH(double, raise);
@@ -737,7 +737,7 @@ void tst_JournalReport::pageBottomFollowsPrintableHeight()
     QCOMPARE(findText(longRow, QStringLiteral("stop 8"))->page, 2);
 }
 
-void tst_JournalReport::paperTooSmallDrawsNothing()
+void TestJournalReport::paperTooSmallDrawsNothing()
 {
     TestEnvironment env;
     Journal journal;
@@ -752,5 +752,5 @@ void tst_JournalReport::paperTooSmallDrawsNothing()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_JournalReport)
+QTEST_GUILESS_MAIN(TestJournalReport)
 #include "tst_journalreport.moc"

@@ -187,7 +187,7 @@ bool popplerMissing()
 
 } // namespace
 
-class tst_PdfExport : public QObject
+class TestPdfExport : public QObject
 {
     Q_OBJECT
 
@@ -201,7 +201,7 @@ private slots:
     void unwritableFolder();
 };
 
-void tst_PdfExport::paperFollowsTheLocale_data()
+void TestPdfExport::paperFollowsTheLocale_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<PdfPaper>("paper");
@@ -210,14 +210,14 @@ void tst_PdfExport::paperFollowsTheLocale_data()
     QTest::newRow("Sweden") << QLocale(QLocale::Swedish, QLocale::Sweden) << PdfPaper::A4;
 }
 
-void tst_PdfExport::paperFollowsTheLocale()
+void TestPdfExport::paperFollowsTheLocale()
 {
     QFETCH(QLocale, locale);
     QFETCH(PdfPaper, paper);
     QCOMPARE(pdfPaperFor(locale), paper);
 }
 
-void tst_PdfExport::metadataAndPages_data()
+void TestPdfExport::metadataAndPages_data()
 {
     QTest::addColumn<int>("languageBase");
     QTest::addColumn<PdfPaper>("paper");
@@ -248,7 +248,7 @@ void tst_PdfExport::metadataAndPages_data()
                                   << "Page 1";
 }
 
-void tst_PdfExport::metadataAndPages()
+void TestPdfExport::metadataAndPages()
 {
     QFETCH(int, languageBase);
     QFETCH(PdfPaper, paper);
@@ -297,14 +297,14 @@ void tst_PdfExport::metadataAndPages()
     QVERIFY(texts.front().contains(firstPageNumber));
 }
 
-void tst_PdfExport::samePagesAsPrinting_data()
+void TestPdfExport::samePagesAsPrinting_data()
 {
     QTest::addColumn<PdfPaper>("paper");
     QTest::newRow("A4") << PdfPaper::A4;
     QTest::newRow("Letter") << PdfPaper::Letter;
 }
 
-void tst_PdfExport::samePagesAsPrinting()
+void TestPdfExport::samePagesAsPrinting()
 {
     QFETCH(PdfPaper, paper);
     if (popplerMissing())
@@ -335,7 +335,7 @@ void tst_PdfExport::samePagesAsPrinting()
     }
 }
 
-void tst_PdfExport::unwritableFolder()
+void TestPdfExport::unwritableFolder()
 {
     TestEnvironment env;
     QTemporaryDir root;
@@ -355,5 +355,5 @@ void tst_PdfExport::unwritableFolder()
         QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList { "exports" });
 }
 
-QTEST_MAIN(tst_PdfExport)
+QTEST_MAIN(TestPdfExport)
 #include "tst_pdfexport.moc"

@@ -121,7 +121,7 @@ double lowestRuleInLastInch(const QString &pdf, int page, const QSizeF &pagePoin
 
 } // namespace
 
-class tst_PrinterSurface : public QObject
+class TestPrinterSurface : public QObject
 {
     Q_OBJECT
 
@@ -142,7 +142,7 @@ private slots:
     void painterJournalStaysOnThePaper();
 };
 
-void tst_PrinterSurface::printItems_data()
+void TestPrinterSurface::printItems_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QList<PrintItem>>("items");
@@ -172,7 +172,7 @@ void tst_PrinterSurface::printItems_data()
                                      << QPointF(0, 1230);
 }
 
-void tst_PrinterSurface::printItems()
+void TestPrinterSurface::printItems()
 {
     QFETCH(QString, locale);
     QFETCH(QList<PrintItem>, items);
@@ -200,7 +200,7 @@ void tst_PrinterSurface::printItems()
     QCOMPARE(QPointF(surface.posX(), surface.posY()), end);
 }
 
-void tst_PrinterSurface::spacesShowOnlyWhenTextIsOpaque()
+void TestPrinterSurface::spacesShowOnlyWhenTextIsOpaque()
 {
     RecordingSurface surface;
     surface.setFontSize(12);
@@ -218,7 +218,7 @@ void tst_PrinterSurface::spacesShowOnlyWhenTextIsOpaque()
     QCOMPARE(surface.posY(), 460.0);
 }
 
-void tst_PrinterSurface::drawLine_data()
+void TestPrinterSurface::drawLine_data()
 {
     QTest::addColumn<LinePoint>("first");
     QTest::addColumn<LinePoint>("second");
@@ -241,7 +241,7 @@ void tst_PrinterSurface::drawLine_data()
                          << QPointF(2700, 500) << QPointF(1400, 234);
 }
 
-void tst_PrinterSurface::drawLine()
+void TestPrinterSurface::drawLine()
 {
     QFETCH(LinePoint, first);
     QFETCH(LinePoint, second);
@@ -266,7 +266,7 @@ void tst_PrinterSurface::drawLine()
     QCOMPARE(QPointF(surface.posX(), surface.posY()), end);
 }
 
-void tst_PrinterSurface::pagesAndDocuments()
+void TestPrinterSurface::pagesAndDocuments()
 {
     RecordingSurface surface;
     QCOMPARE(surface.pageNumber(), 1);
@@ -291,7 +291,7 @@ void tst_PrinterSurface::pagesAndDocuments()
             QStringLiteral("%1 2/1").arg(text) }));
 }
 
-void tst_PrinterSurface::painterWorksInTwipsWithArialMetrics()
+void TestPrinterSurface::painterWorksInTwipsWithArialMetrics()
 {
     QTemporaryDir folder;
     const auto writer = pdfWriter(folder.filePath(QStringLiteral("twips.pdf")));
@@ -313,7 +313,7 @@ void tst_PrinterSurface::painterWorksInTwipsWithArialMetrics()
     QVERIFY(surface.finish());
 }
 
-void tst_PrinterSurface::painterDocumentsShareOneFile()
+void TestPrinterSurface::painterDocumentsShareOneFile()
 {
     if (tool("pdfinfo").isEmpty() || tool("pdftotext").isEmpty())
         QSKIP("poppler-utils (pdfinfo, pdftotext) are not installed");
@@ -346,7 +346,7 @@ void tst_PrinterSurface::painterDocumentsShareOneFile()
     }
 }
 
-void tst_PrinterSurface::painterRefusesWhatItCannotPrint()
+void TestPrinterSurface::painterRefusesWhatItCannotPrint()
 {
     QTemporaryDir folder;
     {
@@ -370,7 +370,7 @@ void tst_PrinterSurface::painterRefusesWhatItCannotPrint()
     }
 }
 
-void tst_PrinterSurface::dottedLinesLookDotted_data()
+void TestPrinterSurface::dottedLinesLookDotted_data()
 {
     QTest::addColumn<LineStyle>("style");
     QTest::addColumn<bool>("gaps");
@@ -379,7 +379,7 @@ void tst_PrinterSurface::dottedLinesLookDotted_data()
     QTest::newRow("solid") << LineStyle::Solid << false;
 }
 
-void tst_PrinterSurface::dottedLinesLookDotted()
+void TestPrinterSurface::dottedLinesLookDotted()
 {
     QFETCH(LineStyle, style);
     QFETCH(bool, gaps);
@@ -428,7 +428,7 @@ void tst_PrinterSurface::dottedLinesLookDotted()
         QCOMPARE(changes, 0);
 }
 
-void tst_PrinterSurface::painterJournalStaysOnThePaper_data()
+void TestPrinterSurface::painterJournalStaysOnThePaper_data()
 {
     QTest::addColumn<QPageSize::PageSizeId>("paper");
     QTest::addColumn<QString>("paperName");
@@ -440,7 +440,7 @@ void tst_PrinterSurface::painterJournalStaysOnThePaper_data()
     QTest::newRow("Letter") << QPageSize::Letter << "(letter)" << 10 + (15350 - 410) / 20.0;
 }
 
-void tst_PrinterSurface::painterJournalStaysOnThePaper()
+void TestPrinterSurface::painterJournalStaysOnThePaper()
 {
     QFETCH(QPageSize::PageSizeId, paper);
     QFETCH(QString, paperName);
@@ -496,5 +496,5 @@ void tst_PrinterSurface::painterJournalStaysOnThePaper()
     }
 }
 
-QTEST_MAIN(tst_PrinterSurface)
+QTEST_MAIN(TestPrinterSurface)
 #include "tst_printersurface.moc"

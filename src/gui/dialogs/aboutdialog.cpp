@@ -1,0 +1,155 @@
+#include "gui/dialogs/aboutdialog.h"
+
+#include "core/appinfo.h"
+#include "core/messages.h"
+#include "core/preferences.h"
+#include "core/webopener.h"
+#include "gui/dialogs/linklabel.h"
+#include "gui/namedwidget.h"
+#include "gui/uitext.h"
+
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont arial(qreal pointSize, bool bold = false)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel *label(const QString &name, const QString &text, const QFont &font, QWidget *parent)
+{
+    auto *widget = named<QLabel>(name, parent);
+    widget->setFont(font);
+    widget->setTextFormat(Qt::PlainText);
+    widget->setText(text);
+    return widget;
+}
+
+QLabel *icon(const QString &name, QWidget *parent)
+{
+    auto *widget = named<QLabel>(name, parent);
+    widget->setPixmap(QPixmap(QStringLiteral(":/icons/rallo-vimsa-32.png")));
+    widget->setFixedSize(32, 32);
+    return widget;
+}
+
+QFrame *separator(const QString &name, QWidget *parent)
+{
+    auto *line = named<QFrame>(name, parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+QString AboutDialog::versionText(int major, int minor, int revision)
+{
+    return QStringLiteral("Version ") % QString::number(major) % u'.' % QString::number(minor) % u'\n'
+        % QStringLiteral("Build #") % QString::number(revision);
+}
+
+AboutDialog::AboutDialog(const Preferences &preferences, QWidget *parent)
+    : QDialog(parent)
+    , m_preferences(preferences)
+    , m_linkLabel(named<LinkLabel>(QStringLiteral("linkLabel"), this))
+    , m_okButton(named<QPushButton>(QStringLiteral("okButton"), this))
+{
+    setObjectName(QStringLiteral("AboutDialog"));
+    const QFont small = arial(6.75);
+    auto *title = label(QStringLiteral("titleLabel"), AppInfo::title(), arial(20.25, true), this);
+    auto *product = label(QStringLiteral("productNameLabel"), AppInfo::fullProductName(), small, this);
+    auto *version = label(QStringLiteral("versionLabel"),
+        versionText(AppInfo::versionMajor(), AppInfo::versionMinor(), AppInfo::versionRevision()), small, this);
+    auto *description = label(QStringLiteral("descriptionLabel"),
+        QStringLiteral(
+            "Keeps the distance and route of every day you drive, and prints the journal for your employer."),
+        small, this);
+    description->setWordWrap(true);
+
+    // The maker's address, opening the product's page. It is underlined from the moment the
+    // pointer is over it until the pointer reaches the window's background.
+    m_linkLabel->setFont(arial(8.25));
+    m_linkLabel->setLink(AppInfo::productPageAddress(), AppInfo::makerHomeAddress());
+    m_linkLabel->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    m_linkLabel->setCursor(Qt::PointingHandCursor);
+    connect(m_linkLabel, &QLabel::linkActivated, this, &AboutDialog::openProductPage);
+    // The window must see the pointer move even with no button down.
+    setMouseTracking(true);
+
+    m_okButton->setText(QStringLiteral("OK"));
+    m_okButton->setDefault(true);
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(m_okButton, QDialogButtonBox::AcceptRole);
+    // Escape closes the box through reject(), the same as pressing OK.
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *head = new QGridLayout;
+    head->setHorizontalSpacing(fontMetrics().averageCharWidth() * 2);
+    head->addWidget(icon(QStringLiteral("leftIconLabel"), this), 0, 0, 3, 1, Qt::AlignTop);
+    head->addWidget(title, 0, 1);
+    head->addWidget(product, 1, 1);
+    head->addWidget(version, 2, 1);
+    head->addWidget(icon(QStringLiteral("rightIconLabel"), this), 0, 2, 3, 1, Qt::AlignTop);
+    head->setColumnStretch(1, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addWidget(separator(QStringLiteral("upperLine"), this));
+    layout->addWidget(description);
+    layout->addWidget(m_linkLabel, 0, Qt::AlignLeft);
+    layout->addWidget(separator(QStringLiteral("lowerLine"), this));
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    description->setMinimumWidth(fontMetrics().averageCharWidth() * 44);
+
+    // OK has the focus, as before the link could take it.
+    m_okButton->setFocus();
+    applyTitle();
+}
+
+bool AboutDialog::event(QEvent *event)
+{
+    // The title is set again whenever the box becomes the active window.
+    if (event->type() == QEvent::WindowActivate) {
+        applyTitle();
+        m_linkLabel->setCursor(Qt::PointingHandCursor);
+    }
+    return QDialog::event(event);
+}
+
+void AboutDialog::mouseMoveEvent(QMouseEvent *event)
+{
+    // Over the window's own background, not over another of its labels.
+    if (!childAt(event->position().toPoint()))
+        m_linkLabel->setUnderlined(false);
+    QDialog::mouseMoveEvent(event);
+}
+
+void AboutDialog::applyTitle()
+{
+    setWindowTitle(uiText(m_preferences, TextId::AboutCaption) % u' ' % AppInfo::title());
+}
+
+void AboutDialog::openProductPage()
+{
+    const QString address = AppInfo::productPageAddress();
+    if (WebOpener::open(address))
+        return;
+    // The same English lines in either language, so the address can be typed in by hand.
+    Messages::inform(QStringLiteral("Label3_Click: ShellExecute ERROR.\n"
+                                    "Couldn't open browser. Please manually goto the adress:\n")
+        % address);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "texts/textid.h"
+
+#include <QDialog>
+#include <QString>
+#include <QtGlobal>
+
+class Journal;
+class Preferences;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class YearSpinBox;
+
+// The dialog in which a journal day is typed: in Add mode it stores a new day, in Edit mode it
+// changes the date, distance or route of an existing one. It writes to the journal it is given;
+// the caller reads hasChanged and the chosen date afterwards.
+class DayDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    enum class Mode { Add, Edit }; // objectName "addDayDialog" / "editDayDialog"
+
+    DayDialog(Journal &journal, Mode mode, const Preferences &preferences, QWidget *parent = nullptr);
+
+    // Add: fills the dialog for that month and runs it modally. A year below 1900 means
+    // "no month given": today's month is used.
+    void showMeNow(qint16 year, qint16 month);
+    // Edit: fills the dialog with the day to change and runs it modally.
+    // A distance below 0 means none was given.
+    void showMeNow(qint16 year, qint16 month, qint16 day, double distance, const QString &route);
+
+    // True when the last closing stored a day.
+    bool hasChanged() const;
+    qint16 getYear() const;
+    // 1 to 12; 0 when no month is selected.
+    qint16 getMonth() const;
+    // Meaningful after a successful OK only.
+    qint16 getDay() const;
+
+    // Cancel, Escape and the close box: nothing is stored.
+    void reject() override;
+
+private:
+    void buildControls();
+    void applyTexts();
+    TextId textId(int item) const;
+    void showYear(int year);
+    void selectMonth(int month);
+    void fillDays();
+    void onYearChanged();
+    void onMonthSelected();
+    void onOk();
+    bool dateAcceptable();
+    bool distanceAcceptable(double &distance);
+    void refuseDistance(const QString &message);
+    QString routeText() const;
+
+    Journal &m_journal;
+    Mode m_mode;
+    const Preferences &m_preferences;
+    bool m_changed = false;
+    bool m_filling = false;
+    qint16 m_oldYear = 0;
+    qint16 m_oldMonth = 0;
+    qint16 m_oldDay = 0;
+
+    YearSpinBox *m_yearSpin = nullptr;
+    QComboBox *m_monthCombo = nullptr;
+    QComboBox *m_dayCombo = nullptr;
+    QLineEdit *m_distanceEdit = nullptr;
+    QPlainTextEdit *m_routeEdit = nullptr;
+    QLabel *m_yearLabel = nullptr;
+    QLabel *m_monthLabel = nullptr;
+    QLabel *m_dayLabel = nullptr;
+    QLabel *m_distanceLabel = nullptr;
+    QLabel *m_routeLabel = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+};

@@ -1,0 +1,291 @@
+#include "gui/dialogs/printintervaldialog.h"
+
+#include "core/appinfo.h"
+#include "core/clock.h"
+#include "core/messages.h"
+#include "core/preferences.h"
+#include "journal/calendar.h"
+#include "journal/numberformat.h"
+#include "print/journalreport.h"
+#include "gui/dialogs/datecombos.h"
+#include "gui/dialogs/printjob.h"
+#include "gui/dialogs/yearspinbox.h"
+#include "gui/namedwidget.h"
+#include "gui/uitext.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The employee's details as the employee dialog stored them, and the heading of this print.
+ReportHeader reportHeader(const Preferences &preferences, const QString &heading)
+{
+    const EmployeeDetails employee = preferences.employee();
+    ReportHeader header;
+    header.company = employee.company;
+    header.firstName = employee.firstName;
+    header.surname = employee.surname;
+    header.socialSecurityNumber = employee.number;
+    // Only a stored value that reads as 1 (rounded half to even) turns the number line on. A value
+    // that is not a number counts as 0 rather than ending the print, so a damaged setting cannot
+    // block every print.
+    const std::optional<double> inUse = NumberFormat::toDouble(preferences.employeeNumberInUseText());
+    header.socialSecurityNumberShown = inUse && std::nearbyint(*inUse) == 1;
+    header.heading = heading;
+    return header;
+}
+
+} // namespace
+
+PrintIntervalDialog::PrintIntervalDialog(const Journal &journal, Preferences &preferences, QWidget *parent)
+    : QDialog(parent)
+    , m_journal(journal)
+    , m_preferences(preferences)
+    , m_dates { createDateFields(QStringLiteral("start")), createDateFields(QStringLiteral("end")) }
+    , m_headingBox(named<QGroupBox>(QStringLiteral("headingBox"), this))
+    , m_defaultHeadingRadio(named<QRadioButton>(QStringLiteral("defaultHeadingRadio"), m_headingBox))
+    , m_defaultHeadingLabel(named<QLabel>(QStringLiteral("defaultHeadingLabel"), m_headingBox))
+    , m_customHeadingRadio(named<QRadioButton>(QStringLiteral("customHeadingRadio"), m_headingBox))
+    , m_customHeadingEdit(named<QLineEdit>(QStringLiteral("customHeadingEdit"), m_headingBox))
+    , m_printButton(named<QPushButton>(QStringLiteral("printButton"), this))
+    , m_cancelButton(named<QPushButton>(QStringLiteral("cancelButton"), this))
+{
+    setObjectName(QStringLiteral("PrintIntervalDialog"));
+
+    // Neither button answers Enter or Escape.
+    for (QPushButton *button : { m_printButton, m_cancelButton }) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
+    buildLayout();
+
+    // The value signals cover every way a field changes: mouse, keyboard, wheel and code.
+    for (const DateFields &fields : m_dates) {
+        connect(fields.year, &QSpinBox::valueChanged, this, [this, &fields] {
+            if (fields.month->currentIndex() >= 0)
+                monthChosen(fields);
+        });
+        connect(fields.month, &QComboBox::currentIndexChanged, this, [this, &fields] { monthChosen(fields); });
+        connect(fields.day, &QComboBox::currentIndexChanged, this, &PrintIntervalDialog::refreshHeading);
+    }
+    connect(m_printButton, &QPushButton::clicked, this, &PrintIntervalDialog::print);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    applyTexts();
+    presetDates();
+    const PrintHeading stored = m_preferences.printHeading();
+    m_customHeadingEdit->setText(stored.customText);
+    refreshHeading();
+    (stored.useDefault ? m_defaultHeadingRadio : m_customHeadingRadio)->setChecked(true);
+
+    QWidget *previous = m_cancelButton;
+    for (const DateFields &fields : m_dates) {
+        for (QWidget *field : { static_cast<QWidget *>(fields.year), static_cast<QWidget *>(fields.month),
+                 static_cast<QWidget *>(fields.day) }) {
+            setTabOrder(previous, field);
+            previous = field;
+        }
+    }
+    setTabOrder(previous, m_defaultHeadingRadio);
+    setTabOrder(m_defaultHeadingRadio, m_customHeadingRadio);
+    setTabOrder(m_customHeadingRadio, m_customHeadingEdit);
+    setTabOrder(m_customHeadingEdit, m_printButton);
+    m_cancelButton->setFocus();
+}
+
+PrintIntervalDialog::DateFields PrintIntervalDialog::createDateFields(const QString &prefix)
+{
+    DateFields fields;
+    fields.box = named<QGroupBox>(prefix + QStringLiteral("DateBox"), this);
+    fields.year = named<YearSpinBox>(prefix + QStringLiteral("YearSpin"), fields.box);
+    fields.month = named<QComboBox>(prefix + QStringLiteral("MonthCombo"), fields.box);
+    fields.day = named<QComboBox>(prefix + QStringLiteral("DayCombo"), fields.box);
+    fields.yearLabel = named<QLabel>(prefix + QStringLiteral("YearLabel"), fields.box);
+    fields.monthLabel = named<QLabel>(prefix + QStringLiteral("MonthLabel"), fields.box);
+    fields.dayLabel = named<QLabel>(prefix + QStringLiteral("DayLabel"), fields.box);
+    return fields;
+}
+
+void PrintIntervalDialog::buildLayout()
+{
+    for (const DateFields &fields : m_dates) {
+        auto *grid = new QGridLayout(fields.box);
+        // Room for a five-digit number beside the arrows.
+        fields.year->setFixedWidth(
+            fields.year->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 14 + fields.year->arrowsWidth());
+        const std::array<QLabel *, 3> labels { fields.yearLabel, fields.monthLabel, fields.dayLabel };
+        const std::array<QWidget *, 3> widgets { fields.year, fields.month, fields.day };
+        for (int column = 0; column < 3; ++column) {
+            labels.at(column)->setBuddy(widgets.at(column));
+            grid->addWidget(labels.at(column), 0, column);
+            grid->addWidget(widgets.at(column), 1, column);
+        }
+        grid->setColumnStretch(1, 1);
+        fields.month->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        fields.day->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    }
+
+    auto *headingGrid = new QGridLayout(m_headingBox);
+    headingGrid->addWidget(m_defaultHeadingRadio, 0, 0);
+    headingGrid->addWidget(m_defaultHeadingLabel, 0, 1);
+    headingGrid->addWidget(m_customHeadingRadio, 1, 0);
+    headingGrid->addWidget(m_customHeadingEdit, 1, 1);
+    headingGrid->setColumnStretch(1, 1);
+    m_customHeadingEdit->setMinimumWidth(m_customHeadingEdit->fontMetrics().averageCharWidth() * 36);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_printButton);
+    buttons->addWidget(m_cancelButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_dates[Start].box);
+    layout->addWidget(m_dates[End].box);
+    layout->addWidget(m_headingBox);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void PrintIntervalDialog::applyTexts()
+{
+    setWindowTitle(uiText(m_preferences, TextId::IntervalCaption));
+    m_dates[Start].box->setTitle(uiText(m_preferences, TextId::IntervalFrom));
+    m_dates[Start].yearLabel->setText(uiText(m_preferences, TextId::IntervalYear));
+    m_dates[Start].monthLabel->setText(uiText(m_preferences, TextId::IntervalMonth));
+    m_dates[Start].dayLabel->setText(uiText(m_preferences, TextId::IntervalDay));
+    m_dates[End].box->setTitle(uiText(m_preferences, TextId::IntervalUpTo));
+    m_dates[End].yearLabel->setText(uiText(m_preferences, TextId::IntervalYear));
+    m_dates[End].monthLabel->setText(uiText(m_preferences, TextId::IntervalMonth));
+    m_dates[End].dayLabel->setText(uiText(m_preferences, TextId::IntervalDay));
+    m_headingBox->setTitle(uiText(m_preferences, TextId::IntervalHeading));
+    m_printButton->setText(uiText(m_preferences, TextId::IntervalPrint));
+    m_cancelButton->setText(uiText(m_preferences, TextId::IntervalCancel));
+}
+
+void PrintIntervalDialog::presetDates()
+{
+    for (const DateFields &fields : m_dates)
+        DateCombos::fillMonths(fields.month);
+
+    // About a month that ends today: from the day after today's day number in the month before,
+    // or from the first of this month when the month before is too short for that day.
+    const QDate today = Clock::today();
+    const int y = today.year();
+    const int m = today.month();
+    const int d = today.day();
+    if (m == 1)
+        showDate(m_dates[Start], y - 1, 12, d);
+    else if (d + 1 <= Calendar::daysInMonth(y, m - 1))
+        showDate(m_dates[Start], y, m - 1, d + 1);
+    else
+        showDate(m_dates[Start], y, m, 1);
+    showDate(m_dates[End], y, m, d);
+}
+
+void PrintIntervalDialog::showDate(const DateFields &fields, int year, int month, int day)
+{
+    // The month's change refills the day list for the year just set.
+    fields.year->setValue(year);
+    fields.month->setCurrentIndex(month - 1);
+    fields.day->setCurrentIndex(day - 1);
+}
+
+void PrintIntervalDialog::monthChosen(const DateFields &fields)
+{
+    // The same day again, or the month's last when the month is shorter.
+    const int position = fields.day->currentIndex();
+    DateCombos::fillDays(fields.day,
+        DateCombos::dayRange(Calendar::daysInMonth(fields.year->value(), fields.month->currentIndex() + 1)));
+    const int days = fields.day->count();
+    fields.day->setCurrentIndex(position < days ? position : days - 1);
+    refreshHeading();
+}
+
+void PrintIntervalDialog::refreshHeading()
+{
+    m_defaultHeadingLabel->setText(defaultHeading());
+}
+
+QDate PrintIntervalDialog::chosenDate(const DateFields &fields)
+{
+    return QDate(fields.year->value(), fields.month->currentIndex() + 1, DateCombos::chosenDay(fields.day));
+}
+
+QString PrintIntervalDialog::headingDate(const DateFields &fields)
+{
+    return QString::number(fields.year->value()) + u'-'
+        + QStringLiteral("%1").arg(fields.month->currentIndex() + 1, 2, 10, QChar(u'0')) + u'-'
+        + QStringLiteral("%1").arg(DateCombos::chosenDay(fields.day), 2, 10, QChar(u'0'));
+}
+
+QString PrintIntervalDialog::defaultHeading() const
+{
+    return headingDate(m_dates[Start]) + uiText(m_preferences, TextId::IntervalJoin) + headingDate(m_dates[End]);
+}
+
+void PrintIntervalDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Escape does not close the dialog: only the buttons do.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void PrintIntervalDialog::print()
+{
+    const QDate fromDate = chosenDate(m_dates[Start]);
+    const QDate toDate = chosenDate(m_dates[End]);
+    if (fromDate > toDate) {
+        Messages::inform(uiText(m_preferences, TextId::IntervalRefused) + u'\n'
+            + uiText(m_preferences, TextId::IntervalFromAfterTo));
+        return;
+    }
+
+    const bool useDefault = m_defaultHeadingRadio->isChecked();
+    m_preferences.setPrintHeading({ useDefault, m_customHeadingEdit->text() });
+
+    // The journal's fixed positions are laid out for A4 portrait; the printer dialog may change it.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setDocName(uiText(m_preferences, TextId::ReportTitle));
+    printer.setCreator(AppInfo::title());
+    if (!PrintJob::exec(printer, this))
+        return;
+
+    const ReportHeader header
+        = reportHeader(m_preferences, useDefault ? m_defaultHeadingLabel->text() : m_customHeadingEdit->text());
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    JournalReport::Status status = JournalReport::Status::Printed;
+    const bool printed = PrintJob::printCopies(printer, [&](PrinterSurface &surface) {
+        status = JournalReport::printJournal(
+            surface, m_journal, header, fromDate, toDate, m_preferences.unitWord(), m_preferences.language());
+    });
+    QGuiApplication::restoreOverrideCursor();
+    // The report draws nothing on paper it does not fit, so nothing has reached the printer.
+    if (status == JournalReport::Status::PaperTooSmall) {
+        Messages::inform(uiText(m_preferences, TextId::PaperTooSmall));
+        return;
+    }
+    if (printed)
+        accept();
+}

@@ -1,0 +1,119 @@
+#include "gui/dialogs/settingsdialog.h"
+
+#include "core/preferences.h"
+#include "gui/namedwidget.h"
+#include "gui/uitext.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The prompts stand on one line and set the pages' width; the longer note wraps within it.
+QLabel *wrappingLabel(const QString &name, QWidget *parent)
+{
+    auto *label = named<QLabel>(name, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+SettingsDialog::SettingsDialog(Preferences &preferences, QWidget *parent)
+    : QDialog(parent)
+    , m_preferences(preferences)
+    , m_pageTabs(named<QTabWidget>(QStringLiteral("pageTabs"), this))
+    , m_unitPage(named<QWidget>(QStringLiteral("unitPage"), this))
+    , m_languagePage(named<QWidget>(QStringLiteral("languagePage"), this))
+    , m_unitPromptLabel(named<QLabel>(QStringLiteral("unitPromptLabel"), m_unitPage))
+    , m_unitNoteLabel(wrappingLabel(QStringLiteral("unitNoteLabel"), m_unitPage))
+    , m_languagePromptLabel(named<QLabel>(QStringLiteral("languagePromptLabel"), m_languagePage))
+    , m_kmRadio(named<QRadioButton>(QStringLiteral("kmRadio"), m_unitPage))
+    , m_otherUnitRadio(named<QRadioButton>(QStringLiteral("otherUnitRadio"), m_unitPage))
+    , m_englishRadio(named<QRadioButton>(QStringLiteral("englishRadio"), m_languagePage))
+    , m_swedishRadio(named<QRadioButton>(QStringLiteral("swedishRadio"), m_languagePage))
+    , m_okButton(named<QPushButton>(QStringLiteral("okButton"), this))
+    , m_cancelButton(named<QPushButton>(QStringLiteral("cancelButton"), this))
+{
+    setObjectName(QStringLiteral("SettingsDialog"));
+    m_okButton->setText(QStringLiteral("OK"));
+    m_okButton->setDefault(true);
+
+    // Each page's two options form one group of their own.
+    auto *units = new QButtonGroup(this);
+    units->addButton(m_kmRadio);
+    units->addButton(m_otherUnitRadio);
+    auto *languages = new QButtonGroup(this);
+    languages->addButton(m_englishRadio);
+    languages->addButton(m_swedishRadio);
+
+    auto *unitLayout = new QVBoxLayout(m_unitPage);
+    unitLayout->addWidget(m_unitPromptLabel);
+    unitLayout->addWidget(m_kmRadio);
+    unitLayout->addWidget(m_otherUnitRadio);
+    unitLayout->addSpacing(fontMetrics().height() / 2);
+    unitLayout->addWidget(m_unitNoteLabel);
+    unitLayout->addStretch();
+
+    // Swedish stands above English.
+    auto *languageLayout = new QVBoxLayout(m_languagePage);
+    languageLayout->addWidget(m_languagePromptLabel);
+    languageLayout->addWidget(m_swedishRadio);
+    languageLayout->addWidget(m_englishRadio);
+    languageLayout->addStretch();
+
+    // The unit page first; the tab widget shows one page at a time, in one place.
+    m_pageTabs->addTab(m_unitPage, QString());
+    m_pageTabs->addTab(m_languagePage, QString());
+    m_pageTabs->tabBar()->setExpanding(false);
+
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(m_okButton, QDialogButtonBox::AcceptRole);
+    buttons->addButton(m_cancelButton, QDialogButtonBox::RejectRole);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->addWidget(m_pageTabs);
+    layout->addSpacing(style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, this) * 2);
+    layout->addWidget(buttons);
+
+    connect(m_okButton, &QPushButton::clicked, this, &SettingsDialog::saveAndClose);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    applyTexts();
+
+    // The unit word was stored in the language of its day, so only an exact "km" is the first unit.
+    (m_kmRadio->text() == m_preferences.unitWord() ? m_kmRadio : m_otherUnitRadio)->setChecked(true);
+    (m_preferences.language() == Language::Swedish ? m_swedishRadio : m_englishRadio)->setChecked(true);
+    m_pageTabs->setCurrentIndex(0);
+}
+
+void SettingsDialog::applyTexts()
+{
+    setWindowTitle(uiText(m_preferences, TextId::SettingsCaption));
+    m_cancelButton->setText(uiText(m_preferences, TextId::SettingsCancel));
+    m_pageTabs->setTabText(0, uiText(m_preferences, TextId::SettingsUnitTab));
+    m_unitPromptLabel->setText(uiText(m_preferences, TextId::SettingsUnitPrompt));
+    m_unitNoteLabel->setText(uiText(m_preferences, TextId::SettingsUnitNote));
+    m_kmRadio->setText(uiText(m_preferences, TextId::Kilometres));
+    m_otherUnitRadio->setText(uiText(m_preferences, TextId::Miles));
+    m_pageTabs->setTabText(1, uiText(m_preferences, TextId::SettingsLanguageTab));
+    m_languagePromptLabel->setText(uiText(m_preferences, TextId::SettingsLanguagePrompt));
+    m_englishRadio->setText(uiText(m_preferences, TextId::SettingsEnglish));
+    m_swedishRadio->setText(uiText(m_preferences, TextId::SettingsSwedish));
+}
+
+void SettingsDialog::saveAndClose()
+{
+    // The language goes first: the unit word is stored in the newly chosen language.
+    m_preferences.setLanguage(m_englishRadio->isChecked() ? Language::English : Language::Swedish);
+    m_preferences.setUnitWord(uiText(m_preferences, m_kmRadio->isChecked() ? TextId::Kilometres : TextId::Miles));
+    accept();
+}

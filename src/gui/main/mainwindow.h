@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QtGlobal>
+
+class Journal;
+class JournalFile;
+class Preferences;
+class QAction;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QSessionManager;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The program's main window: the tree of years and months, the days of the chosen month with
+// their total, and the commands that add, edit, delete, save and revert days.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Shows the journal and saves it to, and reverts it from, the file it was loaded from; its
+    // texts follow the preferences, which it hands to the dialogs it opens.
+    MainWindow(Journal &journal, JournalFile &file, Preferences &preferences, QWidget *parent = nullptr);
+
+    // Sets every caption in the current language and unit word (again after a settings change).
+    void applyTexts();
+
+    // Asks about unsaved changes. True when the window may close: nothing unsaved, the changes
+    // saved (Yes) or dropped (No). False for Cancel and for a save that failed.
+    bool confirmClose();
+    // The desktop session is ending. With leave to ask, as confirmClose; without it, unsaved
+    // changes are saved. False when the session must not end.
+    bool sessionEnding(bool mayAsk);
+
+    // Menu items whose actions are connected by the code that opens the other windows.
+    QAction *printAction() const { return m_printAction; }
+    QAction *settingsAction() const { return m_settingsAction; }
+    QAction *userInfoAction() const { return m_userInfoAction; }
+    QAction *productPageAction() const { return m_productPageAction; }
+    QAction *makerPageAction() const { return m_makerPageAction; }
+    QAction *aboutAction() const { return m_aboutAction; }
+    // The month total under the day list.
+    QLabel *totalLabel() const { return m_total; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildControls();
+    void buildStatusBar();
+
+    void refreshTree();
+    void showMonth(qint16 year, qint16 month);
+    void selectMonthNode(qint16 year, qint16 month);
+    void selectDay(qint16 day);
+
+    void nodeClicked(QTreeWidgetItem *node);
+    void dayListClicked();
+
+    void addButtonClicked();
+    void editButtonClicked();
+    void deleteButtonClicked();
+    bool saveClicked();
+    void revertClicked();
+    void commitData(QSessionManager &manager);
+
+    void printClicked();
+    void userInfoClicked();
+    void settingsClicked();
+    void aboutClicked();
+    void openWebPage(const QString &address);
+
+    void dayStored(qint16 year, qint16 month, qint16 day);
+    void setSaveEnabled(bool enabled);
+    void setDayCommandsEnabled(bool enabled);
+    void layoutControls();
+    void alignHeadings();
+    void updateClock();
+
+    Journal &m_journal;
+    JournalFile &m_file;
+    Preferences &m_preferences;
+
+    QMenu *m_fileMenu = nullptr;
+    QMenu *m_editMenu = nullptr;
+    QMenu *m_helpMenu = nullptr;
+    QMenu *m_webMenu = nullptr;
+    QAction *m_revertAction = nullptr;
+    QAction *m_saveAction = nullptr;
+    QAction *m_printAction = nullptr;
+    QAction *m_exitAction = nullptr;
+    QAction *m_settingsAction = nullptr;
+    QAction *m_userInfoAction = nullptr;
+    QAction *m_productPageAction = nullptr;
+    QAction *m_makerPageAction = nullptr;
+    QAction *m_aboutAction = nullptr;
+
+    QWidget *m_client = nullptr;
+    QFrame *m_upperLine = nullptr;
+    QFrame *m_lowerLine = nullptr;
+    QTreeWidget *m_tree = nullptr;
+    QLabel *m_dateHeading = nullptr;
+    QLabel *m_unitHeading = nullptr;
+    QLabel *m_routeHeading = nullptr;
+    QListWidget *m_list = nullptr;
+    QLabel *m_total = nullptr;
+    QPushButton *m_deleteButton = nullptr;
+    QPushButton *m_editButton = nullptr;
+    QPushButton *m_addButton = nullptr;
+
+    QLabel *m_datePanel = nullptr;
+    QLabel *m_timePanel = nullptr;
+    QTimer *m_clockTimer = nullptr;
+
+    // Set while the code selects a tree node, which is not a click of the user.
+    bool m_selectingNode = false;
+};

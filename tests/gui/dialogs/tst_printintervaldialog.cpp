@@ -1,0 +1,801 @@
+// The print interval dialog: presets, refills, the heading settings, the range check, and the
+// journal printed through the printer dialog's path into a PDF file.
+#include "common/testsupport.h"
+#include "dialoginput.h"
+
+#include "core/clock.h"
+#include "core/settingsstore.h"
+#include "journal/calendar.h"
+#include "journal/journal.h"
+#include "journal/numberformat.h"
+#include "gui/dialogs/datecombos.h"
+#include "gui/dialogs/printintervaldialog.h"
+#include "gui/dialogs/printjob.h"
+#include "gui/dialogs/yearspinbox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <optional>
+
+namespace {
+
+template <typename T> T *child(const QWidget &parent, const QString &name)
+{
+    T *widget = parent.findChild<T *>(name);
+    if (!widget)
+        qFatal("no control %s", qPrintable(name));
+    return widget;
+}
+
+// The two dates' fields are named with these prefixes.
+const std::array<QString, 2> dates { QStringLiteral("start"), QStringLiteral("end") };
+constexpr int startFields = 0;
+constexpr int endFields = 1;
+
+QComboBox *monthCombo(const QWidget &dialog, int date)
+{
+    return child<QComboBox>(dialog, dates.at(date) + QStringLiteral("MonthCombo"));
+}
+QComboBox *dayCombo(const QWidget &dialog, int date)
+{
+    return child<QComboBox>(dialog, dates.at(date) + QStringLiteral("DayCombo"));
+}
+YearSpinBox *yearSpin(const QWidget &dialog, int date)
+{
+    return child<YearSpinBox>(dialog, dates.at(date) + QStringLiteral("YearSpin"));
+}
+
+// The date that one pair of fields shows: the year as shown, month and day as list positions plus one.
+QDate shownDate(const QWidget &dialog, int date)
+{
+    return QDate(yearSpin(dialog, date)->text().toInt(), monthCombo(dialog, date)->currentIndex() + 1,
+        dayCombo(dialog, date)->currentIndex() + 1);
+}
+
+void choose(const QWidget &dialog, int date, const QDate &value)
+{
+    yearSpin(dialog, date)->setValue(value.year());
+    monthCombo(dialog, date)->setCurrentIndex(value.month() - 1);
+    dayCombo(dialog, date)->setCurrentIndex(value.day() - 1);
+}
+
+QString printSetting(const char *key)
+{
+    return SettingsStore().value(QStringLiteral("Print"), QString::fromLatin1(key), QStringLiteral("<absent>"));
+}
+
+// Answers the printer dialog in the user's place: a PDF file as the printer, a number of copies.
+class PrinterAnswer
+{
+public:
+    explicit PrinterAnswer(const QString &file, int copies = 1, bool accept = true,
+        std::optional<QPageSize::PageSizeId> paper = std::nullopt)
+    {
+        PrintJob::setHandler([=, this](QPrinter &printer, QWidget *) {
+            ++m_calls;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            printer.setCopyCount(copies);
+            if (paper)
+                printer.setPageSize(QPageSize(*paper));
+            return accept;
+        });
+    }
+    ~PrinterAnswer() { PrintJob::setHandler({}); }
+    PrinterAnswer(const PrinterAnswer &) = delete;
+    PrinterAnswer &operator=(const PrinterAnswer &) = delete;
+
+    int calls() const { return m_calls; }
+
+private:
+    int m_calls = 0;
+};
+
+// Output of a poppler tool, or a null string when it is not installed.
+QString runTool(const QString &tool, const QStringList &arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return QString();
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>").arg(tool, QString::fromUtf8(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+#define REQUIRE_POPPLER()                                                                                              \
+    do {                                                                                                               \
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()                                        \
+            || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())                                  \
+            QSKIP("poppler-utils (pdfinfo, pdftotext) are not installed");                                             \
+    } while (false)
+
+int pageCount(const QString &pdf)
+{
+    const QRegularExpressionMatch match
+        = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(runTool(QStringLiteral("pdfinfo"), { pdf }));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+QString pageText(const QString &pdf, int page)
+{
+    const QString number = QString::number(page);
+    return runTool(QStringLiteral("pdftotext"),
+        { QStringLiteral("-f"), number, QStringLiteral("-l"), number, QStringLiteral("-layout"), pdf,
+            QStringLiteral("-") });
+}
+
+void addDay(Journal &journal, const QDate &date, double distance, const QString &route)
+{
+    journal.add({ static_cast<qint16>(date.year()), static_cast<qint16>(date.month()), static_cast<qint16>(date.day()),
+        distance, route });
+}
+
+} // namespace
+
+class TestPrintIntervalDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void controls();
+    void texts_data();
+    void texts();
+    void tabOrderFromCancel();
+    void presets_data();
+    void presets();
+    void headingSettingsAtOpening_data();
+    void headingSettingsAtOpening();
+    void refillsKeepOrClampTheDay();
+    void everyChangeRefreshes_data();
+    void everyChangeRefreshes();
+    void dayAndMonthLists();
+    void rangeMessage();
+    void settingsWrittenAndPrinterDialogCancelled_data();
+    void settingsWrittenAndPrinterDialogCancelled();
+    void cancelStoresNothing();
+    void enterAndEscapeDoNothing();
+    void journalToPdf_data();
+    void journalToPdf();
+    void oneDayInterval();
+    void numberLineFromStoredSetting_data();
+    void numberLineFromStoredSetting();
+    void paperTooSmallMessage();
+    void failedPrintEndsSilently();
+    void realPrinterDialogOffersNoSelection();
+};
+
+void TestPrintIntervalDialog::controls()
+{
+    TestEnvironment env;
+    Journal journal;
+    PrintIntervalDialog dialog(journal, env.preferences());
+
+    dialog.show();
+    for (const char *name : { "startDateBox", "endDateBox", "headingBox" })
+        child<QGroupBox>(dialog, QString::fromLatin1(name));
+    for (const int date : { startFields, endFields }) {
+        // The year moves only by its arrows, keys and wheel, between 1950 and 2100; it cannot be typed.
+        YearSpinBox *year = yearSpin(dialog, date);
+        QCOMPARE(year->minimum(), 1950);
+        QCOMPARE(year->maximum(), 2100);
+        QCOMPARE(year->singleStep(), 1);
+        QVERIFY(!year->wrapping());
+        QVERIFY(year->findChild<QLineEdit *>()->isReadOnly());
+        const QString before = year->text();
+        QTest::keyClicks(year, QStringLiteral("1999"));
+        QCOMPARE(year->text(), before);
+        year->stepBy(500);
+        QCOMPARE(year->text(), QStringLiteral("2100"));
+        QVERIFY(!monthCombo(dialog, date)->isEditable());
+        QVERIFY(!dayCombo(dialog, date)->isEditable());
+    }
+    for (const char *name : { "defaultHeadingRadio", "customHeadingRadio" })
+        QVERIFY(child<QRadioButton>(dialog, QString::fromLatin1(name))->text().isEmpty());
+    QVERIFY(!child<QLineEdit>(dialog, QStringLiteral("customHeadingEdit"))->isReadOnly());
+    for (const char *name : { "printButton", "cancelButton" }) {
+        QVERIFY(!child<QPushButton>(dialog, QString::fromLatin1(name))->autoDefault());
+        QVERIFY(!child<QPushButton>(dialog, QString::fromLatin1(name))->isDefault());
+    }
+}
+
+void TestPrintIntervalDialog::texts_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QString>("january");
+    QTest::addColumn<QString>("heading");
+
+    QTest::newRow("English") << 0 << "en_US"
+                             << QStringList { "Print inteval", "As from", "Up to", "Heading", "Year", "Month", "Day",
+                                    "Day", "Month", "Year", "Print...", "Cancel" }
+                             << "January"
+                             << "2004-02-21 to 2004-03-20";
+    // The month names follow the regional settings, not the language of the texts.
+    QTest::newRow("Swedish texts, English months")
+        << 100 << "en_US"
+        << QStringList { "Utskriftsintervall", "Från och med", "Till och med", "Rubrik för utskrift", "År", "Månad",
+               "Dag", "Dag", "Månad", "År", "Skriv ut...", "Avbryt" }
+        << "January"
+        << "2004-02-21 till 2004-03-20";
+    QTest::newRow("Swedish regional settings") << 0 << "sv_SE"
+                                               << QStringList { "Print inteval", "As from", "Up to", "Heading", "Year",
+                                                      "Month", "Day", "Day", "Month", "Year", "Print...", "Cancel" }
+                                               << "januari"
+                                               << "2004-02-21 to 2004-03-20";
+}
+
+void TestPrintIntervalDialog::texts()
+{
+    QFETCH(int, language);
+    QFETCH(QString, locale);
+    QFETCH(QStringList, captions);
+    QFETCH(QString, january);
+    QFETCH(QString, heading);
+    TestEnvironment env { QLocale(locale) };
+    Journal journal;
+    env.preferences().setLanguage(language == 100 ? Language::Swedish : Language::English);
+    Clock::setToday(QDate(2004, 3, 20));
+    PrintIntervalDialog dialog(journal, env.preferences());
+
+    QStringList shown { dialog.windowTitle() };
+    for (const char *box : { "startDateBox", "endDateBox", "headingBox" })
+        shown.append(child<QGroupBox>(dialog, QString::fromLatin1(box))->title());
+    for (const char *label :
+        { "startYearLabel", "startMonthLabel", "startDayLabel", "endDayLabel", "endMonthLabel", "endYearLabel" })
+        shown.append(child<QLabel>(dialog, QString::fromLatin1(label))->text());
+    shown << child<QPushButton>(dialog, QStringLiteral("printButton"))->text()
+          << child<QPushButton>(dialog, QStringLiteral("cancelButton"))->text();
+    QCOMPARE(shown, captions);
+
+    for (const int date : { startFields, endFields }) {
+        QCOMPARE(monthCombo(dialog, date)->count(), 12);
+        QCOMPARE(monthCombo(dialog, date)->itemText(0), january);
+    }
+    QCOMPARE(child<QLabel>(dialog, QStringLiteral("defaultHeadingLabel"))->text(), heading);
+    QCOMPARE(dialog.defaultHeading(), heading);
+}
+
+void TestPrintIntervalDialog::tabOrderFromCancel()
+{
+    TestEnvironment env;
+    Journal journal;
+    PrintIntervalDialog dialog(journal, env.preferences());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(QApplication::focusWidget(), child<QPushButton>(dialog, QStringLiteral("cancelButton")));
+
+    const QStringList expected { "cancelButton", "startYearSpin", "startMonthCombo", "startDayCombo", "endYearSpin",
+        "endMonthCombo", "endDayCombo", "defaultHeadingRadio", "customHeadingRadio", "customHeadingEdit",
+        "printButton" };
+    QStringList chain;
+    QWidget *widget = child<QPushButton>(dialog, QStringLiteral("cancelButton"));
+    do {
+        if (expected.contains(widget->objectName()))
+            chain.append(widget->objectName());
+        widget = widget->nextInFocusChain();
+    } while (widget != child<QPushButton>(dialog, QStringLiteral("cancelButton")));
+    QCOMPARE(chain, expected);
+
+    // The keyboard follows it; of the two heading options Tab visits the chosen one only.
+    QStringList visited;
+    for (int i = 0; i < 10; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget()->objectName());
+    }
+    QStringList keyboard = expected.mid(1);
+    keyboard.removeOne(QStringLiteral("customHeadingRadio"));
+    keyboard.append(QStringLiteral("cancelButton"));
+    QCOMPARE(visited, keyboard);
+}
+
+void TestPrintIntervalDialog::presets_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("start");
+
+    QTest::newRow("2004-03-20") << QDate(2004, 3, 20) << QDate(2004, 2, 21);
+    QTest::newRow("2004-03-28") << QDate(2004, 3, 28) << QDate(2004, 2, 29);
+    QTest::newRow("2004-03-29") << QDate(2004, 3, 29) << QDate(2004, 3, 1);
+    QTest::newRow("2004-03-30") << QDate(2004, 3, 30) << QDate(2004, 3, 1);
+    QTest::newRow("2004-05-31") << QDate(2004, 5, 31) << QDate(2004, 5, 1);
+    QTest::newRow("2004-01-20") << QDate(2004, 1, 20) << QDate(2003, 12, 20);
+    QTest::newRow("2004-01-31") << QDate(2004, 1, 31) << QDate(2003, 12, 31);
+    QTest::newRow("2003-03-28") << QDate(2003, 3, 28) << QDate(2003, 3, 1);
+}
+
+void TestPrintIntervalDialog::presets()
+{
+    QFETCH(QDate, today);
+    QFETCH(QDate, start);
+    TestEnvironment env;
+    Journal journal;
+    Clock::setToday(today);
+    PrintIntervalDialog dialog(journal, env.preferences());
+
+    QCOMPARE(shownDate(dialog, startFields), start);
+    QCOMPARE(shownDate(dialog, endFields), today);
+    for (const int date : { startFields, endFields }) {
+        const QDate shown = shownDate(dialog, date);
+        QCOMPARE(yearSpin(dialog, date)->value(), shown.year());
+        QCOMPARE(dayCombo(dialog, date)->count(), Calendar::daysInMonth(shown.year(), shown.month()));
+        QCOMPARE(dayCombo(dialog, date)->itemText(0), QStringLiteral("1"));
+    }
+    QCOMPARE(child<QLabel>(dialog, QStringLiteral("defaultHeadingLabel"))->text(),
+        start.toString(u"yyyy-MM-dd") + QStringLiteral(" to ") + today.toString(u"yyyy-MM-dd"));
+}
+
+void TestPrintIntervalDialog::headingSettingsAtOpening_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("checked");
+
+    QTest::newRow("absent") << QString() << 0;
+    QTest::newRow("True") << "True" << 0;
+    QTest::newRow("False") << "False" << 1;
+    QTest::newRow("true") << "true" << 1;
+    QTest::newRow("empty") << "" << 1;
+}
+
+void TestPrintIntervalDialog::headingSettingsAtOpening()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, checked);
+    TestEnvironment env;
+    Journal journal;
+    SettingsStore().setValue(QStringLiteral("Print"), QStringLiteral("Heading"), QStringLiteral("Customer visits"));
+    if (!stored.isNull())
+        SettingsStore().setValue(QStringLiteral("Print"), QStringLiteral("UseDefaultHeading"), stored);
+    PrintIntervalDialog dialog(journal, env.preferences());
+
+    const std::array<const char *, 2> radios { "defaultHeadingRadio", "customHeadingRadio" };
+    QVERIFY(child<QRadioButton>(dialog, QString::fromLatin1(radios.at(checked)))->isChecked());
+    QVERIFY(!child<QRadioButton>(dialog, QString::fromLatin1(radios.at(1 - checked)))->isChecked());
+    QCOMPARE(child<QLineEdit>(dialog, QStringLiteral("customHeadingEdit"))->text(), QStringLiteral("Customer visits"));
+}
+
+void TestPrintIntervalDialog::refillsKeepOrClampTheDay()
+{
+    TestEnvironment env;
+    Journal journal;
+    Clock::setToday(QDate(2004, 3, 28));
+    PrintIntervalDialog dialog(journal, env.preferences());
+    child<QLineEdit>(dialog, QStringLiteral("customHeadingEdit"))->setText(QStringLiteral("mine"));
+    QCOMPARE(shownDate(dialog, startFields), QDate(2004, 2, 29));
+
+    // 29 February 2004, one year on: 28 February 2005.
+    yearSpin(dialog, startFields)->stepBy(1);
+    QCOMPARE(shownDate(dialog, startFields), QDate(2005, 2, 28));
+    QCOMPARE(dayCombo(dialog, startFields)->count(), 28);
+    QCOMPARE(child<QLabel>(dialog, QStringLiteral("defaultHeadingLabel"))->text(),
+        QStringLiteral("2005-02-28 to 2004-03-28"));
+
+    // 31 January to April gives 30 April; back to March keeps 30 March.
+    choose(dialog, startFields, QDate(2005, 1, 31));
+    monthCombo(dialog, startFields)->setCurrentIndex(3);
+    QCOMPARE(shownDate(dialog, startFields), QDate(2005, 4, 30));
+    monthCombo(dialog, startFields)->setCurrentIndex(2);
+    QCOMPARE(shownDate(dialog, startFields), QDate(2005, 3, 30));
+    QCOMPARE(dayCombo(dialog, startFields)->count(), 31);
+
+    // The end group behaves alike; the default heading follows every change, the custom text none.
+    dayCombo(dialog, endFields)->setCurrentIndex(0);
+    QCOMPARE(child<QLabel>(dialog, QStringLiteral("defaultHeadingLabel"))->text(),
+        QStringLiteral("2005-03-30 to 2004-03-01"));
+    QCOMPARE(child<QLineEdit>(dialog, QStringLiteral("customHeadingEdit"))->text(), QStringLiteral("mine"));
+}
+
+void TestPrintIntervalDialog::everyChangeRefreshes_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QDate>("startDate");
+    QTest::addColumn<QDate>("endDate");
+
+    // From 2004-02-29 to 2004-03-28.
+    const QDate today(2004, 3, 28);
+    QTest::newRow("year arrow") << "startYearSpin"
+                                << "arrow" << QDate(2005, 2, 28) << today;
+    QTest::newRow("year Up key") << "startYearSpin"
+                                 << "up key" << QDate(2005, 2, 28) << today;
+    QTest::newRow("year Page Down key") << "startYearSpin"
+                                        << "page down key" << QDate(1994, 2, 28) << today;
+    QTest::newRow("year wheel") << "startYearSpin"
+                                << "wheel" << QDate(2005, 2, 28) << today;
+    QTest::newRow("month Down key") << "startMonthCombo"
+                                    << "down key" << QDate(2004, 3, 29) << today;
+    QTest::newRow("month wheel") << "startMonthCombo"
+                                 << "wheel down" << QDate(2004, 3, 29) << today;
+    QTest::newRow("day Up key") << "endDayCombo"
+                                << "up key" << QDate(2004, 2, 29) << QDate(2004, 3, 27);
+    QTest::newRow("day wheel") << "endDayCombo"
+                               << "wheel down" << QDate(2004, 2, 29) << QDate(2004, 3, 29);
+}
+
+void TestPrintIntervalDialog::everyChangeRefreshes()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, how);
+    QFETCH(QDate, startDate);
+    QFETCH(QDate, endDate);
+    TestEnvironment env;
+    Clock::setToday(QDate(2004, 3, 28));
+    Journal journal;
+    PrintIntervalDialog dialog(journal, env.preferences());
+    dialog.show();
+
+    auto *widget = child<QWidget>(dialog, field);
+    if (how == u"arrow")
+        DialogInput::clickArrow(qobject_cast<QAbstractSpinBox *>(widget), 1);
+    else if (how == u"up key")
+        QTest::keyClick(widget, Qt::Key_Up);
+    else if (how == u"down key")
+        QTest::keyClick(widget, Qt::Key_Down);
+    else if (how == u"page down key")
+        QTest::keyClick(widget, Qt::Key_PageDown);
+    else if (how == u"wheel")
+        DialogInput::turnWheel(widget, 1);
+    else if (how == u"wheel down")
+        DialogInput::turnWheel(widget, -1);
+
+    QCOMPARE(shownDate(dialog, startFields), startDate);
+    QCOMPARE(shownDate(dialog, endFields), endDate);
+    QCOMPARE(dayCombo(dialog, startFields)->count(), startDate.daysInMonth());
+    QCOMPARE(child<QLabel>(dialog, QStringLiteral("defaultHeadingLabel"))->text(),
+        startDate.toString(u"yyyy-MM-dd") + QStringLiteral(" to ") + endDate.toString(u"yyyy-MM-dd"));
+}
+
+void TestPrintIntervalDialog::dayAndMonthLists()
+{
+    TestEnvironment env { QLocale(QLocale::Swedish, QLocale::Sweden) };
+    QComboBox list;
+    DateCombos::fillMonths(&list);
+    QCOMPARE(list.count(), 12);
+    QCOMPARE(list.itemText(0), QStringLiteral("januari"));
+    QCOMPARE(list.currentIndex(), -1);
+
+    // A refill leaves no day chosen, whatever was chosen before.
+    DateCombos::fillDays(&list, DateCombos::dayRange(29));
+    QCOMPARE(list.count(), 29);
+    QCOMPARE(list.currentIndex(), -1);
+    QCOMPARE(DateCombos::chosenDay(&list), 0);
+    list.setCurrentIndex(4);
+    DateCombos::fillDays(&list, { 3, 7, 12 });
+    QCOMPARE(list.currentIndex(), -1);
+    list.setCurrentIndex(1);
+    QCOMPARE(list.currentText(), QStringLiteral("7"));
+    QCOMPARE(DateCombos::chosenDay(&list), 7);
+}
+
+void TestPrintIntervalDialog::rangeMessage()
+{
+    TestEnvironment env;
+    Journal journal;
+    MessageRecorder messages;
+    QTemporaryDir folder;
+    PrinterAnswer answer(folder.filePath(QStringLiteral("journal.pdf")));
+    Clock::setToday(QDate(2004, 3, 20));
+    PrintIntervalDialog dialog(journal, env.preferences());
+    dialog.show();
+    choose(dialog, startFields, QDate(2004, 3, 21));
+
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("printButton")), Qt::LeftButton);
+
+    QCOMPARE(messages.texts(), QStringList { "Can not print the selected range.\nFrom-date is past to-date." });
+    QCOMPARE(messages.requests().first().buttons, QList<Messages::Button> { Messages::Button::Ok });
+    QCOMPARE(messages.requests().first().icon, Messages::Icon::None);
+    QCOMPARE(answer.calls(), 0);
+    QCOMPARE(printSetting("Heading"), QStringLiteral("<absent>"));
+    QCOMPARE(printSetting("UseDefaultHeading"), QStringLiteral("<absent>"));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(shownDate(dialog, startFields), QDate(2004, 3, 21));
+    QCOMPARE(shownDate(dialog, endFields), QDate(2004, 3, 20));
+}
+
+void TestPrintIntervalDialog::settingsWrittenAndPrinterDialogCancelled_data()
+{
+    QTest::addColumn<bool>("useDefault");
+    QTest::addColumn<QString>("heading");
+
+    QTest::newRow("default heading") << true << "kept too";
+    QTest::newRow("custom heading") << false << "Customer visits";
+    QTest::newRow("empty custom heading") << false << "";
+}
+
+void TestPrintIntervalDialog::settingsWrittenAndPrinterDialogCancelled()
+{
+    QFETCH(bool, useDefault);
+    QFETCH(QString, heading);
+    TestEnvironment env;
+    Journal journal;
+    MessageRecorder messages;
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("journal.pdf"));
+    PrinterAnswer answer(pdf, 1, false);
+    PrintIntervalDialog dialog(journal, env.preferences());
+    dialog.show();
+    child<QRadioButton>(
+        dialog, useDefault ? QStringLiteral("defaultHeadingRadio") : QStringLiteral("customHeadingRadio"))
+        ->setChecked(true);
+    child<QLineEdit>(dialog, QStringLiteral("customHeadingEdit"))->setText(heading);
+
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("printButton")), Qt::LeftButton);
+
+    QCOMPARE(answer.calls(), 1);
+    QCOMPARE(printSetting("Heading"), heading);
+    QCOMPARE(printSetting("UseDefaultHeading"), useDefault ? QStringLiteral("True") : QStringLiteral("False"));
+    QVERIFY(messages.requests().isEmpty());
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!QFile::exists(pdf));
+}
+
+void TestPrintIntervalDialog::cancelStoresNothing()
+{
+    TestEnvironment env;
+    Journal journal;
+    PrintIntervalDialog dialog(journal, env.preferences());
+    dialog.show();
+    child<QLineEdit>(dialog, QStringLiteral("customHeadingEdit"))->setText(QStringLiteral("typed"));
+    child<QRadioButton>(dialog, QStringLiteral("customHeadingRadio"))->setChecked(true);
+
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("cancelButton")), Qt::LeftButton);
+
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(printSetting("Heading"), QStringLiteral("<absent>"));
+    QCOMPARE(printSetting("UseDefaultHeading"), QStringLiteral("<absent>"));
+}
+
+void TestPrintIntervalDialog::enterAndEscapeDoNothing()
+{
+    TestEnvironment env;
+    Journal journal;
+    QTemporaryDir folder;
+    PrinterAnswer answer(folder.filePath(QStringLiteral("journal.pdf")));
+    PrintIntervalDialog dialog(journal, env.preferences());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+    for (QWidget *focus : { static_cast<QWidget *>(child<QPushButton>(dialog, QStringLiteral("cancelButton"))),
+             static_cast<QWidget *>(child<QLineEdit>(dialog, QStringLiteral("customHeadingEdit"))),
+             static_cast<QWidget *>(child<QPushButton>(dialog, QStringLiteral("printButton"))) }) {
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Return);
+        QTest::keyClick(focus, Qt::Key_Enter);
+        QTest::keyClick(focus, Qt::Key_Escape);
+    }
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(answer.calls(), 0);
+}
+
+void TestPrintIntervalDialog::journalToPdf_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("pageWord");
+
+    QTest::newRow("English") << 0 << 1
+                             << QStringList { "Driver's journal", "Refer to:", "2004-01-01 to 2004-04-09", "date", "km",
+                                    "route", "Sum:", "Date", "Signature" }
+                             << "Page";
+    QTest::newRow("Swedish") << 100 << 1
+                             << QStringList { "Körjournal", "Avser:", "2004-01-01 till 2004-04-09", "Datum", "Färdväg",
+                                    "Totalt:", "Underskrift" }
+                             << "Sida";
+    // The PDF printer cannot make copies: both land in the one file, each numbered from page 1.
+    QTest::newRow("two copies") << 0 << 2 << QStringList { "Driver's journal" } << "Page";
+}
+
+void TestPrintIntervalDialog::journalToPdf()
+{
+    QFETCH(int, language);
+    QFETCH(int, copies);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, pageWord);
+    REQUIRE_POPPLER();
+    TestEnvironment env;
+    Journal journal;
+    env.preferences().setLanguage(language == 100 ? Language::Swedish : Language::English);
+    MessageRecorder messages;
+    SettingsStore().setValue(QStringLiteral("Userinfo"), QStringLiteral("Company"), QStringLiteral("Bexmark AB"));
+    SettingsStore().setValue(QStringLiteral("Userinfo"), QStringLiteral("Name"), QStringLiteral("Ann"));
+    SettingsStore().setValue(QStringLiteral("Userinfo"), QStringLiteral("Surname"), QStringLiteral("Berg"));
+
+    // A hundred days, a journey on every working day.
+    const QDate from(2004, 1, 1);
+    const QDate to(2004, 4, 9);
+    double total = 0;
+    int mondays = 0;
+    for (QDate d = from; d <= to; d = d.addDays(1)) {
+        mondays += d.dayOfWeek() == Qt::Monday;
+        if (d.dayOfWeek() >= Qt::Saturday)
+            continue;
+        addDay(journal, d, 12.5, QStringLiteral("Office - Customer %1 - Office").arg(d.dayOfYear()));
+        total += 12.5;
+    }
+
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("journal.pdf"));
+    PrinterAnswer answer(pdf, copies);
+    Clock::setToday(to);
+    PrintIntervalDialog dialog(journal, env.preferences());
+    dialog.show();
+    choose(dialog, startFields, from);
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("printButton")), Qt::LeftButton);
+
+    QVERIFY(messages.requests().isEmpty());
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(QFile::exists(pdf));
+    QCOMPARE(pageCount(pdf), 3 * copies);
+    QVERIFY(runTool(QStringLiteral("pdfinfo"), { pdf }).contains(QStringLiteral("(A4)")));
+
+    QString all;
+    for (int page = 1; page <= 3 * copies; ++page) {
+        const QString text = pageText(pdf, page);
+        const int number = (page - 1) % 3 + 1;
+        QVERIFY2(text.contains(pageWord + u' ' + QString::number(number)), qPrintable(text));
+        for (int other = 1; other <= 3; ++other)
+            QCOMPARE(text.contains(pageWord + u' ' + QString::number(other)), other == number);
+        if (page <= 3)
+            all += text;
+    }
+    for (const QString &text : expected)
+        QVERIFY2(all.contains(text), qPrintable(text));
+    QCOMPARE(all.count(QRegularExpression(QStringLiteral("(^|\\s)v ?\\d+\\s"))), mondays);
+    QVERIFY(all.contains(NumberFormat::toString(total)));
+    QVERIFY(all.contains(QStringLiteral("2004-02-29")));
+    QVERIFY(all.contains(QStringLiteral("Office - Customer 100 - Office")));
+}
+
+void TestPrintIntervalDialog::oneDayInterval()
+{
+    REQUIRE_POPPLER();
+    TestEnvironment env;
+    Journal journal;
+    addDay(journal, QDate(2004, 3, 10), 42, QStringLiteral("Depot"));
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("journal.pdf"));
+    PrinterAnswer answer(pdf);
+    Clock::setToday(QDate(2004, 3, 20));
+    PrintIntervalDialog dialog(journal, env.preferences());
+    dialog.show();
+    choose(dialog, startFields, QDate(2004, 3, 10));
+    choose(dialog, endFields, QDate(2004, 3, 10));
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("printButton")), Qt::LeftButton);
+
+    QCOMPARE(pageCount(pdf), 1);
+    const QString text = pageText(pdf, 1);
+    QCOMPARE(text.count(QRegularExpression(QStringLiteral("\\d{4}-\\d\\d-\\d\\d"))), 3); // heading and the row
+    QVERIFY(text.contains(QStringLiteral("Depot")));
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("Sum:\\s+42"))));
+}
+
+void TestPrintIntervalDialog::numberLineFromStoredSetting_data()
+{
+    QTest::addColumn<std::optional<QString>>("stored");
+    QTest::addColumn<bool>("numberLine");
+
+    QTest::newRow("missing") << std::optional<QString>() << false;
+    QTest::newRow("0") << std::optional<QString>(QStringLiteral("0")) << false;
+    QTest::newRow("1") << std::optional<QString>(QStringLiteral("1")) << true;
+    QTest::newRow("2") << std::optional<QString>(QStringLiteral("2")) << false;
+    QTest::newRow("1.4 rounds to 1") << std::optional<QString>(QStringLiteral("1.4")) << true;
+    QTest::newRow("1.5 rounds to 2") << std::optional<QString>(QStringLiteral("1.5")) << false;
+    QTest::newRow("0.5 rounds to 0") << std::optional<QString>(QStringLiteral("0.5")) << false;
+    // A value that is not a number does not stop the print.
+    QTest::newRow("not a number") << std::optional<QString>(QStringLiteral("yes")) << false;
+    QTest::newRow("empty") << std::optional<QString>(QString()) << false;
+}
+
+void TestPrintIntervalDialog::numberLineFromStoredSetting()
+{
+    QFETCH(std::optional<QString>, stored);
+    QFETCH(bool, numberLine);
+    REQUIRE_POPPLER();
+    TestEnvironment env;
+    SettingsStore().setValue(
+        QStringLiteral("Userinfo"), QStringLiteral("Personnummer"), QStringLiteral("19700101-1234"));
+    if (stored)
+        SettingsStore().setValue(QStringLiteral("Userinfo"), QStringLiteral("Aktiverat_personnummer"), *stored);
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("journal.pdf"));
+    PrinterAnswer answer(pdf);
+    Clock::setToday(QDate(2004, 3, 20));
+    Journal journal;
+    PrintIntervalDialog dialog(journal, env.preferences());
+    dialog.show();
+    choose(dialog, startFields, QDate(2004, 3, 10));
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("printButton")), Qt::LeftButton);
+
+    QCOMPARE(pageCount(pdf), 1);
+    const QString text = pageText(pdf, 1);
+    QCOMPARE(text.contains(QStringLiteral("Social security number:")), numberLine);
+    QCOMPARE(text.contains(QStringLiteral("19700101-1234")), numberLine);
+}
+
+void TestPrintIntervalDialog::paperTooSmallMessage()
+{
+    TestEnvironment env;
+    MessageRecorder messages;
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("journal.pdf"));
+    PrinterAnswer answer(pdf, 1, true, QPageSize::A5);
+    Journal journal;
+    PrintIntervalDialog dialog(journal, env.preferences());
+    dialog.show();
+
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("printButton")), Qt::LeftButton);
+
+    QCOMPARE(answer.calls(), 1);
+    QCOMPARE(messages.texts(), QStringList { "The paper is too small for the driver's journal. Choose A4 or Letter." });
+    QCOMPARE(messages.requests().first().icon, Messages::Icon::None);
+    // Nothing was printed, and the dialog waits for another try.
+    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(dialog.isVisible());
+}
+
+void TestPrintIntervalDialog::failedPrintEndsSilently()
+{
+    TestEnvironment env;
+    Journal journal;
+    MessageRecorder messages;
+    QTemporaryDir folder;
+    PrinterAnswer answer(folder.filePath(QStringLiteral("missing-folder/journal.pdf")));
+    PrintIntervalDialog dialog(journal, env.preferences());
+    dialog.show();
+
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("printButton")), Qt::LeftButton);
+
+    QCOMPARE(answer.calls(), 1);
+    QVERIFY(messages.requests().isEmpty());
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(printSetting("UseDefaultHeading"), QStringLiteral("True"));
+}
+
+void TestPrintIntervalDialog::realPrinterDialogOffersNoSelection()
+{
+    TestEnvironment env;
+    QPrinter printer;
+    bool seen = false;
+    QPrintDialog::PrintDialogOptions offered;
+    QTimer::singleShot(0, [&] {
+        if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+            seen = true;
+            offered = dialog->options();
+            dialog->reject();
+        }
+    });
+    QTimer safety;
+    safety.setSingleShot(true);
+    connect(&safety, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    safety.start(10000);
+
+    QVERIFY(!PrintJob::exec(printer, nullptr));
+    QVERIFY(seen);
+    QVERIFY(!offered.testFlag(QAbstractPrintDialog::PrintSelection));
+    QVERIFY(!offered.testFlag(QAbstractPrintDialog::PrintPageRange));
+}
+
+QTEST_MAIN(TestPrintIntervalDialog)
+#include "tst_printintervaldialog.moc"

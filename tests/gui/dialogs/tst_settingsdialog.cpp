@@ -1,0 +1,302 @@
+#include "common/testsupport.h"
+#include "core/preferences.h"
+#include "core/settingsstore.h"
+#include "gui/dialogs/settingsdialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+const QString section = QStringLiteral("Settings");
+const QString absent = QStringLiteral("<absent>");
+
+template <typename T> T *child(const QWidget &dialog, const char *name)
+{
+    T *widget = dialog.findChild<T *>(QLatin1String(name));
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+QRadioButton *option(const QWidget &dialog, const char *name)
+{
+    return child<QRadioButton>(dialog, name);
+}
+
+// Clicks an option on its caption, where a user would.
+void clickOption(const QWidget &dialog, const QString &name)
+{
+    QRadioButton *button = option(dialog, qPrintable(name));
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->sizeHint().width() / 2, button->height() / 2));
+}
+
+QString stored(const QString &key)
+{
+    return SettingsStore().value(section, key, absent);
+}
+
+} // namespace
+
+class TestSettingsDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void preselection_data();
+    void preselection();
+    void okStoresLanguageThenUnitWord_data();
+    void okStoresLanguageThenUnitWord();
+    void cancelChangesNothing_data();
+    void cancelChangesNothing();
+    void tabsShowOnePageAtATime();
+    void pageFollowsTheTab_data();
+    void pageFollowsTheTab();
+    void textsAreInTheLanguageAtOpening();
+};
+
+void TestSettingsDialog::preselection_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<int>("languageBase");
+    QTest::addColumn<bool>("firstUnit");
+    QTest::addColumn<bool>("swedish");
+    QTest::newRow("km, English") << QStringLiteral("km") << 0 << true << false;
+    QTest::newRow("km, Swedish") << QStringLiteral("km") << 100 << true << true;
+    QTest::newRow("miles, English") << QStringLiteral("miles") << 0 << false << false;
+    QTest::newRow("mil, Swedish") << QStringLiteral("mil") << 100 << false << true;
+    // A unit word from the other language or an edited store is not "km", so it is the second unit.
+    QTest::newRow("mil, English") << QStringLiteral("mil") << 0 << false << false;
+    QTest::newRow("KM") << QStringLiteral("KM") << 0 << false << false;
+    QTest::newRow("km with a blank") << QStringLiteral("km ") << 0 << false << false;
+    QTest::newRow("empty") << QString() << 100 << false << true;
+}
+
+void TestSettingsDialog::preselection()
+{
+    QFETCH(QString, unit);
+    QFETCH(int, languageBase);
+    QFETCH(bool, firstUnit);
+    QFETCH(bool, swedish);
+    TestEnvironment env;
+    env.startWith(unit, languageBase == 100 ? Language::Swedish : Language::English);
+
+    SettingsDialog dialog(env.preferences());
+    QCOMPARE(option(dialog, "kmRadio")->isChecked(), firstUnit);
+    QCOMPARE(option(dialog, "otherUnitRadio")->isChecked(), !firstUnit);
+    QCOMPARE(option(dialog, "swedishRadio")->isChecked(), swedish);
+    QCOMPARE(option(dialog, "englishRadio")->isChecked(), !swedish);
+    // It opens on the unit page.
+    QCOMPARE(child<QTabWidget>(dialog, "pageTabs")->currentIndex(), 0);
+    QVERIFY(!child<QWidget>(dialog, "unitPage")->isHidden());
+    QVERIFY(child<QWidget>(dialog, "languagePage")->isHidden());
+    // Opening takes the values the program started with and writes nothing.
+    QCOMPARE(stored(QStringLiteral("Language")), absent);
+    QCOMPARE(stored(QStringLiteral("Langdenhet")), absent);
+}
+
+void TestSettingsDialog::okStoresLanguageThenUnitWord_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<int>("languageBase");
+    QTest::addColumn<QString>("chooseUnit");
+    QTest::addColumn<QString>("chooseLanguage");
+    QTest::addColumn<QString>("storedLanguage");
+    QTest::addColumn<QString>("storedUnit");
+    QTest::newRow("to Swedish, second unit") << QStringLiteral("km") << 0 << "otherUnitRadio"
+                                             << "swedishRadio"
+                                             << "100"
+                                             << "mil";
+    QTest::newRow("to English, second unit") << QStringLiteral("km") << 100 << "otherUnitRadio"
+                                             << "englishRadio"
+                                             << "0"
+                                             << "miles";
+    QTest::newRow("km, Swedish") << QStringLiteral("miles") << 0 << "kmRadio"
+                                 << "swedishRadio"
+                                 << "100"
+                                 << "km";
+    QTest::newRow("km, English") << QStringLiteral("mil") << 100 << "kmRadio"
+                                 << "englishRadio"
+                                 << "0"
+                                 << "km";
+    QTest::newRow("only the language: mil to miles") << QStringLiteral("mil") << 100 << ""
+                                                     << "englishRadio"
+                                                     << "0"
+                                                     << "miles";
+    QTest::newRow("only the language: miles to mil") << QStringLiteral("miles") << 0 << ""
+                                                     << "swedishRadio"
+                                                     << "100"
+                                                     << "mil";
+    QTest::newRow("nothing changed") << QStringLiteral("miles") << 0 << ""
+                                     << ""
+                                     << "0"
+                                     << "miles";
+    QTest::newRow("unknown word becomes the second unit") << QStringLiteral("leagues") << 0 << ""
+                                                          << ""
+                                                          << "0"
+                                                          << "miles";
+}
+
+void TestSettingsDialog::okStoresLanguageThenUnitWord()
+{
+    QFETCH(QString, unit);
+    QFETCH(int, languageBase);
+    QFETCH(QString, chooseUnit);
+    QFETCH(QString, chooseLanguage);
+    QFETCH(QString, storedLanguage);
+    QFETCH(QString, storedUnit);
+    TestEnvironment env;
+    env.startWith(unit, languageBase == 100 ? Language::Swedish : Language::English);
+
+    SettingsDialog dialog(env.preferences());
+    dialog.show();
+    QTabBar *tabs = child<QTabWidget>(dialog, "pageTabs")->tabBar();
+    if (!chooseUnit.isEmpty())
+        clickOption(dialog, chooseUnit);
+    if (!chooseLanguage.isEmpty()) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        clickOption(dialog, chooseLanguage);
+    }
+    QTest::mouseClick(child<QPushButton>(dialog, "okButton"), Qt::LeftButton);
+
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(stored(QStringLiteral("Language")), storedLanguage);
+    QCOMPARE(stored(QStringLiteral("Langdenhet")), storedUnit);
+    const Language chosen = storedLanguage == QLatin1String("100") ? Language::Swedish : Language::English;
+    QCOMPARE(env.preferences().language(), chosen);
+    QCOMPARE(env.preferences().unitWord(), storedUnit);
+
+    // The next start reads back what was stored.
+    const Preferences next;
+    QCOMPARE(next.unitWord(), storedUnit);
+    QCOMPARE(next.language(), chosen);
+}
+
+void TestSettingsDialog::cancelChangesNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel button") << QStringLiteral("button");
+    QTest::newRow("close box") << QStringLiteral("close");
+    QTest::newRow("Escape") << QStringLiteral("escape");
+}
+
+void TestSettingsDialog::cancelChangesNothing()
+{
+    QFETCH(QString, how);
+    TestEnvironment env;
+    SettingsStore().setValue(section, QStringLiteral("Language"), QStringLiteral("0"));
+    SettingsStore().setValue(section, QStringLiteral("Langdenhet"), QStringLiteral("km"));
+
+    SettingsDialog dialog(env.preferences());
+    dialog.show();
+    option(dialog, "otherUnitRadio")->click();
+    option(dialog, "swedishRadio")->click();
+    if (how == QLatin1String("button"))
+        QTest::mouseClick(child<QPushButton>(dialog, "cancelButton"), Qt::LeftButton);
+    else if (how == QLatin1String("escape"))
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    else
+        dialog.close();
+
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(env.preferences().language(), Language::English);
+    QCOMPARE(env.preferences().unitWord(), QStringLiteral("km"));
+    QCOMPARE(stored(QStringLiteral("Language")), QStringLiteral("0"));
+    QCOMPARE(stored(QStringLiteral("Langdenhet")), QStringLiteral("km"));
+}
+
+void TestSettingsDialog::tabsShowOnePageAtATime()
+{
+    TestEnvironment env;
+    SettingsDialog dialog(env.preferences());
+    dialog.show();
+    QTabBar *tabs = child<QTabWidget>(dialog, "pageTabs")->tabBar();
+    QWidget *unitPage = child<QWidget>(dialog, "unitPage");
+    QWidget *languagePage = child<QWidget>(dialog, "languagePage");
+    QCOMPARE(tabs->count(), 2);
+
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QVERIFY(!unitPage->isVisible());
+    QVERIFY(languagePage->isVisible());
+    // Swedish stands above English, km above the other unit.
+    QVERIFY(option(dialog, "swedishRadio")->y() < option(dialog, "englishRadio")->y());
+
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QVERIFY(unitPage->isVisible());
+    QVERIFY(!languagePage->isVisible());
+    QVERIFY(option(dialog, "kmRadio")->y() < option(dialog, "otherUnitRadio")->y());
+    // The pages share one place.
+    QCOMPARE(unitPage->geometry(), languagePage->geometry());
+}
+
+void TestSettingsDialog::pageFollowsTheTab_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("click") << QStringLiteral("click");
+    QTest::newRow("Ctrl+Tab") << QStringLiteral("ctrl tab");
+    QTest::newRow("arrow key on the tabs") << QStringLiteral("arrow");
+    QTest::newRow("code") << QStringLiteral("code");
+}
+
+void TestSettingsDialog::pageFollowsTheTab()
+{
+    QFETCH(QString, how);
+    TestEnvironment env;
+    SettingsDialog dialog(env.preferences());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *pages = child<QTabWidget>(dialog, "pageTabs");
+    QTabBar *tabs = pages->tabBar();
+    QWidget *unitPage = child<QWidget>(dialog, "unitPage");
+    QWidget *languagePage = child<QWidget>(dialog, "languagePage");
+
+    if (how == u"click") {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    } else if (how == u"ctrl tab") {
+        QTest::keyClick(child<QRadioButton>(dialog, "kmRadio"), Qt::Key_Tab, Qt::ControlModifier);
+    } else if (how == u"arrow") {
+        tabs->setFocus();
+        QTest::keyClick(tabs, Qt::Key_Right);
+    } else {
+        pages->setCurrentIndex(1);
+    }
+    QCOMPARE(tabs->currentIndex(), 1);
+    QVERIFY(languagePage->isVisible());
+    QVERIFY(!unitPage->isVisible());
+}
+
+void TestSettingsDialog::textsAreInTheLanguageAtOpening()
+{
+    TestEnvironment env;
+    env.startWith(QStringLiteral("mil"), Language::Swedish);
+    SettingsDialog dialog(env.preferences());
+    dialog.show();
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Inställningar"));
+    QTabBar *tabs = child<QTabWidget>(dialog, "pageTabs")->tabBar();
+    QCOMPARE(tabs->tabText(0), QStringLiteral("Enhet"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Språk"));
+    QCOMPARE(option(dialog, "kmRadio")->text(), QStringLiteral("km"));
+    QCOMPARE(option(dialog, "otherUnitRadio")->text(), QStringLiteral("mil"));
+    QCOMPARE(option(dialog, "englishRadio")->text(), QStringLiteral("Engelska (English)"));
+    QCOMPARE(option(dialog, "swedishRadio")->text(), QStringLiteral("Svenska (Swedish)"));
+    QCOMPARE(child<QPushButton>(dialog, "okButton")->text(), QStringLiteral("OK"));
+    QCOMPARE(child<QPushButton>(dialog, "cancelButton")->text(), QStringLiteral("Avbryt"));
+
+    // Choosing English does not change the dialog's own texts before it closes.
+    option(dialog, "englishRadio")->click();
+    QCOMPARE(child<QPushButton>(dialog, "cancelButton")->text(), QStringLiteral("Avbryt"));
+
+    // The long note wraps inside its page instead of being cut.
+    auto *note = child<QLabel>(dialog, "unitNoteLabel");
+    QVERIFY(note->wordWrap());
+    QVERIFY(note->height() >= note->heightForWidth(note->width()));
+}
+
+QTEST_MAIN(TestSettingsDialog)
+#include "tst_settingsdialog.moc"

@@ -1,0 +1,537 @@
+#include "common/testsupport.h"
+#include "mainwindowtesting.h"
+
+#include "core/clock.h"
+#include "gui/main/mainwindow.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+
+#include <memory>
+
+using namespace MainWindowTesting;
+using Messages::Button;
+using Messages::Icon;
+
+Q_DECLARE_METATYPE(Messages::Button)
+
+// Add, Edit, Delete, Save, Revert and closing, end to end through the data file and the day dialogs.
+class TestMainCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void addStartsAtShownMonth_data();
+    void addStartsAtShownMonth();
+    void addSelectsNewDay();
+    void editChangesDistance();
+    void editMovesDayToAnotherMonth();
+    void editByDoubleClickKeepsWhatTheLineCannotShow();
+    void needsSelectedDay_data();
+    void needsSelectedDay();
+    void deleteAnsweredNo();
+    void deleteLastDayOfMonth();
+    void saveWritesFile();
+    void failedSaveKeepsChanges();
+    void revert();
+    void revertToEmptyJournal();
+    void closingPrompt_data();
+    void closingPrompt();
+    void sessionEnding_data();
+    void sessionEnding();
+
+private:
+    void open(const QStringList &dataLines);
+    void selectLine(const QString &monthPath, int row);
+    void deleteSelectedDay();
+    QAction *action(const char *name) const { return child<QAction>(m_window.get(), name); }
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<LoadedJournal> m_journal;
+    std::unique_ptr<MainWindow> m_window;
+    QTreeWidget *m_tree = nullptr;
+    QListWidget *m_list = nullptr;
+    QLabel *m_total = nullptr;
+    QPushButton *m_add = nullptr;
+    QPushButton *m_edit = nullptr;
+    QPushButton *m_delete = nullptr;
+};
+
+namespace {
+
+template <typename T> T *field(QDialog *dialog, const char *name)
+{
+    return dialog->findChild<T *>(QLatin1String(name));
+}
+
+// Fills the day dialog the way a user does and presses OK.
+void enterDay(QDialog *dialog, const QString &day, const QString &distance, const QString &route)
+{
+    auto *days = field<QComboBox>(dialog, "dayCombo");
+    QVERIFY(days);
+    const int index = days->findText(day);
+    QVERIFY2(index >= 0, qPrintable(day));
+    days->setCurrentIndex(index);
+    field<QLineEdit>(dialog, "distanceEdit")->setText(distance);
+    field<QPlainTextEdit>(dialog, "routeEdit")->setPlainText(route);
+    field<QPushButton>(dialog, "okButton")->click();
+}
+
+QByteArray fileText(const QStringList &lines)
+{
+    return lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+}
+
+} // namespace
+
+void TestMainCommands::initTestCase()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TestMainCommands::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_messages = std::make_unique<MessageRecorder>();
+}
+
+void TestMainCommands::cleanup()
+{
+    if (m_journal)
+        m_journal->journal.clearChanged();
+    m_window.reset();
+    m_journal.reset();
+    QVERIFY(!QApplication::activeModalWidget());
+    m_messages.reset();
+    m_env.reset();
+}
+
+void TestMainCommands::open(const QStringList &dataLines)
+{
+    m_env->writeDataFile(dataLines);
+    m_journal = std::make_unique<LoadedJournal>(m_env->dataFile());
+    m_window = std::make_unique<MainWindow>(m_journal->journal, m_journal->file, m_env->preferences());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_tree = child<QTreeWidget>(m_window.get(), "TreeView1");
+    m_list = child<QListWidget>(m_window.get(), "List1");
+    m_total = child<QLabel>(m_window.get(), "Label1");
+    m_add = child<QPushButton>(m_window.get(), "addButton");
+    m_edit = child<QPushButton>(m_window.get(), "editButton");
+    m_delete = child<QPushButton>(m_window.get(), "deleteButton");
+    QVERIFY(m_tree && m_list && m_total && m_add && m_edit && m_delete);
+}
+
+void TestMainCommands::selectLine(const QString &monthPath, int row)
+{
+    clickNode(m_tree, monthPath);
+    clickLine(m_list, row);
+    QVERIFY(m_edit->isEnabled());
+}
+
+void TestMainCommands::deleteSelectedDay()
+{
+    m_messages->queueAnswer(Button::Yes);
+    m_delete->click();
+}
+
+void TestMainCommands::addStartsAtShownMonth_data()
+{
+    QTest::addColumn<QStringList>("data");
+    QTest::addColumn<QString>("clickFirst");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<int>("monthIndex");
+
+    QTest::newRow("month listed") << journalLines() << QString() << "2004" << 4;
+    QTest::newRow("other month clicked") << journalLines() << "2003/January"
+                                         << "2003" << 0;
+    // With no month listed the dialog starts at today's month.
+    QTest::newRow("year clicked") << journalLines() << "2003"
+                                  << "2005" << 5;
+    QTest::newRow("empty journal") << commentLines << QString() << "2005" << 5;
+}
+
+// The dialog opens at the listed month; cancelled, it changes nothing.
+void TestMainCommands::addStartsAtShownMonth()
+{
+    QFETCH(QStringList, data);
+    QFETCH(QString, clickFirst);
+    QFETCH(QString, year);
+    QFETCH(int, monthIndex);
+    Clock::setToday(QDate(2005, 6, 15));
+    open(data);
+    if (!clickFirst.isEmpty())
+        clickNode(m_tree, clickFirst);
+    const QStringList before = lines(m_list);
+
+    QString shownYear;
+    int shownMonth = -1;
+    ModalDialogDriver driver([&](QDialog *dialog) {
+        shownYear = field<QSpinBox>(dialog, "yearSpin")->text();
+        shownMonth = field<QComboBox>(dialog, "monthCombo")->currentIndex();
+        field<QPushButton>(dialog, "cancelButton")->click();
+    });
+    m_add->click();
+    QCOMPARE(driver.dialogName(), QStringLiteral("addDayDialog"));
+    QCOMPARE(shownYear, year);
+    QCOMPARE(shownMonth, monthIndex);
+
+    QCOMPARE(lines(m_list), before);
+    QVERIFY(!m_journal->journal.isChanged());
+    QVERIFY(!action("mnuFileSaveAll")->isEnabled());
+    QVERIFY(!action("mnuRevert")->isEnabled());
+    QVERIFY(!m_window->findChild<QDialog *>()); // destroyed after use
+}
+
+void TestMainCommands::addSelectsNewDay()
+{
+    open(journalLines());
+    clickNode(m_tree, "2003/January"); // the new day's month is listed afterwards, not this one
+
+    ModalDialogDriver driver([](QDialog *dialog) {
+        field<QComboBox>(dialog, "monthCombo")->setCurrentIndex(4); // May
+        enterDay(dialog, QStringLiteral("15"), QStringLiteral("7"), QStringLiteral("Depot"));
+    });
+    m_add->click();
+    QVERIFY(driver.ran());
+    QVERIFY(!driver.timedOut());
+
+    QCOMPARE(treeTexts(m_tree), (QStringList { "2004", "  May", "  March", "2003", "  May", "  January" }));
+    QCOMPARE(m_tree->currentItem(), node(m_tree, "2003/May"));
+    QCOMPARE(lines(m_list), QStringList { "2003-05-15      7 Depot" });
+    QCOMPARE(selectedLines(m_list), QStringList { "2003-05-15      7 Depot" });
+    QCOMPARE(m_total->text(), QStringLiteral("Total: 7 km"));
+    QVERIFY(m_edit->isEnabled());
+    QVERIFY(m_delete->isEnabled());
+    QVERIFY(action("mnuFileSaveAll")->isEnabled());
+    QVERIFY(action("mnuRevert")->isEnabled());
+    QVERIFY(m_messages->requests().isEmpty());
+}
+
+void TestMainCommands::editChangesDistance()
+{
+    open(journalLines());
+    selectLine("2004/May", 1);
+
+    QStringList shown;
+    ModalDialogDriver driver([&](QDialog *dialog) {
+        shown = QStringList { field<QSpinBox>(dialog, "yearSpin")->text(),
+            field<QComboBox>(dialog, "monthCombo")->currentText(), field<QComboBox>(dialog, "dayCombo")->currentText(),
+            field<QLineEdit>(dialog, "distanceEdit")->text(),
+            field<QPlainTextEdit>(dialog, "routeEdit")->toPlainText() };
+        enterDay(dialog, QStringLiteral("2"), QStringLiteral("13"), QStringLiteral("Office-Depot"));
+    });
+    m_edit->click();
+    QCOMPARE(driver.dialogName(), QStringLiteral("editDayDialog"));
+    QCOMPARE(shown, (QStringList { "2004", "May", "2", "12.5", "Office-Depot-Office" }));
+
+    QCOMPARE(lines(m_list), (QStringList { "2004-05-20     40 Home-Office", "2004-05-02     13 Office-Depot" }));
+    QCOMPARE(selectedLines(m_list), QStringList { "2004-05-02     13 Office-Depot" });
+    QCOMPARE(m_total->text(), QStringLiteral("Total: 53 km"));
+    QVERIFY(action("mnuFileSaveAll")->isEnabled());
+}
+
+void TestMainCommands::editMovesDayToAnotherMonth()
+{
+    open(journalLines());
+    selectLine("2004/May", 0);
+
+    ModalDialogDriver driver([](QDialog *dialog) {
+        field<QComboBox>(dialog, "monthCombo")->setCurrentIndex(3); // April
+        enterDay(dialog, QStringLiteral("7"), QStringLiteral("40"), QStringLiteral("Home-Office"));
+    });
+    m_edit->click();
+    QVERIFY(driver.ran());
+    QVERIFY(m_messages->requests().isEmpty());
+
+    QCOMPARE(treeTexts(m_tree), (QStringList { "2004", "  May", "  April", "  March", "2003", "  January" }));
+    QCOMPARE(m_tree->currentItem(), node(m_tree, "2004/April"));
+    QCOMPARE(lines(m_list), QStringList { "2004-04-07     40 Home-Office" });
+    QCOMPARE(selectedLines(m_list), QStringList { "2004-04-07     40 Home-Office" });
+
+    clickNode(m_tree, "2004/May");
+    QCOMPARE(lines(m_list), QStringList { "2004-05-02   12.5 Office-Depot-Office" });
+}
+
+// A blank distance goes to the dialog as no distance; a route keeps the line breaks the list
+// cannot show. Cancelled, nothing changes.
+void TestMainCommands::editByDoubleClickKeepsWhatTheLineCannotShow()
+{
+    open(journalLines());
+    m_journal->journal.add({ 2004, 3, 8, -2, QStringLiteral("Office\nDepot") });
+    m_journal->journal.remove(2004, 3, 8); // the first day of that date goes; the new one stays
+    m_journal->journal.clearChanged();
+    clickNode(m_tree, "2004/March");
+    QCOMPARE(lines(m_list).value(1), QStringLiteral("2004-03-08        Office\u00B6Depot"));
+
+    QString distance = QStringLiteral("unset");
+    QString route;
+    ModalDialogDriver driver([&](QDialog *dialog) {
+        distance = field<QLineEdit>(dialog, "distanceEdit")->text();
+        route = field<QPlainTextEdit>(dialog, "routeEdit")->toPlainText();
+        dialog->reject();
+    });
+    doubleClickLine(m_list, 1);
+    QCOMPARE(driver.dialogName(), QStringLiteral("editDayDialog"));
+    QCOMPARE(distance, QString());
+    QCOMPARE(route, QStringLiteral("Office\nDepot"));
+    QVERIFY(!m_journal->journal.isChanged());
+    QVERIFY(!action("mnuFileSaveAll")->isEnabled());
+}
+
+void TestMainCommands::needsSelectedDay_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("edit") << "editButton"
+                          << "Choose day to edit.";
+    QTest::newRow("delete") << "deleteButton"
+                            << "Choose day to delete.";
+}
+
+void TestMainCommands::needsSelectedDay()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+    open(journalLines());
+    // A line clicked, then a year: the list is empty, the buttons are still enabled.
+    selectLine("2004/May", 0);
+    clickNode(m_tree, "2003");
+    m_window->setFocus();
+
+    ModalDialogDriver driver([](QDialog *dialog) { dialog->reject(); });
+    m_window->findChild<QPushButton *>(button)->click();
+    QCOMPARE(m_messages->texts(), QStringList { message });
+    QCOMPARE(m_messages->requests().front().buttons, QList<Button> { Button::Ok });
+    QCOMPARE(m_messages->requests().front().icon, Icon::None);
+    QVERIFY(!driver.ran());
+    QCOMPARE(m_window->focusWidget(), m_list);
+    QVERIFY(!m_journal->journal.isChanged());
+}
+
+void TestMainCommands::deleteAnsweredNo()
+{
+    open(journalLines());
+    selectLine("2004/May", 1);
+    m_messages->queueAnswer(Button::No);
+    m_delete->click();
+
+    QCOMPARE(m_messages->requests().size(), 1);
+    const Messages::Request &question = m_messages->requests().front();
+    QCOMPARE(question.text, QStringLiteral("Do you want to delete selected day?"));
+    QCOMPARE(question.buttons, (QList<Button> { Button::Yes, Button::No }));
+    QCOMPARE(question.icon, Icon::Critical);
+    QCOMPARE(question.defaultButton, Button::No);
+
+    QCOMPARE(m_list->count(), 2);
+    QCOMPARE(selectedLines(m_list), QStringList { "2004-05-02   12.5 Office-Depot-Office" });
+    QVERIFY(!m_journal->journal.isChanged());
+    QVERIFY(!action("mnuFileSaveAll")->isEnabled());
+}
+
+void TestMainCommands::deleteLastDayOfMonth()
+{
+    open(journalLines());
+    selectLine("2003/January", 0);
+    deleteSelectedDay();
+
+    QCOMPARE(treeTexts(m_tree), (QStringList { "2004", "  May", "  March" }));
+    QCOMPARE(m_list->count(), 0); // the month it was deleted from, now empty
+    QCOMPARE(m_total->text(), QString());
+    QVERIFY(!m_tree->currentItem());
+    QVERIFY(action("mnuFileSaveAll")->isEnabled());
+    QVERIFY(action("mnuRevert")->isEnabled());
+
+    // The buttons stay enabled; with nothing selected they explain themselves.
+    m_messages->clear();
+    m_delete->click();
+    QCOMPARE(m_messages->texts(), QStringList { "Choose day to delete." });
+}
+
+void TestMainCommands::saveWritesFile()
+{
+    open(journalLines());
+    selectLine("2004/March", 1); // 2004-03-08
+    deleteSelectedDay();
+    QCOMPARE(lines(m_list), (QStringList { "2004-03-31   1000 Long trip", "2004-03-01      0 " }));
+    QVERIFY(!m_tree->currentItem() || m_tree->currentItem() == node(m_tree, "2004/March"));
+
+    action("mnuFileSaveAll")->trigger();
+    QStringList expected = journalLines();
+    expected.removeAll(QStringLiteral("2004-03-08     -2 Office"));
+    QCOMPARE(m_env->readDataFile(), fileText(expected));
+    QVERIFY(!m_journal->journal.isChanged());
+    QVERIFY(!action("mnuFileSaveAll")->isEnabled());
+    QVERIFY(!action("mnuRevert")->isEnabled());
+    QCOMPARE(m_messages->requests().size(), 1); // the delete question only
+}
+
+void TestMainCommands::failedSaveKeepsChanges()
+{
+    open(journalLines());
+    selectLine("2004/May", 0);
+    deleteSelectedDay();
+    // The data file's place is taken by a folder, so nothing can be written there.
+    QVERIFY(QFile::remove(m_env->dataFile()));
+    QVERIFY(QDir(m_env->programFolder()).mkdir(QStringLiteral("datasource.rvk")));
+    m_messages->clear();
+
+    action("mnuFileSaveAll")->trigger();
+    QVERIFY(!m_messages->requests().isEmpty()); // the save reports its failure
+    QVERIFY(m_journal->journal.isChanged());
+    QVERIFY(action("mnuFileSaveAll")->isEnabled());
+    QVERIFY(action("mnuRevert")->isEnabled());
+
+    // Yes at the closing prompt with a save that fails keeps the window open.
+    m_messages->clear();
+    m_messages->queueAnswer(Button::Yes);
+    QVERIFY(!m_window->close());
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(m_messages->texts().front(), QStringLiteral("Save last changes?"));
+    QVERIFY(m_journal->journal.isChanged());
+}
+
+void TestMainCommands::revert()
+{
+    open(journalLines());
+    selectLine("2004/May", 0);
+    deleteSelectedDay();
+    m_messages->clear();
+
+    m_messages->queueAnswer(Button::No);
+    action("mnuRevert")->trigger();
+    QCOMPARE(m_messages->requests().size(), 1);
+    const Messages::Request question = m_messages->requests().front();
+    QCOMPARE(question.text, QStringLiteral("Revert to last time you saved?"));
+    QCOMPARE(question.buttons, (QList<Button> { Button::Yes, Button::No }));
+    QCOMPARE(question.icon, Icon::Critical);
+    QCOMPARE(question.defaultButton, Button::No);
+    QCOMPARE(lines(m_list), QStringList { "2004-05-02   12.5 Office-Depot-Office" });
+    QVERIFY(action("mnuRevert")->isEnabled());
+
+    m_messages->queueAnswer(Button::Yes);
+    action("mnuRevert")->trigger();
+    QCOMPARE(lines(m_list), (QStringList { "2004-05-20     40 Home-Office", "2004-05-02   12.5 Office-Depot-Office" }));
+    QCOMPARE(m_tree->currentItem(), node(m_tree, "2004/May"));
+    QVERIFY(!m_journal->journal.isChanged());
+    QVERIFY(!action("mnuRevert")->isEnabled());
+    QVERIFY(!action("mnuFileSaveAll")->isEnabled());
+    QCOMPARE(m_env->readDataFile(), fileText(journalLines()));
+}
+
+// The first day of a new journal reverted: no month is left, and no total either.
+void TestMainCommands::revertToEmptyJournal()
+{
+    open(commentLines);
+    ModalDialogDriver driver(
+        [](QDialog *dialog) { enterDay(dialog, QStringLiteral("3"), QStringLiteral("25"), QStringLiteral("Depot")); });
+    m_add->click();
+    QCOMPARE(m_total->text(), QStringLiteral("Total: 25 km"));
+
+    m_messages->queueAnswer(Button::Yes);
+    action("mnuRevert")->trigger();
+    QCOMPARE(m_tree->topLevelItemCount(), 0);
+    QCOMPARE(m_list->count(), 0);
+    QCOMPARE(m_total->text(), QString());
+}
+
+void TestMainCommands::closingPrompt_data()
+{
+    QTest::addColumn<bool>("change");
+    QTest::addColumn<bool>("byExit");
+    QTest::addColumn<Button>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("fileWritten");
+
+    QTest::newRow("no changes: no question") << false << true << Button::Cancel << true << false;
+    QTest::newRow("Exit, Cancel") << true << true << Button::Cancel << false << false;
+    QTest::newRow("Exit, Yes") << true << true << Button::Yes << true << true;
+    QTest::newRow("close box, No") << true << false << Button::No << true << false;
+    QTest::newRow("close box, Cancel") << true << false << Button::Cancel << false << false;
+}
+
+void TestMainCommands::closingPrompt()
+{
+    QFETCH(bool, change);
+    QFETCH(bool, byExit);
+    QFETCH(Button, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, fileWritten);
+
+    open(journalLines());
+    const QByteArray original = m_env->readDataFile();
+    if (change) {
+        selectLine("2003/January", 0);
+        deleteSelectedDay();
+    }
+    m_messages->clear();
+    m_messages->queueAnswer(answer);
+
+    if (byExit)
+        action("mnuFileExit")->trigger();
+    else
+        m_window->close();
+
+    if (change) {
+        QCOMPARE(m_messages->requests().size(), 1);
+        const Messages::Request &question = m_messages->requests().front();
+        QCOMPARE(question.text, QStringLiteral("Save last changes?"));
+        QCOMPARE(question.buttons, (QList<Button> { Button::Yes, Button::No, Button::Cancel }));
+        QCOMPARE(question.icon, Icon::Question);
+        QCOMPARE(question.defaultButton, Button::Cancel);
+    } else {
+        QVERIFY(m_messages->requests().isEmpty());
+    }
+    QCOMPARE(m_window->isVisible(), !closes);
+    QCOMPARE(m_env->readDataFile() != original, fileWritten);
+    if (fileWritten)
+        QVERIFY(!m_env->readDataFile().contains("2003-01-10"));
+    // Cancel keeps the changes for later; Yes and No leave nothing to ask about.
+    QCOMPARE(m_journal->journal.isChanged(), change && !closes);
+}
+
+void TestMainCommands::sessionEnding_data()
+{
+    QTest::addColumn<bool>("mayAsk");
+    QTest::addColumn<Button>("answer");
+    QTest::addColumn<bool>("mayEnd");
+    QTest::addColumn<bool>("fileWritten");
+    QTest::newRow("asked, Cancel") << true << Button::Cancel << false << false;
+    QTest::newRow("asked, Yes") << true << Button::Yes << true << true;
+    QTest::newRow("asked, No") << true << Button::No << true << false;
+    QTest::newRow("not allowed to ask") << false << Button::Cancel << true << true;
+}
+
+// Logging off with unsaved changes: the user's answer decides, and without one nothing is lost.
+void TestMainCommands::sessionEnding()
+{
+    QFETCH(bool, mayAsk);
+    QFETCH(Button, answer);
+    QFETCH(bool, mayEnd);
+    QFETCH(bool, fileWritten);
+    open(journalLines());
+    const QByteArray original = m_env->readDataFile();
+    selectLine("2003/January", 0);
+    deleteSelectedDay();
+    m_messages->clear();
+    m_messages->queueAnswer(answer);
+
+    QCOMPARE(m_window->sessionEnding(mayAsk), mayEnd);
+    QCOMPARE(m_messages->texts(), mayAsk ? QStringList { "Save last changes?" } : QStringList {});
+    QCOMPARE(m_env->readDataFile() != original, fileWritten);
+    QCOMPARE(m_journal->journal.isChanged(), !mayEnd);
+    QVERIFY(m_window->isVisible()); // the session closes the window itself afterwards
+}
+
+QTEST_MAIN(TestMainCommands)
+#include "tst_maincommands.moc"
