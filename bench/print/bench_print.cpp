@@ -1,5 +1,7 @@
 // The printed journal of a full journal (a journey every day, a long route every tenth day):
-// one year and ten years, to a PDF in memory and on the recording surface (layout alone).
+// one, ten and fifty years, to a PDF in memory and on the recording surface (layout alone).
+// At the end it prints the time per printed day and how it grows from ten to fifty years,
+// which stays near 1 while the work grows in proportion to the days.
 
 #include "journal/journal.h"
 #include "print/journalreport.h"
@@ -16,6 +18,10 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -86,12 +92,55 @@ void layoutOnly(benchmark::State &state)
         benchmark::DoNotOptimize(pages);
     }
     state.counters["pages"] = pages;
+    state.counters["days"] = double(firstDay.daysTo(lastDay(years)) + 1);
 }
+
+// The console report, followed by the time per printed day of each benchmark and its growth.
+class PerDayReporter : public benchmark::ConsoleReporter
+{
+public:
+    PerDayReporter()
+        : ConsoleReporter(OO_Tabular)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            const auto days = run.counters.find("days");
+            if (run.error_occurred || run.run_type != Run::RT_Iteration || days == run.counters.end())
+                continue;
+            // "toPdf/10" -> toPdf, 10 years; the times are in milliseconds.
+            const std::string name = run.benchmark_name();
+            const auto slash = name.find('/');
+            m_perDay[name.substr(0, slash)][std::stoi(name.substr(slash + 1))]
+                = run.GetAdjustedRealTime() / double(days->second);
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const auto &[benchmark, byYears] : m_perDay) {
+            std::printf("%-12s time per printed day:", benchmark.c_str());
+            for (const auto &[years, perDay] : byYears)
+                std::printf("  %d years %.1f us", years, perDay * 1000);
+            if (byYears.count(10) && byYears.count(50))
+                std::printf("  | 50 years / 10 years per day: %.2f (in proportion to the days: 1.00)",
+                    byYears.at(50) / byYears.at(10));
+            std::printf("\n");
+        }
+    }
+
+private:
+    std::map<std::string, std::map<int, double>> m_perDay;
+};
 
 } // namespace
 
-BENCHMARK(toPdf)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(layoutOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(toPdf)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(layoutOnly)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -102,7 +151,8 @@ int main(int argc, char **argv)
     QTemporaryDir settings;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    PerDayReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -42,9 +42,15 @@ void Journal::rebuildIndex()
     }
 
     m_months.clear();
+    size_t last = 0; // the entry of the day before, which a day mostly shares
     for (qsizetype i = 0; i < m_days.size(); ++i) {
         const JournalDay &d = m_days[i];
+        if (last < m_months.size() && m_months[last].year == d.year && m_months[last].month == d.month) {
+            ++m_months[last].count;
+            continue;
+        }
         const auto entry = monthEntry(d.year, d.month);
+        last = size_t(entry - m_months.begin());
         if (entry != m_months.end() && entry->year == d.year && entry->month == d.month)
             ++entry->count;
         else

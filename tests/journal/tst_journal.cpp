@@ -392,6 +392,9 @@ void TestJournal::lookUpsMatchLinearWalks()
     journal.setDays(expected.days);
 
     for (int step = 0; step < 1500; ++step) {
+        // Now and then the days are loaded again, as they stand.
+        if (step % 500 == 499)
+            journal.setDays(expected.days);
         const JournalDay day = randomDay(1000 + step);
         switch (random.bounded(4)) {
         case 0:
