@@ -1,7 +1,8 @@
 // The printed journal of a full journal (a journey every day, a long route every tenth day):
 // one, ten and fifty years, to a PDF in memory and on the recording surface (layout alone).
-// At the end it prints the time per printed day and how it grows from ten to fifty years,
-// which stays near 1 while the work grows in proportion to the days.
+// Each runs three times; at the end it prints the time per printed day of the fastest run and
+// how it grows from ten to fifty years, which stays near 1 while the work grows in proportion to
+// the days.
 
 #include "journal/journal.h"
 #include "print/journalreport.h"
@@ -19,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -95,7 +97,14 @@ void layoutOnly(benchmark::State &state)
     state.counters["days"] = double(firstDay.daysTo(lastDay(years)) + 1);
 }
 
-// The console report, followed by the time per printed day of each benchmark and its growth.
+// The fastest of the repetitions: the one least disturbed by other work on a shared machine.
+double fastest(const std::vector<double> &times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
+
+// The console report, followed by the time per printed day of each benchmark (its fastest
+// repetition) and its growth from ten to fifty years.
 class PerDayReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -109,21 +118,23 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
             const auto days = run.counters.find("days");
-            if (run.error_occurred || run.run_type != Run::RT_Iteration || days == run.counters.end())
+            if (run.error_occurred || days == run.counters.end())
                 continue;
-            // "toPdf/10" -> toPdf, 10 years; the times are in milliseconds.
-            const std::string name = run.benchmark_name();
-            const auto slash = name.find('/');
-            m_perDay[name.substr(0, slash)][std::stoi(name.substr(slash + 1))]
-                = run.GetAdjustedRealTime() / double(days->second);
+            const bool single = run.run_type == Run::RT_Iteration;
+            if (!single && run.aggregate_name != "min")
+                continue;
+            // toPdf/10: toPdf, 10 years; the times are in milliseconds.
+            auto &perDay = (single ? m_single : m_fastest)[run.run_name.function_name];
+            perDay[std::stoi(run.run_name.args)] = run.GetAdjustedRealTime() / double(days->second);
         }
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        for (const auto &[benchmark, byYears] : m_perDay) {
-            std::printf("%-12s time per printed day:", benchmark.c_str());
+        // Without repetitions there is no fastest one; the single runs stand in.
+        for (const auto &[benchmark, byYears] : m_fastest.empty() ? m_single : m_fastest) {
+            std::printf("%-10s time per printed day:", benchmark.c_str());
             for (const auto &[years, perDay] : byYears)
                 std::printf("  %d years %.1f us", years, perDay * 1000);
             if (byYears.count(10) && byYears.count(50))
@@ -134,13 +145,27 @@ public:
     }
 
 private:
-    std::map<std::string, std::map<int, double>> m_perDay;
+    using PerDay = std::map<std::string, std::map<int, double>>;
+    PerDay m_single;
+    PerDay m_fastest;
 };
 
 } // namespace
 
-BENCHMARK(toPdf)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
-BENCHMARK(layoutOnly)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(toPdf)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK(layoutOnly)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", fastest);
 
 int main(int argc, char **argv)
 {

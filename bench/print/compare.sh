@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One print benchmark with the code before a change and with this code, in turns in one session,
-# so that the load of a shared machine falls on both alike. Prints the median processor time of
-# each, the median of the turns' ratios and the target.
+# so that the load of a shared machine falls on both alike. Prints the median over the turns of
+# each one's processor time, the median of the turns' ratios and the target.
 #
 # Usage: bench/print/compare.sh <bench_print built from the code before> [<bench_print of this code>]
 # Settings: BENCH=toPdf/10 (the benchmark), TURNS=7, TARGET=0.40 (after / before).
@@ -17,12 +17,15 @@ target=${TARGET:-0.40}
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 
-# Processor milliseconds per iteration of the benchmark, from its CSV report: less disturbed by
-# other work on the machine than the time on the clock.
+# Processor milliseconds per iteration of the benchmark, from its CSV report: the fastest of three
+# repetitions (their median where the benchmark computes no minimum). Processor time and the
+# fastest run are the least disturbed by other work on a shared machine.
 measure() {
-  "$1" --benchmark_filter="^${bench}\$" --benchmark_min_time=1 --benchmark_out="$out" \
-    --benchmark_out_format=csv >/dev/null 2>&1
-  awk -F, -v name="\"$bench\"" '$1 == name { print $4 }' "$out"
+  "$1" --benchmark_filter="^${bench}(/repeats:[0-9]+)?\$" --benchmark_repetitions=3 \
+    --benchmark_report_aggregates_only=true --benchmark_out="$out" --benchmark_out_format=csv >/dev/null 2>&1
+  awk -F, -v name="$bench" 'index($1, "\"" name) == 1 && $1 ~ /_min"$/ { least = $4 }
+    index($1, "\"" name) == 1 && $1 ~ /_median"$/ { middle = $4 }
+    END { print (least != "") ? least : middle }' "$out"
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
