@@ -22,8 +22,8 @@ int main(int argc, char *argv[])
         const QString route = i % 10 == 0
             ? QStringLiteral("Office - Göteborg, Volvo Torslanda - Kungälv, Ytterby - Stenungsund - Office")
             : QStringLiteral("Office - Customer %1 - Office").arg(i % 1000);
-        days.append({ qint16(date.year()), qint16(date.month()), qint16(date.day()), 10 + i % 90 + 0.5 * (i % 2),
-            route });
+        days.append(
+            { qint16(date.year()), qint16(date.month()), qint16(date.day()), 10 + i % 90 + 0.5 * (i % 2), route });
     }
     Journal journal;
     journal.setDays(days);

@@ -29,7 +29,12 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: %s <program> [arguments...]\n", argv[0]);
         return 2;
     }
+    // A display just started may refuse the first connections for a moment.
     Display *display = XOpenDisplay(nullptr);
+    for (int attempt = 0; !display && attempt < 40; ++attempt) {
+        usleep(50000);
+        display = XOpenDisplay(nullptr);
+    }
     if (!display) {
         std::fprintf(stderr, "mapwatch: no X display\n");
         return 2;
