@@ -32,6 +32,8 @@ public:
 
     bool isChanged() const { return m_changed; }
     void clearChanged() { m_changed = false; }
+    // Days put back from elsewhere (the recovery file) are changes the data file does not hold.
+    void markChanged() { m_changed = true; }
 
     // Each year once, in order of first appearance (newest first for a journal in date order).
     QList<qint16> years() const;

@@ -222,6 +222,19 @@ constexpr std::array entries {
     Entry { 8103, u"Efternamn" },
     Entry { 8104, u"Använd personnummer" },
     Entry { 8105, u"Avbryt" },
+    // Unsaved changes kept for the next start.
+    Entry { 9050,
+        u"Rallo Vimsa ended before your last changes were saved. They were kept (%1).\n\nDo you want to restore "
+        u"them? The data file stays as it is until you save." },
+    Entry { 9051, u"Discard the unsaved changes? They cannot be restored afterwards." },
+    Entry { 9052, u"Your unsaved changes were kept in %1, but that file cannot be read: %2" },
+    Entry { 9053, u"%1 damaged lines of the kept changes were left out." },
+    Entry { 9150,
+        u"Rallo Vimsa avslutades innan dina senaste ändringar hade sparats. De behölls (%1).\n\nVill du återställa "
+        u"dem? Datafilen förblir som den är tills du sparar." },
+    Entry { 9151, u"Vill du kasta de osparade ändringarna? De kan inte återställas efteråt." },
+    Entry { 9152, u"Dina osparade ändringar behölls i %1, men den filen kan inte läsas: %2" },
+    Entry { 9153, u"%1 skadade rader bland de behållna ändringarna lämnades utanför." },
     // Export of an interval.
     Entry { 10000, u"Date" },
     Entry { 10001, u"Weekday" },

@@ -124,6 +124,14 @@ enum class TextId : qint16 {
     EmployeeUseNumber = 8004,
     EmployeeCancel = 8005,
 
+    // Unsaved changes kept when the program ended before they were saved: the offer at the next
+    // start (%1 when they were kept), the confirmation of discarding them, a kept file that cannot
+    // be read (%1 the file, %2 the reason) and the damaged lines left out (%1 how many).
+    RecoveryOffer = 9050,
+    RecoveryConfirmDiscard = 9051,
+    RecoveryUnreadable = 9052,
+    RecoveryDamagedLines = 9053,
+
     // Export of an interval: the CSV header row, the menu items and buttons, the failure message
     // (%1 the file, %2 the reason) and the stem of the suggested file names.
     CsvDate = 10000,

@@ -9,6 +9,8 @@
 #include "journal/journalfile.h"
 #include "journal/journalstatistics.h"
 #include "journal/numberformat.h"
+#include "journal/recoveryfile.h"
+#include "journal/recoverykeeper.h"
 #include "gui/dialogs/daydialog.h"
 #include "gui/dialogs/aboutdialog.h"
 #include "gui/dialogs/printintervaldialog.h"
@@ -22,6 +24,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
@@ -539,15 +542,21 @@ void MainWindow::dayStored(qint16 year, qint16 month, qint16 day)
 
 bool MainWindow::confirmClose()
 {
-    if (!m_journal.isChanged())
+    if (m_endRequested || !m_journal.isChanged())
         return true;
-    switch (ask(uiText(m_preferences, TextId::SaveChanges),
+    const Messages::Button answer = ask(uiText(m_preferences, TextId::SaveChanges),
         { Messages::Button::Yes, Messages::Button::No, Messages::Button::Cancel }, Messages::Icon::Question,
-        Messages::Button::Cancel)) {
+        Messages::Button::Cancel);
+    // A request to end that came while the question was open has put the changes in the
+    // recovery file; whatever ended the question is not the user's answer.
+    if (m_endRequested)
+        return true;
+    switch (answer) {
     case Messages::Button::Yes:
         return saveClicked();
     case Messages::Button::No:
         m_journal.clearChanged();
+        keepRecoveryCurrent();
         return true;
     case Messages::Button::Cancel:
     case Messages::Button::Ok:
@@ -576,27 +585,45 @@ void MainWindow::commitData(QSessionManager &manager)
     if (!m_journal.isChanged())
         return;
     const bool mayAsk = manager.allowsInteraction();
-    const bool mayEnd = sessionEnding(mayAsk);
-    if (mayAsk)
+    if (sessionEnding(mayAsk)) {
+        if (mayAsk)
+            manager.release();
+        return;
+    }
+    // With leave to report errors the save is tried once more, this time saying why it fails.
+    if (!mayAsk && manager.allowsErrorInteraction() && saveClicked()) {
         manager.release();
-    if (!mayEnd)
-        manager.cancel();
+        return;
+    }
+    // The veto goes with the end of the interaction, so the interaction is not released here.
+    // A session manager that allows no veto ends the session anyway; the recovery file then
+    // holds the changes.
+    if (m_recovery)
+        m_recovery->writeNow();
+    manager.cancel();
 }
 
 bool MainWindow::sessionEnding(bool mayAsk)
 {
     if (mayAsk)
         return confirmClose();
-    // Not allowed to ask: keeping the days the user typed beats losing them.
-    if (m_journal.isChanged())
-        saveClicked();
-    return true;
+    if (!m_journal.isChanged())
+        return true;
+    // Not allowed to ask, nor to show a failure: keeping the days the user typed beats losing them.
+    if (m_file.save(m_journal).saved()) {
+        setSaveEnabled(false);
+        return true;
+    }
+    if (m_recovery)
+        m_recovery->writeNow();
+    return false;
 }
 
 void MainWindow::setSaveEnabled(bool enabled)
 {
     m_revertAction->setEnabled(enabled);
     m_saveAction->setEnabled(enabled);
+    keepRecoveryCurrent();
 }
 
 void MainWindow::setDayCommandsEnabled(bool enabled)
@@ -699,4 +726,71 @@ void MainWindow::updateClock()
     const QLocale locale;
     m_datePanel->setText(locale.toString(now.date(), QLocale::ShortFormat));
     m_timePanel->setText(locale.toString(now.time(), QLocale::ShortFormat));
+}
+
+// --- Unsaved changes kept for the next start ---
+
+void MainWindow::keepRecoveryFile(const RecoveryFile &file)
+{
+    delete m_recovery;
+    m_recovery = new RecoveryKeeper(m_journal, file, RecoveryKeeper::defaultInterval, this);
+}
+
+void MainWindow::keepRecoveryCurrent()
+{
+    if (m_recovery)
+        m_recovery->journalChanged();
+}
+
+void MainWindow::offerRecovery()
+{
+    if (!m_recovery || !m_recovery->file().isPending())
+        return;
+    const RecoveryFile &file = m_recovery->file();
+    const LoadReport kept = file.read();
+    if (kept.failure) {
+        // Left where it is: the user may still save it by hand.
+        Messages::inform(uiText(m_preferences, TextId::RecoveryUnreadable)
+                             .arg(QDir::toNativeSeparators(file.path()), kept.failure->errorString));
+        return;
+    }
+    const QString writtenAt = QLocale().toString(file.writtenAt(), QLocale::ShortFormat);
+    bool restore = ask(uiText(m_preferences, TextId::RecoveryOffer).arg(writtenAt),
+                       { Messages::Button::Yes, Messages::Button::No }, Messages::Icon::Question, Messages::Button::Yes)
+        != Messages::Button::No;
+    // Discarding cannot be undone, so it is confirmed; without that, the days are restored.
+    if (!restore && !m_endRequested) {
+        restore = ask(uiText(m_preferences, TextId::RecoveryConfirmDiscard),
+                      { Messages::Button::Yes, Messages::Button::No }, Messages::Icon::Critical, Messages::Button::No)
+            != Messages::Button::Yes;
+    }
+    // A request to end that came meanwhile leaves the file for the next start.
+    if (m_endRequested)
+        return;
+    if (!restore) {
+        file.remove();
+        return;
+    }
+    m_journal.setDays(kept.days);
+    m_journal.markChanged();
+    refreshTree();
+    setSaveEnabled(true);
+    if (!kept.damagedLines.isEmpty())
+        Messages::inform(uiText(m_preferences, TextId::RecoveryDamagedLines).arg(kept.damagedLines.size()));
+}
+
+bool MainWindow::closeOnRequest()
+{
+    if (!m_endRequested) {
+        if (m_journal.isChanged() && !(m_recovery && m_recovery->writeNow().saved())) {
+            // The changes are nowhere but here: the user decides, as at any close.
+            close();
+            return false;
+        }
+        m_endRequested = true;
+        if (m_recovery)
+            m_recovery->hold();
+    }
+    close();
+    return true;
 }

@@ -13,6 +13,8 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QSessionManager;
+class RecoveryFile;
+class RecoveryKeeper;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -33,9 +35,22 @@ public:
     // Asks about unsaved changes. True when the window may close: nothing unsaved, the changes
     // saved (Yes) or dropped (No). False for Cancel and for a save that failed.
     bool confirmClose();
-    // The desktop session is ending. With leave to ask, as confirmClose; without it, unsaved
-    // changes are saved. False when the session must not end.
+    // The desktop session is ending. With leave to ask, as confirmClose. Without it, unsaved
+    // changes are saved without a word; when that fails they are written to the recovery file
+    // and the answer is false. False when the session should not end.
     bool sessionEnding(bool mayAsk);
+
+    // From now on the journal's unsaved changes are kept in this recovery file.
+    void keepRecoveryFile(const RecoveryFile &file);
+    // When the recovery file holds the changes of a run that ended before they were saved, asks
+    // whether to restore them (as unsaved changes; the data file stays as it is until Save) or
+    // to discard them.
+    void offerRecovery();
+    // A request from outside to end (a signal). Unsaved changes are written to the recovery file
+    // and the window closes without asking: true, and the caller ends the program. When the
+    // recovery file cannot be written, the window closes as when the user closes it, asking
+    // about the changes, and the answer is false.
+    bool closeOnRequest();
 
     // Menu items whose actions are connected by the code that opens the other windows.
     QAction *printAction() const { return m_printAction; }
@@ -122,4 +137,10 @@ private:
 
     // Set while the code selects a tree node, which is not a click of the user.
     bool m_selectingNode = false;
+
+    void keepRecoveryCurrent();
+
+    RecoveryKeeper *m_recovery = nullptr;
+    // The program ends on a request from outside; the unsaved changes are in the recovery file.
+    bool m_endRequested = false;
 };

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "journal/journalfile.h"
+#include "journal/recoveryfile.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+
+class Journal;
+
+// Keeps a journal's recovery file current while the journal has unsaved changes: written soon
+// after each change and again every interval, and removed once the journal has no unsaved
+// changes (saved, reverted, or its changes dropped). Writing waits for the event loop, so the
+// command that changed the journal is not slowed by it, and the changes of one pass of the event
+// loop are written once. A file left by an earlier run is removed only after this keeper has
+// written its own, so that it stays until the user has been offered its days.
+class RecoveryKeeper : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds defaultInterval { std::chrono::seconds(60) };
+
+    RecoveryKeeper(const Journal &journal, RecoveryFile file, std::chrono::milliseconds interval = defaultInterval,
+        QObject *parent = nullptr);
+
+    const RecoveryFile &file() const { return m_file; }
+
+    // The journal changed, or lost its unsaved changes: a write is scheduled, or the file
+    // removed at once. Does nothing once the keeper is held.
+    void journalChanged();
+    // Writes the unsaved changes at once (a scheduled write is done now); Saved without writing
+    // when there are none.
+    SaveResult writeNow();
+    // From now on the file is neither written nor removed: the program ends and leaves it for
+    // the next start.
+    void hold();
+
+    // The outcome of the last write; Saved before any.
+    const SaveResult &lastResult() const { return m_lastResult; }
+
+signals:
+    // After every write, whether it succeeded or not.
+    void written();
+
+private:
+    void writeScheduled();
+
+    const Journal &m_journal;
+    RecoveryFile m_file;
+    QTimer m_soon;
+    QTimer m_periodic;
+    SaveResult m_lastResult;
+    bool m_held = false;
+    bool m_wrote = false;
+};
