@@ -34,6 +34,9 @@ public:
     // Writes the unsaved changes at once (a scheduled write is done now); Saved without writing
     // when there are none.
     SaveResult writeNow();
+    // The file of an earlier run is this run's from now on (its days were restored): it is
+    // removed once nothing is unsaved, as a file this keeper wrote.
+    void takeOver() { m_wrote = true; }
     // From now on the file is neither written nor removed: the program ends and leaves it for
     // the next start.
     void hold();

@@ -270,6 +270,11 @@ void TestRecoveryFile::keeperLeavesEarlierRunsFile()
     keeper.journalChanged(); // nothing unsaved
     QVERIFY(keeper.file().exists());
     QCOMPARE(keeper.file().read().days, someDays);
+
+    // Taken over (its days restored), it goes once they are saved, written again or not.
+    keeper.takeOver();
+    keeper.journalChanged();
+    QVERIFY(!keeper.file().exists());
 }
 
 void TestRecoveryFile::heldKeeperTouchesNothing()

@@ -771,6 +771,7 @@ void MainWindow::offerRecovery()
         file.remove();
         return;
     }
+    m_recovery->takeOver();
     m_journal.setDays(kept.days);
     m_journal.markChanged();
     refreshTree();
