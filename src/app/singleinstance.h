@@ -5,10 +5,10 @@
 
 #include <memory>
 
-// Holds the lock that lets one copy of the program at a time work on a data file, whoever runs
-// it and from whichever login session. The lock lies beside the data file; when that folder
-// cannot be written, it lies in the user's data folder under a name made from the data file's
-// canonical path. A lock left by a copy that crashed or was killed is taken over.
+// Holds the lock that lets one copy of the program at a time work on a data file, from whichever
+// login session it is started. The lock lies beside the data file, where every copy finds it;
+// when that folder cannot be written, it lies in the user's data folder under a name made from
+// the data file's canonical path. A lock left by a copy that crashed or was killed is taken over.
 class SingleInstance
 {
 public:
