@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <cstdlib>
 #include <functional>
@@ -171,10 +172,12 @@ private slots:
 
 private:
     Journal m_journal;
+    QUndoStack m_undoStack;
 };
 
 void TestDayDialog::init()
 {
+    m_undoStack.clear();
     m_journal = Journal();
 }
 
@@ -209,7 +212,7 @@ void TestDayDialog::texts()
     if (swedish)
         useSwedish(env);
 
-    DayDialog dialog(m_journal, mode, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, mode, env.preferences());
     QCOMPARE(dialog.objectName(), mode == Mode::Add ? "addDayDialog" : "editDayDialog");
     const QStringList shown { dialog.windowTitle(), control<QLabel>(dialog, "yearLabel")->text(),
         control<QLabel>(dialog, "monthLabel")->text(), control<QLabel>(dialog, "dayLabel")->text(),
@@ -334,7 +337,7 @@ void TestDayDialog::okChecks()
         useSwedish(env);
     MessageRecorder messages;
 
-    DayDialog dialog(m_journal, Mode::Add, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Add, env.preferences());
     bool openAfterOk = false;
     QString focusName;
     QString selected;
@@ -396,7 +399,7 @@ void TestDayDialog::cancelStoresNothing()
     const JournalDay day { 2004, 3, 7, 12, QStringLiteral("A-B") };
     addDays(m_journal, { day });
 
-    DayDialog dialog(m_journal, mode, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, mode, env.preferences());
     auto act = [&] {
         selectDay(dialog, QStringLiteral("9"));
         control<QLineEdit>(dialog, "distanceEdit")->setText(QStringLiteral("abc"));
@@ -442,7 +445,7 @@ void TestDayDialog::addStartMonth()
     TestEnvironment env;
     Clock::setToday(today);
 
-    DayDialog dialog(m_journal, Mode::Add, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Add, env.preferences());
     QVERIFY(runAdd(dialog, static_cast<qint16>(year), static_cast<qint16>(month), [] {}));
     QCOMPARE(control<YearSpinBox>(dialog, "yearSpin")->text(), shownYear);
     QCOMPARE(control<YearSpinBox>(dialog, "yearSpin")->value(), shownYear.toInt());
@@ -479,7 +482,7 @@ void TestDayDialog::addDayList()
         { { static_cast<qint16>(year), static_cast<qint16>(month % 12 + 1), 15, 1, {} },
             { static_cast<qint16>(year + 1), static_cast<qint16>(month), 15, 1, {} } });
 
-    DayDialog dialog(m_journal, Mode::Add, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Add, env.preferences());
     QVERIFY(runAdd(dialog, static_cast<qint16>(year), static_cast<qint16>(month), [] {}));
     QCOMPARE(entries(control<QComboBox>(dialog, "dayCombo")), expected);
     QCOMPARE(control<QComboBox>(dialog, "dayCombo")->currentIndex(), -1);
@@ -492,7 +495,7 @@ void TestDayDialog::addFullMonthAsksForDay()
     for (qint16 day = 1; day <= 30; ++day)
         addDays(m_journal, { { 2003, 4, day, 10, {} } });
 
-    DayDialog dialog(m_journal, Mode::Add, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Add, env.preferences());
     QStringList listed;
     QVERIFY(runAdd(dialog, 2003, 4, [&] {
         listed = entries(control<QComboBox>(dialog, "dayCombo"));
@@ -511,7 +514,7 @@ void TestDayDialog::addStoresChosenValues()
     MessageRecorder messages;
     addDays(m_journal, { { 2004, 3, 10, 1, {} }, { 2004, 3, 1, 1, {} } });
 
-    DayDialog dialog(m_journal, Mode::Add, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Add, env.preferences());
     QVERIFY(runAdd(dialog, 2004, 3, [&] {
         selectDay(dialog, QStringLiteral("5"));
         control<QLineEdit>(dialog, "distanceEdit")->setText(QStringLiteral("42"));
@@ -532,7 +535,7 @@ void TestDayDialog::addRefillsOnYearAndMonth()
     MessageRecorder messages;
     addDays(m_journal, { { 2004, 3, 5, 1, {} }, { 2005, 3, 10, 1, {} }, { 2005, 2, 1, 1, {} } });
 
-    DayDialog dialog(m_journal, Mode::Add, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Add, env.preferences());
     QStringList in2004;
     QStringList in2005;
     QStringList february2005;
@@ -574,7 +577,7 @@ void TestDayDialog::fullJournal()
     m_journal.clearChanged();
     messages.clear();
 
-    DayDialog add(m_journal, Mode::Add, env.preferences());
+    DayDialog add(m_journal, m_undoStack, Mode::Add, env.preferences());
     bool openAfterOk = false;
     QVERIFY(runAdd(add, 2004, 3, [&] {
         selectDay(add, QStringLiteral("5"));
@@ -589,7 +592,7 @@ void TestDayDialog::fullJournal()
 
     // Moving a day in a full journal still works: the delete makes room.
     messages.clear();
-    DayDialog edit(m_journal, Mode::Edit, env.preferences());
+    DayDialog edit(m_journal, m_undoStack, Mode::Edit, env.preferences());
     QVERIFY(runEdit(edit, { 1990, 1, 1, 1, {} }, [&] {
         DialogInput::clickArrow(control<YearSpinBox>(edit, "yearSpin"), 1);
         control<QPushButton>(edit, "okButton")->click();
@@ -626,7 +629,7 @@ void TestDayDialog::editShowsDay()
     const JournalDay day { 2004, 3, 7, km, QStringLiteral("A\u00a0B\nB-C") };
     addDays(m_journal, { day });
 
-    DayDialog dialog(m_journal, Mode::Edit, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Edit, env.preferences());
     QVERIFY(runEdit(dialog, day, [&] { control<QPushButton>(dialog, "okButton")->click(); }));
     QCOMPARE(control<YearSpinBox>(dialog, "yearSpin")->text(), "2004");
     QCOMPARE(control<QComboBox>(dialog, "monthCombo")->currentIndex(), 2);
@@ -648,7 +651,7 @@ void TestDayDialog::editUnchangedDateUpdates()
         { { 2004, 3, 8, 1, {} }, { 2004, 3, 7, 12, QStringLiteral("A-B") },
             { 2004, 3, 7, 99, QStringLiteral("second") } });
 
-    DayDialog dialog(m_journal, Mode::Edit, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Edit, env.preferences());
     QVERIFY(runEdit(dialog, { 2004, 3, 7, 12, QStringLiteral("A-B") }, [&] {
         control<QLineEdit>(dialog, "distanceEdit")->setText(QStringLiteral("13"));
         control<QPlainTextEdit>(dialog, "routeEdit")->setPlainText(QStringLiteral("A-C"));
@@ -671,7 +674,7 @@ void TestDayDialog::editMovesDay()
     MessageRecorder messages;
     addDays(m_journal, { { 2004, 3, 7, 12, QStringLiteral("A-B") }, { 2004, 2, 1, 5, {} }, { 2003, 12, 24, 3, {} } });
 
-    DayDialog dialog(m_journal, Mode::Edit, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Edit, env.preferences());
     QVERIFY(runEdit(dialog, { 2004, 3, 7, 12, QStringLiteral("A-B") }, [&] {
         control<QComboBox>(dialog, "monthCombo")->setCurrentIndex(0);
         selectDay(dialog, QStringLiteral("15"));
@@ -684,7 +687,7 @@ void TestDayDialog::editMovesDay()
     QCOMPARE(storeLines(m_journal), (QStringList { "2004-2-1 5 ", "2004-1-15 20 A-B", "2003-12-24 3 " }));
 
     // Across a year, by the up-down.
-    DayDialog again(m_journal, Mode::Edit, env.preferences());
+    DayDialog again(m_journal, m_undoStack, Mode::Edit, env.preferences());
     QVERIFY(runEdit(again, { 2004, 1, 15, 20, QStringLiteral("A-B") }, [&] {
         DialogInput::clickArrow(control<YearSpinBox>(again, "yearSpin"), -1);
         control<QPushButton>(again, "okButton")->click();
@@ -753,7 +756,7 @@ void TestDayDialog::editRefusesBadDate()
     addDays(m_journal, { day, { 2003, 4, 10, 1, QStringLiteral("other") } });
     const QStringList before = storeLines(m_journal);
 
-    DayDialog dialog(m_journal, Mode::Edit, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Edit, env.preferences());
     bool openAfterOk = false;
     QString focusName;
     QVERIFY(runEdit(dialog, day, [&] {
@@ -788,7 +791,7 @@ void TestDayDialog::editRefillKeepsOldDay()
     const JournalDay day { 2004, 3, 31, 12, QStringLiteral("A-B") };
     addDays(m_journal, { day, { 2005, 3, 31, 1, {} } });
 
-    DayDialog dialog(m_journal, Mode::Edit, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Edit, env.preferences());
     QStringList afterMonth;
     QString selectedAfterMonth;
     QString selectedAfterYear;
@@ -839,7 +842,7 @@ void TestDayDialog::editYearOutsideRange()
     const JournalDay day { static_cast<qint16>(year), 5, 3, 12, QStringLiteral("A-B") };
     addDays(m_journal, { day });
 
-    DayDialog dialog(m_journal, Mode::Edit, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Edit, env.preferences());
     QString shown;
     QVERIFY(runEdit(dialog, day, [&] {
         shown = control<YearSpinBox>(dialog, "yearSpin")->text();
@@ -927,7 +930,7 @@ void TestDayDialog::everyYearAndMonthChangeRefills()
     MessageRecorder messages;
     addDays(m_journal, { { 2005, 3, 10, 1, {} }, { 2014, 3, 20, 1, {} }, { 2004, 4, 4, 1, {} }, { 2004, 3, 5, 1, {} } });
 
-    DayDialog dialog(m_journal, Mode::Add, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Add, env.preferences());
     QStringList listed;
     QVERIFY(runAdd(dialog, 2004, 3, [&] {
         auto *yearSpin = control<YearSpinBox>(dialog, "yearSpin");
