@@ -66,8 +66,10 @@ void TestDayCommand::undoRestoresExactly_data()
         return lines;
     };
 
-    QTest::newRow("add") << MakeCommand([](Journal &j) { return DayCommand::add(j, { 2004, 3, 20, 5, "new" }); })
-                         << DayCommand::Kind::Add << "2004-03-20" << with({ { 1, "2004-3-20 5 new" } }, {});
+    QTest::newRow("add") << MakeCommand([](Journal &j) {
+        return DayCommand::add(j, { 2004, 3, 20, 5, "new" });
+    }) << DayCommand::Kind::Add
+                         << "2004-03-20" << with({ { 1, "2004-3-20 5 new" } }, {});
     // Put back before the second day of its date, not behind it, as adding it again would.
     QTest::newRow("delete the first of two days of a date")
         << MakeCommand([](Journal &j) { return DayCommand::remove(j, 2004, 3, 7); }) << DayCommand::Kind::Delete
@@ -75,15 +77,15 @@ void TestDayCommand::undoRestoresExactly_data()
     QTest::newRow("delete a day out of date order")
         << MakeCommand([](Journal &j) { return DayCommand::remove(j, 2004, 3, 31); }) << DayCommand::Kind::Delete
         << "2004-03-31" << with({}, { 2 });
-    QTest::newRow("edit keeping the date changes the first of two")
-        << MakeCommand([](Journal &j) { return DayCommand::edit(j, 2004, 3, 7, { 2004, 3, 7, 9, "changed" }); })
-        << DayCommand::Kind::Edit << "2004-03-07" << with({ { 1, "2004-3-7 9 changed" } }, { 1 });
-    QTest::newRow("edit moving a day to another month")
-        << MakeCommand([](Journal &j) { return DayCommand::edit(j, 2004, 3, 7, { 2004, 2, 1, 1, "first" }); })
-        << DayCommand::Kind::Edit << "2004-03-07" << with({ { 3, "2004-2-1 1 first" } }, { 1 });
-    QTest::newRow("edit moving a day out of date order")
-        << MakeCommand([](Journal &j) { return DayCommand::edit(j, 2004, 3, 31, { 2004, 5, 1, 7, "C" }); })
-        << DayCommand::Kind::Edit << "2004-03-31" << with({ { 1, "2004-5-1 7 C" } }, { 2 });
+    QTest::newRow("edit keeping the date changes the first of two") << MakeCommand([](Journal &j) {
+        return DayCommand::edit(j, 2004, 3, 7, { 2004, 3, 7, 9, "changed" });
+    }) << DayCommand::Kind::Edit << "2004-03-07" << with({ { 1, "2004-3-7 9 changed" } }, { 1 });
+    QTest::newRow("edit moving a day to another month") << MakeCommand([](Journal &j) {
+        return DayCommand::edit(j, 2004, 3, 7, { 2004, 2, 1, 1, "first" });
+    }) << DayCommand::Kind::Edit << "2004-03-07" << with({ { 3, "2004-2-1 1 first" } }, { 1 });
+    QTest::newRow("edit moving a day out of date order") << MakeCommand([](Journal &j) {
+        return DayCommand::edit(j, 2004, 3, 31, { 2004, 5, 1, 7, "C" });
+    }) << DayCommand::Kind::Edit << "2004-03-31" << with({ { 1, "2004-5-1 7 C" } }, { 2 });
 }
 
 void TestDayCommand::undoRestoresExactly()
@@ -118,15 +120,15 @@ void TestDayCommand::refused_data()
     QTest::addColumn<MakeCommand>("make");
     QTest::addColumn<Journal::Status>("status");
 
-    QTest::newRow("add to a full journal") << true
-                                           << MakeCommand([](Journal &j) { return DayCommand::add(j, { 2005, 1, 1, 1, "x" }); })
-                                           << Journal::Status::Full;
+    QTest::newRow("add to a full journal") << true << MakeCommand([](Journal &j) {
+        return DayCommand::add(j, { 2005, 1, 1, 1, "x" });
+    }) << Journal::Status::Full;
     QTest::newRow("delete of a date not held")
         << false << MakeCommand([](Journal &j) { return DayCommand::remove(j, 2004, 3, 8); })
         << Journal::Status::NotFound;
-    QTest::newRow("edit of a date not held")
-        << false << MakeCommand([](Journal &j) { return DayCommand::edit(j, 2004, 3, 8, { 2004, 3, 8, 1, "x" }); })
-        << Journal::Status::NotFound;
+    QTest::newRow("edit of a date not held") << false << MakeCommand([](Journal &j) {
+        return DayCommand::edit(j, 2004, 3, 8, { 2004, 3, 8, 1, "x" });
+    }) << Journal::Status::NotFound;
     // Taking the old day out makes room for the moved one.
     QTest::newRow("move in a full journal") << true << MakeCommand([](Journal &j) {
         return DayCommand::edit(j, 1990, 1, 1, { 1991, 1, 1, 1, {} });

@@ -3,10 +3,6 @@
 #include "core/clock.h"
 #include "core/messages.h"
 #include "core/preferences.h"
-#include "journal/calendar.h"
-#include "journal/journal.h"
-#include "journal/numberformat.h"
-#include "journal/routecompletions.h"
 #include "gui/daycommand.h"
 #include "gui/dialogs/datecombos.h"
 #include "gui/dialogs/routeedit.h"
@@ -14,6 +10,10 @@
 #include "gui/journalmessages.h"
 #include "gui/namedwidget.h"
 #include "gui/uitext.h"
+#include "journal/calendar.h"
+#include "journal/journal.h"
+#include "journal/numberformat.h"
+#include "journal/routecompletions.h"
 
 #include <QComboBox>
 #include <QGridLayout>

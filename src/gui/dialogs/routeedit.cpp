@@ -93,6 +93,14 @@ qsizetype RouteEdit::room() const
     return maximumLength - (length() - (cursor.selectionEnd() - cursor.selectionStart()));
 }
 
+bool RouteEdit::focusNextPrevChild(bool next)
+{
+    // While the list is open, Tab chooses from it instead of leaving the box.
+    if (m_completer->popup()->isVisible())
+        return false;
+    return QPlainTextEdit::focusNextPrevChild(next);
+}
+
 void RouteEdit::keyPressEvent(QKeyEvent *event)
 {
     if (m_completer->popup()->isVisible()) {

@@ -718,10 +718,10 @@ void MainWindow::buildUndoActions()
     m_undoStack = new QUndoStack(this);
     m_undoAction = m_editMenu->addAction(QString());
     m_undoAction->setObjectName(QStringLiteral("mnuEditUndo"));
-    m_undoAction->setShortcut(QKeySequence::Undo);
+    m_undoAction->setShortcuts(QKeySequence::Undo);
     m_redoAction = m_editMenu->addAction(QString());
     m_redoAction->setObjectName(QStringLiteral("mnuEditRedo"));
-    m_redoAction->setShortcut(QKeySequence::Redo);
+    m_redoAction->setShortcuts(QKeySequence::Redo);
     m_editMenu->addSeparator()->setObjectName(QStringLiteral("mnuEditBar1"));
 
     connect(m_undoAction, &QAction::triggered, this, &MainWindow::undoClicked);

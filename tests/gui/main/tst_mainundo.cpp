@@ -1,8 +1,8 @@
 #include "common/testsupport.h"
 #include "mainwindowtesting.h"
 
-#include "journal/journalfile.h"
 #include "gui/main/mainwindow.h"
+#include "journal/journalfile.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -124,7 +124,8 @@ void TestMainUndo::selectDate(const QString &monthPath, const QString &date)
 {
     clickNode(m_tree, monthPath);
     const QStringList shown = lines(m_list);
-    const auto row = std::find_if(shown.begin(), shown.end(), [&](const QString &line) { return line.startsWith(date); });
+    const auto row
+        = std::find_if(shown.begin(), shown.end(), [&](const QString &line) { return line.startsWith(date); });
     QVERIFY2(row != shown.end(), qPrintable(date));
     clickLine(m_list, int(row - shown.begin()));
 }
@@ -216,18 +217,17 @@ void TestMainUndo::sequences_data()
     QTest::newRow("undo past the save") << "add save undo" << original << added << true << "Undo"
                                         << "Redo add 2004-05-15"
                                         << "2004/May" << QString();
-    QTest::newRow("undo to the saved state") << "add save move undo" << added << added << false
-                                             << "Undo add 2004-05-15"
+    QTest::newRow("undo to the saved state") << "add save move undo" << added << added << false << "Undo add 2004-05-15"
                                              << "Redo edit 2004-05-20"
                                              << "2004/May" << may20;
-    QTest::newRow("redo to the saved state") << "add save undo redo" << added << added << false
-                                             << "Undo add 2004-05-15"
+    QTest::newRow("redo to the saved state") << "add save undo redo" << added << added << false << "Undo add 2004-05-15"
                                              << "Redo"
                                              << "2004/May" << may15;
-    QTest::newRow("a new change drops the redo") << "add undo delete" << QStringList { may20, may2, march8, march1, january10 }
-                                                 << original << true << "Undo delete 2004-03-31"
-                                                 << "Redo"
-                                                 << "2004/March" << QString();
+    QTest::newRow("a new change drops the redo")
+        << "add undo delete" << QStringList { may20, may2, march8, march1, january10 } << original << true
+        << "Undo delete 2004-03-31"
+        << "Redo"
+        << "2004/March" << QString();
     QTest::newRow("revert clears the history") << "add move undo revert" << original << original << false << "Undo"
                                                << "Redo"
                                                << "2004/May" << QString();
@@ -265,7 +265,8 @@ void TestMainUndo::sequences()
     QCOMPARE(action("mnuEditRedo")->isEnabled(), redo != u"Redo");
     QCOMPARE(m_tree->currentItem(), node(m_tree, month));
     QCOMPARE(selectedLines(m_list), selected.isEmpty() ? QStringList() : QStringList { selected });
-    QCOMPARE(m_messages->texts(), QStringList(steps.count(QStringLiteral("delete")), "Do you want to delete selected day?")
+    QCOMPARE(m_messages->texts(),
+        QStringList(steps.count(QStringLiteral("delete")), "Do you want to delete selected day?")
             + QStringList(steps.count(QStringLiteral("revert")), "Revert to last time you saved?"));
 }
 
