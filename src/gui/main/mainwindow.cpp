@@ -11,6 +11,7 @@
 #include "journal/numberformat.h"
 #include "journal/recoveryfile.h"
 #include "journal/recoverykeeper.h"
+#include "gui/daycommand.h"
 #include "gui/dialogs/daydialog.h"
 #include "gui/dialogs/aboutdialog.h"
 #include "gui/dialogs/printintervaldialog.h"
@@ -40,6 +41,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QUndoStack>
 
 #include <algorithm>
 
@@ -159,6 +161,7 @@ void MainWindow::buildMenus()
     m_exitAction->setShortcut(QKeySequence::Quit);
 
     m_editMenu = named(menuBar()->addMenu(QString()), "mnuEdit");
+    buildUndoActions();
     m_settingsAction = named(m_editMenu->addAction(QString()), "mnuSettings");
     m_userInfoAction = named(m_editMenu->addAction(QString()), "mnuUserInfo");
 
@@ -318,6 +321,7 @@ void MainWindow::applyTexts()
     m_deleteButton->setText(uiText(m_preferences, TextId::Delete));
     m_editButton->setText(uiText(m_preferences, TextId::EditButton));
     m_addButton->setText(uiText(m_preferences, TextId::AddButton));
+    applyUndoTexts();
     layoutControls(); // the buttons fit their captions
 }
 
@@ -461,7 +465,7 @@ void MainWindow::addButtonClicked()
         year = static_cast<qint16>(first->data(yearRole).toInt());
         month = static_cast<qint16>(first->data(monthRole).toInt());
     }
-    DayDialog dialog(m_journal, DayDialog::Mode::Add, m_preferences, this);
+    DayDialog dialog(m_journal, *m_undoStack, DayDialog::Mode::Add, m_preferences, this);
     dialog.showMeNow(year, month);
     if (dialog.hasChanged())
         dayStored(dialog.getYear(), dialog.getMonth(), dialog.getDay());
@@ -483,7 +487,7 @@ void MainWindow::editButtonClicked()
     const JournalDay stored = m_journal.day(year, month, day).value_or(JournalDay {});
     const double distance = stored.distance < 0 ? noDistance : stored.distance;
 
-    DayDialog dialog(m_journal, DayDialog::Mode::Edit, m_preferences, this);
+    DayDialog dialog(m_journal, *m_undoStack, DayDialog::Mode::Edit, m_preferences, this);
     dialog.showMeNow(year, month, day, distance, stored.route);
     if (dialog.hasChanged())
         dayStored(dialog.getYear(), dialog.getMonth(), dialog.getDay());
@@ -504,11 +508,9 @@ void MainWindow::deleteButtonClicked()
     const qint16 year = static_cast<qint16>(selected.front()->data(yearRole).toInt());
     const qint16 month = static_cast<qint16>(selected.front()->data(monthRole).toInt());
     const qint16 day = static_cast<qint16>(selected.front()->data(dayRole).toInt());
-    JournalMessages::showStoreStatus(m_journal.remove(year, month, day), m_preferences.language());
-    refreshTree();
-    showMonth(year, month);
-    selectMonthNode(year, month);
-    setSaveEnabled(true);
+    JournalMessages::showStoreStatus(
+        pushDayCommand(*m_undoStack, DayCommand::remove(m_journal, year, month, day)), m_preferences.language());
+    dayRemoved(year, month);
 }
 
 bool MainWindow::saveClicked()
@@ -516,6 +518,7 @@ bool MainWindow::saveClicked()
     // A failed save has shown its message; the changes stay and can be saved again.
     if (!JournalMessages::showSaveResult(m_file.save(m_journal), m_preferences.language()))
         return false;
+    m_undoStack->setClean();
     setSaveEnabled(false);
     return true;
 }
@@ -527,6 +530,7 @@ void MainWindow::revertClicked()
         != Messages::Button::Yes)
         return;
     JournalMessages::showLoadReport(m_file.load(m_journal), m_preferences.language());
+    clearUndo();
     refreshTree();
     setSaveEnabled(false);
 }
@@ -728,6 +732,112 @@ void MainWindow::updateClock()
     m_timePanel->setText(locale.toString(now.time(), QLocale::ShortFormat));
 }
 
+// --- Undo and redo ---
+
+MainWindow::~MainWindow()
+{
+    // The undo stack, a child, is emptied after this window is gone; nothing of it may reach here.
+    m_undoStack->disconnect(this);
+}
+
+void MainWindow::buildUndoActions()
+{
+    m_undoStack = new QUndoStack(this);
+    m_undoAction = m_editMenu->addAction(QString());
+    m_undoAction->setObjectName(QStringLiteral("mnuEditUndo"));
+    m_undoAction->setShortcuts(QKeySequence::Undo);
+    m_redoAction = m_editMenu->addAction(QString());
+    m_redoAction->setObjectName(QStringLiteral("mnuEditRedo"));
+    m_redoAction->setShortcuts(QKeySequence::Redo);
+    m_editMenu->addSeparator()->setObjectName(QStringLiteral("mnuEditBar1"));
+
+    connect(m_undoAction, &QAction::triggered, this, &MainWindow::undoClicked);
+    connect(m_redoAction, &QAction::triggered, this, &MainWindow::redoClicked);
+    connect(m_undoStack, &QUndoStack::indexChanged, this, &MainWindow::applyUndoTexts);
+    connect(m_undoStack, &QUndoStack::cleanChanged, this, &MainWindow::undoCleanChanged);
+    clearUndo();
+}
+
+void MainWindow::applyUndoTexts()
+{
+    // The menu items name the change they undo or redo, in the current language.
+    const auto *undone = dynamic_cast<const DayCommand *>(m_undoStack->command(m_undoStack->index() - 1));
+    const auto *redone = dynamic_cast<const DayCommand *>(m_undoStack->command(m_undoStack->index()));
+    auto text = [this](const DayCommand *command, TextId plain, TextId add, TextId edit, TextId remove) {
+        if (!command)
+            return uiText(m_preferences, plain);
+        switch (command->kind()) {
+        case DayCommand::Kind::Add:
+            return uiText(m_preferences, add).arg(command->dateText());
+        case DayCommand::Kind::Edit:
+            return uiText(m_preferences, edit).arg(command->dateText());
+        case DayCommand::Kind::Delete:
+            break;
+        }
+        return uiText(m_preferences, remove).arg(command->dateText());
+    };
+    m_undoAction->setText(text(undone, TextId::UndoMenuItem, TextId::UndoAdd, TextId::UndoEdit, TextId::UndoDelete));
+    m_redoAction->setText(text(redone, TextId::RedoMenuItem, TextId::RedoAdd, TextId::RedoEdit, TextId::RedoDelete));
+    m_undoAction->setEnabled(undone != nullptr);
+    m_redoAction->setEnabled(redone != nullptr);
+}
+
+void MainWindow::undoClicked()
+{
+    const auto *command = dynamic_cast<const DayCommand *>(m_undoStack->command(m_undoStack->index() - 1));
+    if (!command)
+        return;
+    m_undoStack->undo();
+    showChange(*command, true);
+}
+
+void MainWindow::redoClicked()
+{
+    const auto *command = dynamic_cast<const DayCommand *>(m_undoStack->command(m_undoStack->index()));
+    if (!command)
+        return;
+    m_undoStack->redo();
+    showChange(*command, false);
+}
+
+void MainWindow::showChange(const DayCommand &command, bool undone)
+{
+    const DayCommand::Place place = undone ? command.placeAfterUndo() : command.placeAfterRedo();
+    if (place.present)
+        dayStored(place.year, place.month, place.day);
+    else
+        dayRemoved(place.year, place.month);
+    // Back at the saved state nothing is left to save.
+    setSaveEnabled(m_journal.isChanged());
+}
+
+void MainWindow::undoCleanChanged(bool clean)
+{
+    // Undone or redone back to what the data file holds: the journal is as saved.
+    if (clean)
+        m_journal.clearChanged();
+    setSaveEnabled(m_journal.isChanged());
+}
+
+void MainWindow::clearUndo()
+{
+    m_undoStack->clear();
+    // A journal that comes with changes of its own (not from this stack) does not become
+    // unchanged by undoing everything on it.
+    if (m_journal.isChanged())
+        m_undoStack->resetClean();
+    applyUndoTexts();
+}
+
+void MainWindow::dayRemoved(qint16 year, qint16 month)
+{
+    refreshTree();
+    // The month the day left, even with no day left in it.
+    showMonth(year, month);
+    selectMonthNode(year, month);
+    setSaveEnabled(true);
+}
+
 // --- Unsaved changes kept for the next start ---
 
 void MainWindow::keepRecoveryFile(const RecoveryFile &file)
@@ -774,6 +884,7 @@ void MainWindow::offerRecovery()
     m_recovery->takeOver();
     m_journal.setDays(kept.days);
     m_journal.markChanged();
+    clearUndo();
     refreshTree();
     setSaveEnabled(true);
     if (!kept.damagedLines.isEmpty())

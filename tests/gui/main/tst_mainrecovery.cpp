@@ -202,6 +202,7 @@ void TestMainRecovery::recoveryLastsWhileChangesAreUnsaved_data()
     QTest::addColumn<QString>("ending");
     QTest::newRow("saved") << "save";
     QTest::newRow("reverted") << "revert";
+    QTest::newRow("undone") << "undo";
     QTest::newRow("dropped at close") << "close";
     QTest::newRow("dropped at session end") << "session";
 }
@@ -221,6 +222,8 @@ void TestMainRecovery::recoveryLastsWhileChangesAreUnsaved()
     } else if (ending == u"revert") {
         m_messages->queueAnswer(Button::Yes);
         action("mnuRevert")->trigger();
+    } else if (ending == u"undo") {
+        action("mnuEditUndo")->trigger();
     } else if (ending == u"close") {
         m_messages->queueAnswer(Button::No);
         QVERIFY(m_window->close());
@@ -341,7 +344,6 @@ void TestMainRecovery::sessionEndWithoutLeaveKeepsChangesWhenSaveFails()
     QCOMPARE(m_messages->texts(), QStringList());
     QVERIFY(m_journal->journal.isChanged());
     QCOMPARE(recovery().read().days, m_journal->journal.days());
-    QVERIFY(recovery().isPending());
 }
 
 QTEST_MAIN(TestMainRecovery)

@@ -85,7 +85,8 @@ void TestMainWindow::menusAndSeparators()
     QCOMPARE(names(child<QMenu>(m_window.get(), "mnuFile")->actions()),
         (QStringList {
             "mnuRevert", "mnuFileSaveAll", "mnuFileBar4 -", "mnuFilePrint", "mnuFileBar1 -", "mnuFileExit" }));
-    QCOMPARE(names(child<QMenu>(m_window.get(), "mnuEdit")->actions()), (QStringList { "mnuSettings", "mnuUserInfo" }));
+    QCOMPARE(names(child<QMenu>(m_window.get(), "mnuEdit")->actions()),
+        (QStringList { "mnuEditUndo", "mnuEditRedo", "mnuEditBar1 -", "mnuSettings", "mnuUserInfo" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "mnuHelp")->actions()),
         (QStringList { "mnuWeb", "mnuHelpBar1 -", "mnuHelpAbout" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "mnuWeb")->actions()), (QStringList { "mnuRalloWeb", "mnuOther" }));
@@ -160,7 +161,7 @@ void TestMainWindow::commandsDisabledAtLoad()
     createWindow();
     for (const char *name : { "editButton", "deleteButton" })
         QVERIFY2(!child<QPushButton>(m_window.get(), name)->isEnabled(), name);
-    for (const char *name : { "mnuRevert", "mnuFileSaveAll" })
+    for (const char *name : { "mnuRevert", "mnuFileSaveAll", "mnuEditUndo", "mnuEditRedo" })
         QVERIFY2(!child<QAction>(m_window.get(), name)->isEnabled(), name);
     QVERIFY(child<QPushButton>(m_window.get(), "addButton")->isEnabled());
 }
