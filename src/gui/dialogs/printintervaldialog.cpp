@@ -38,6 +38,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -59,6 +60,15 @@ ReportHeader reportHeader(const Preferences &preferences, const QString &heading
     header.socialSecurityNumberShown = inUse && std::nearbyint(*inUse) == 1;
     header.heading = heading;
     return header;
+}
+
+// The preview's own Print button, which would show a printer dialog of its own making.
+QAction *previewPrintAction(const QPrintPreviewDialog &preview)
+{
+    const QString text = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    const QList<QAction *> actions = preview.findChildren<QAction *>();
+    const auto found = std::find_if(actions.begin(), actions.end(), [&](QAction *a) { return a->text() == text; });
+    return found == actions.end() ? nullptr : *found;
 }
 
 } // namespace
@@ -403,13 +413,10 @@ void PrintIntervalDialog::preview()
 
     // Printing from the preview goes through the same printer dialog as the Print button, which
     // offers neither a selection nor a page range, and leaves the preview open after a failure.
-    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
     auto *pages = preview.findChild<QPrintPreviewWidget *>();
-    for (QAction *action : preview.findChildren<QAction *>()) {
-        if (!pages || action->text() != printText)
-            continue;
-        disconnect(action, nullptr, &preview, nullptr);
-        connect(action, &QAction::triggered, &preview, [&] {
+    if (QAction *printAction = previewPrintAction(preview); printAction && pages) {
+        disconnect(printAction, nullptr, &preview, nullptr);
+        connect(printAction, &QAction::triggered, &preview, [&] {
             if (!PrintJob::exec(printer, &preview))
                 return;
             printing = true;
@@ -418,7 +425,6 @@ void PrintIntervalDialog::preview()
             if (printed)
                 preview.accept();
         });
-        break;
     }
 
     // Room for a whole page at a readable size.

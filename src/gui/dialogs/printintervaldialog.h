@@ -46,8 +46,6 @@ public:
 
     // "yyyy-mm-dd to yyyy-mm-dd" of the two dates, the joining text in the current language.
     QString defaultHeading() const;
-    // The name an export offers for its file: "driver-journal-2004-02-21-2004-03-20.pdf" in English.
-    QString suggestedFileName() const;
     void applyTexts();
 
 protected:
@@ -74,6 +72,8 @@ private:
     void refreshHeading();
     static QDate chosenDate(const DateFields &fields);
     static QString headingDate(const DateFields &fields);
+    // The name an export offers for its file: "driver-journal-2004-02-21-2004-03-20.pdf" in English.
+    QString suggestedFileName() const;
 
     // The two dates when the start is not after the end; otherwise the range message was shown.
     std::optional<std::pair<QDate, QDate>> acceptedInterval() const;

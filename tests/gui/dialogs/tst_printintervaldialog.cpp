@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -281,6 +282,7 @@ private slots:
     void paperTooSmallMessage();
     void failedPrintEndsSilently();
     void realPrinterDialogOffersNoSelection();
+    void realFileDialogSavesUnderTheSuggestedName();
     void purposes_data();
     void purposes();
     void previewShowsThePrintedPages_data();
@@ -924,6 +926,45 @@ void TestPrintIntervalDialog::realPrinterDialogOffersNoSelection()
     QVERIFY(seen);
     QVERIFY(!offered.testFlag(QAbstractPrintDialog::PrintSelection));
     QVERIFY(!offered.testFlag(QAbstractPrintDialog::PrintPageRange));
+}
+
+void TestPrintIntervalDialog::realFileDialogSavesUnderTheSuggestedName()
+{
+    TestEnvironment env;
+    QTemporaryDir folder;
+    const QString suggested = folder.filePath(QStringLiteral("driver-journal-2004-02-21-2004-03-20.csv"));
+    bool seen = false;
+    QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+    QString suffix;
+    QString directory;
+    QStringList selected;
+    QTimer::singleShot(0, [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            seen = true;
+            mode = dialog->acceptMode();
+            suffix = dialog->defaultSuffix();
+            directory = dialog->directory().absolutePath();
+            selected = dialog->selectedFiles();
+            dialog->reject();
+        }
+    });
+    QTimer safety;
+    safety.setSingleShot(true);
+    connect(&safety, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    safety.start(10000);
+
+    const QString chosen = FileDialogs::saveFileName(
+        { QStringLiteral("Export CSV"), suggested, QStringLiteral("CSV (*.csv)"), QStringLiteral("csv") }, nullptr);
+
+    QVERIFY(seen);
+    QCOMPARE(chosen, QString());
+    QCOMPARE(mode, QFileDialog::AcceptSave);
+    QCOMPARE(suffix, QStringLiteral("csv"));
+    QCOMPARE(directory, QDir(folder.path()).absolutePath());
+    QCOMPARE(selected, QStringList { suggested });
 }
 
 void TestPrintIntervalDialog::purposes_data()
