@@ -156,6 +156,8 @@ void MainWindow::buildMenus()
     m_saveAction->setShortcut(QKeySequence::Save);
     named(m_fileMenu->addSeparator(), "mnuFileBar4");
     m_printAction = named(m_fileMenu->addAction(QString()), "mnuFilePrint");
+    m_exportPdfAction = named(m_fileMenu->addAction(QString()), "mnuFileExportPdf");
+    m_exportCsvAction = named(m_fileMenu->addAction(QString()), "mnuFileExportCsv");
     named(m_fileMenu->addSeparator(), "mnuFileBar1");
     m_exitAction = named(m_fileMenu->addAction(QString()), "mnuFileExit");
     m_exitAction->setShortcut(QKeySequence::Quit);
@@ -176,6 +178,8 @@ void MainWindow::buildMenus()
     connect(m_saveAction, &QAction::triggered, this, &MainWindow::saveClicked);
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
     connect(m_printAction, &QAction::triggered, this, &MainWindow::printClicked);
+    connect(m_exportPdfAction, &QAction::triggered, this, &MainWindow::exportPdfClicked);
+    connect(m_exportCsvAction, &QAction::triggered, this, &MainWindow::exportCsvClicked);
     connect(m_userInfoAction, &QAction::triggered, this, &MainWindow::userInfoClicked);
     connect(m_settingsAction, &QAction::triggered, this, &MainWindow::settingsClicked);
     connect(m_aboutAction, &QAction::triggered, this, &MainWindow::aboutClicked);
@@ -308,6 +312,8 @@ void MainWindow::applyTexts()
     m_revertAction->setText(uiText(m_preferences, TextId::Revert));
     m_saveAction->setText(uiText(m_preferences, TextId::Save));
     m_printAction->setText(uiText(m_preferences, TextId::Print));
+    m_exportPdfAction->setText(uiText(m_preferences, TextId::ExportPdfMenuItem));
+    m_exportCsvAction->setText(uiText(m_preferences, TextId::ExportCsvMenuItem));
     m_exitAction->setText(uiText(m_preferences, TextId::Exit));
     m_settingsAction->setText(uiText(m_preferences, TextId::Settings));
     m_userInfoAction->setText(uiText(m_preferences, TextId::EmployeeInformation));
@@ -836,6 +842,20 @@ void MainWindow::dayRemoved(qint16 year, qint16 month)
     showMonth(year, month);
     selectMonthNode(year, month);
     setSaveEnabled(true);
+}
+
+// --- Export ---
+
+void MainWindow::exportPdfClicked()
+{
+    PrintIntervalDialog dialog(m_journal, m_preferences, PrintIntervalDialog::Purpose::ExportPdf, this);
+    dialog.exec();
+}
+
+void MainWindow::exportCsvClicked()
+{
+    PrintIntervalDialog dialog(m_journal, m_preferences, PrintIntervalDialog::Purpose::ExportCsv, this);
+    dialog.exec();
 }
 
 // --- Unsaved changes kept for the next start ---

@@ -91,6 +91,8 @@ private:
     void commitData(QSessionManager &manager);
 
     void printClicked();
+    void exportPdfClicked();
+    void exportCsvClicked();
     void userInfoClicked();
     void settingsClicked();
     void aboutClicked();
@@ -125,6 +127,8 @@ private:
     QAction *m_revertAction = nullptr;
     QAction *m_saveAction = nullptr;
     QAction *m_printAction = nullptr;
+    QAction *m_exportPdfAction = nullptr;
+    QAction *m_exportCsvAction = nullptr;
     QAction *m_exitAction = nullptr;
     QAction *m_settingsAction = nullptr;
     QAction *m_userInfoAction = nullptr;
