@@ -1,13 +1,16 @@
 #include "journal/journalfile.h"
 
+#include "core/clock.h"
 #include "journal/journal.h"
 #include "journal/numberformat.h"
+#include "journal/savesteps.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <array>
 
@@ -337,37 +340,189 @@ FileFailure failureOf(FileFailure::Action action, const QFileDevice &file)
 
 } // namespace
 
-JournalFile::JournalFile(QString path)
+JournalFile::JournalFile(QString path, QString backupFolder)
     : m_path(std::move(path))
+    , m_backupFolder(std::move(backupFolder))
 {
 }
 
 LoadReport JournalFile::load(Journal &journal)
 {
-    LoadReport report = readJournalFile(m_path);
+    // The bytes read are the bytes remembered: a file that changes while it is read is read
+    // again, and one that never holds still is taken as changed at the next save.
+    constexpr int attempts = 3;
+    LoadReport report;
+    FileFingerprint known = FileFingerprint::unknown();
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const FileFingerprint before = FileFingerprint::of(m_path);
+        report = readJournalFile(m_path);
+        const FileFingerprint after = FileFingerprint::of(m_path);
+        if (before.sameContent(after)) {
+            known = after;
+            break;
+        }
+    }
     journal.setDays(report.days);
     m_partial = report.partial;
+    m_known = known;
+    m_damagedSource = report.damagedLines.isEmpty() ? QString() : m_path;
     return report;
 }
 
-SaveResult JournalFile::save(Journal &journal)
+SaveReport JournalFile::refuse(SaveResult::Status status, const QString &errorString, const QString &failedPath) const
+{
+    SaveReport report;
+    report.status = status;
+    report.errorString = errorString;
+    report.failedPath = failedPath;
+    return report;
+}
+
+SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
 {
     if (m_partial)
-        return SaveResult { SaveResult::Status::RefusedPartialLoad, {}, {} };
-    SaveResult result = writeJournalFile(m_path, journal.days());
-    if (result.saved())
-        journal.clearChanged();
+        return refuse(SaveResult::Status::RefusedPartialLoad, {}, {});
+
+    const FileFingerprint onDisk = FileFingerprint::of(m_path);
+    const bool changedOutside = m_known && !m_known->sameContent(onDisk);
+    if (changedOutside && !options.overwriteOutsideChange)
+        return refuse(SaveResult::Status::OutsideChange, {}, m_path);
+
+    const QFileInfo file(m_path);
+    const QFileInfo folder(file.absolutePath());
+    const bool folderWritable = folder.isDir() && folder.isWritable();
+    if (file.isFile() && !file.isWritable()) {
+        QFile probe(m_path);
+        probe.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
+        return refuse(SaveResult::Status::NotWritable, probe.errorString(), m_path);
+    }
+    if (!file.exists() && folder.isDir() && !folderWritable) {
+        QTemporaryFile probe(folder.filePath() + QStringLiteral("/XXXXXX"));
+        probe.open();
+        return refuse(SaveResult::Status::NotWritable, probe.errorString(), folder.filePath());
+    }
+    // The file can be written but no new file can be made beside it.
+    const bool inPlace = file.isFile() && !folderWritable;
+
+    SaveReport report;
+    const QDateTime now = Clock::now();
+    auto keep = [&](const QString &source, JournalBackups::Kind kind, QString &keptPath) {
+        const SaveSteps::Copy copy = SaveSteps::keepCopy(source, m_path, m_backupFolder, kind, now);
+        if (!copy.ok && !options.withoutBackup) {
+            report.status = SaveResult::Status::CopyFailed;
+            report.errorString = copy.errorString;
+            report.failedPath = copy.failedPath;
+            report.failedCopyKind = kind;
+            return false;
+        }
+        keptPath = copy.path;
+        return true;
+    };
+    // The originals that must outlive this save. One that is the data file itself stands for
+    // the normal backup.
+    bool dataFileKept = false;
+    if (changedOutside && onDisk.exists()) {
+        if (!keep(m_path, JournalBackups::Kind::Outside, report.outsideCopyPath))
+            return report;
+        dataFileKept = true;
+    }
+    // After an outside change the damaged file that was loaded is no longer on disk; a restored
+    // backup with damaged lines still is.
+    if (!m_damagedSource.isEmpty() && !(changedOutside && m_damagedSource == m_path)) {
+        if (!keep(m_damagedSource, JournalBackups::Kind::Damaged, report.damagedCopyPath))
+            return report;
+        dataFileKept = dataFileKept || m_damagedSource == m_path;
+    }
+    if (!dataFileKept && !keep(m_path, JournalBackups::Kind::Normal, report.backupPath))
+        return report;
+
+    const SaveResult written
+        = inPlace ? SaveSteps::writeInPlace(m_path, journal.days()) : writeJournalFile(m_path, journal.days());
+    static_cast<SaveResult &>(report) = written;
+    if (!written.saved())
+        return report;
+    m_known = FileFingerprint::of(m_path);
+    m_damagedSource.clear();
+    journal.clearChanged();
+    return report;
+}
+
+LoadReport JournalFile::restore(Journal &journal, const QString &source)
+{
+    LoadReport report;
+    if (!QFileInfo(source).isFile()) {
+        // Reading would create it; a backup that is gone is a file that cannot be opened.
+        QFile missing(source);
+        missing.open(QIODevice::ReadOnly | QIODevice::ExistingOnly);
+        report.path = source;
+        report.failure = FileFailure { FileFailure::Action::Open, missing.error(), missing.errorString() };
+        report.partial = true;
+        return report;
+    }
+    report = readJournalFile(source);
+    if (report.failure)
+        return report;
+    journal.setDays(report.days);
+    journal.markChanged();
+    m_partial = report.partial;
+    m_damagedSource = report.damagedLines.isEmpty() ? QString() : source;
+    return report;
+}
+
+MoveResult JournalFile::moveTo(const QString &newPath)
+{
+    MoveResult result;
+    if (QFileInfo(newPath).absoluteFilePath() == QFileInfo(m_path).absoluteFilePath()) {
+        result.moved = true;
+        return result;
+    }
+    const QString folder = QFileInfo(newPath).absolutePath();
+    if (!SaveSteps::makeFolder(folder, &result.errorString)) {
+        result.failedPath = folder;
+        return result;
+    }
+    // A journal there already (left by an earlier version of the program) is not lost.
+    const SaveSteps::Copy earlier
+        = SaveSteps::keepCopy(newPath, newPath, m_backupFolder, JournalBackups::Kind::Outside, Clock::now());
+    if (!earlier.ok) {
+        result.errorString = earlier.errorString;
+        result.failedPath = earlier.failedPath;
+        return result;
+    }
+    if (QFileInfo(m_path).isFile()) {
+        const SaveSteps::Copy copy = SaveSteps::copyFile(m_path, newPath);
+        if (!copy.ok) {
+            result.errorString = copy.errorString;
+            result.failedPath = copy.failedPath;
+            return result;
+        }
+    }
+    if (m_damagedSource == m_path)
+        m_damagedSource = newPath;
+    m_path = newPath;
+    m_known = FileFingerprint::of(m_path);
+    result.moved = true;
     return result;
 }
 
-QString defaultJournalPath(const QString &programFolder)
+QString dataFolderJournalPath()
 {
-    const QFileInfo folder(programFolder);
-    if (folder.isDir() && folder.isWritable())
-        return QDir(programFolder).filePath(QLatin1String(fileName));
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dataFolder);
     return QDir(dataFolder).filePath(QLatin1String(fileName));
+}
+
+QString defaultJournalPath(const QString &programFolder, bool keptInDataFolder)
+{
+    if (keptInDataFolder && QFileInfo(dataFolderJournalPath()).isFile())
+        return dataFolderJournalPath();
+    // A journal beside the program is the journal, whether or not its folder can be written.
+    const QString beside = QDir(programFolder).filePath(QLatin1String(fileName));
+    const QFileInfo folder(programFolder);
+    if (QFileInfo::exists(beside) || (folder.isDir() && folder.isWritable()))
+        return beside;
+    const QString path = dataFolderJournalPath();
+    QDir().mkpath(QFileInfo(path).path());
+    return path;
 }
 
 LoadReport readJournalFile(const QString &path)

@@ -85,6 +85,14 @@ private:
     void alignHeadings();
     void updateClock();
 
+    // Saves, asking what to do when the file changed on disk, when the file it replaces cannot
+    // be kept or when it cannot be written; without leave to ask, an outside change is
+    // overwritten (its version kept) and anything else is reported. True when saved.
+    bool saveJournal(bool mayAsk);
+    // Loads the data file again, dropping every unsaved change.
+    void reloadJournal();
+    void restoreClicked();
+
     Journal &m_journal;
     JournalFile &m_file;
     Preferences &m_preferences;
@@ -95,6 +103,7 @@ private:
     QMenu *m_webMenu = nullptr;
     QAction *m_revertAction = nullptr;
     QAction *m_saveAction = nullptr;
+    QAction *m_restoreAction = nullptr;
     QAction *m_printAction = nullptr;
     QAction *m_exitAction = nullptr;
     QAction *m_settingsAction = nullptr;
