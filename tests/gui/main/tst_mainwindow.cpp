@@ -83,8 +83,8 @@ void TestMainWindow::menusAndSeparators()
     };
     QCOMPARE(names(m_window->menuBar()->actions()), (QStringList { "mnuFile", "mnuEdit", "mnuHelp" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "mnuFile")->actions()),
-        (QStringList {
-            "mnuRevert", "mnuFileSaveAll", "mnuFileBar4 -", "mnuFilePrint", "mnuFileBar1 -", "mnuFileExit" }));
+        (QStringList { "mnuRevert", "mnuFileSaveAll", "mnuFileRestore", "mnuFileBar4 -", "mnuFilePrint",
+            "mnuFileBar1 -", "mnuFileExit" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "mnuEdit")->actions()), (QStringList { "mnuSettings", "mnuUserInfo" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "mnuHelp")->actions()),
         (QStringList { "mnuWeb", "mnuHelpBar1 -", "mnuHelpAbout" }));
@@ -105,18 +105,20 @@ void TestMainWindow::captions_data()
     QTest::addColumn<int>("languageBase");
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QStringList>("menus"); // File, Edit, Help, On the Web
-    QTest::addColumn<QStringList>("items"); // Revert, Save, Print, Exit, Settings, Employee, Rallo, Other, About
+    // Revert, Save, Restore, Print, Exit, Settings, Employee, Rallo, Other, About
+    QTest::addColumn<QStringList>("items");
     QTest::addColumn<QStringList>("controls"); // date, unit, route headings; Delete, Edit, Add
 
     const QString about = QStringLiteral(" ") + AppInfo::fullProductName() + QStringLiteral("...");
     QTest::newRow("English") << 0 << "miles" << QStringList { "File", "Edit", "Help", "On the Web" }
-                             << QStringList { "Revert", "Save", "Print...", "Exit", "Settings...",
-                                    "Employee information...", "Rallo Vimsa", "Other program from Bexmark",
-                                    "About" + about }
+                             << QStringList { "Revert", "Save", "Restore from backup...", "Print...", "Exit",
+                                    "Settings...", "Employee information...", "Rallo Vimsa",
+                                    "Other program from Bexmark", "About" + about }
                              << QStringList { "date", "miles", "route", "Delete", "Edit...", "Add..." };
     QTest::newRow("Swedish") << 100 << "mil" << QStringList { "Arkiv", "Redigera", "Hjälp", "På Internet" }
-                             << QStringList { "Återgå", "Spara", "Skriv ut...", "Avsluta", "Inställningar...",
-                                    "Personinformation...", "Rallo Vimsa", "Andra program av Bexmark", "Om" + about }
+                             << QStringList { "Återgå", "Spara", "Återställ från säkerhetskopia...", "Skriv ut...",
+                                    "Avsluta", "Inställningar...", "Personinformation...", "Rallo Vimsa",
+                                    "Andra program av Bexmark", "Om" + about }
                              << QStringList { "Datum", "mil", "Färdväg", "Ta bort", "Redigera...", "Lägg till..." };
 }
 
@@ -140,8 +142,8 @@ void TestMainWindow::captions()
     QCOMPARE(menuTitles, menus);
 
     QStringList itemTexts;
-    for (const char *name : { "mnuRevert", "mnuFileSaveAll", "mnuFilePrint", "mnuFileExit", "mnuSettings",
-             "mnuUserInfo", "mnuRalloWeb", "mnuOther", "mnuHelpAbout" })
+    for (const char *name : { "mnuRevert", "mnuFileSaveAll", "mnuFileRestore", "mnuFilePrint", "mnuFileExit",
+             "mnuSettings", "mnuUserInfo", "mnuRalloWeb", "mnuOther", "mnuHelpAbout" })
         itemTexts.append(child<QAction>(m_window.get(), name)->text());
     QCOMPARE(itemTexts, items);
 
