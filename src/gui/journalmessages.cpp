@@ -152,8 +152,12 @@ void showKeptCopies(const SaveReport &report, Language language)
 {
     if (!report.outsideCopyPath.isEmpty())
         Messages::inform(catalogueText(TextId::OutsideKept, language).arg(native(report.outsideCopyPath)));
-    if (!report.damagedCopyPath.isEmpty())
-        Messages::inform(catalogueText(TextId::DamagedKept, language).arg(native(report.damagedCopyPath)));
+    if (!report.damagedCopyPaths.isEmpty()) {
+        QStringList paths;
+        for (const QString &path : report.damagedCopyPaths)
+            paths.append(native(path));
+        Messages::inform(catalogueText(TextId::DamagedKept, language).arg(paths.join(u'\n')));
+    }
 }
 
 OutsideChangeAnswer askOutsideChange(const SaveReport &report, Language language)

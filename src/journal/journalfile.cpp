@@ -365,7 +365,8 @@ LoadReport JournalFile::load(Journal &journal)
     journal.setDays(report.days);
     m_partial = report.partial;
     m_known = known;
-    m_damagedSource = report.damagedLines.isEmpty() ? QString() : m_path;
+    m_dataFileDamaged = !report.damagedLines.isEmpty() || report.partial;
+    m_restoredDamaged.clear();
     return report;
 }
 
@@ -389,7 +390,9 @@ SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
         return refuse(SaveResult::Status::OutsideChange, {}, m_path);
 
     const QFileInfo file(m_path);
-    const QFileInfo folder(file.absolutePath());
+    // A link is written through: the folder that matters is its target's.
+    const QString target = file.isSymLink() && file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
+    const QFileInfo folder(QFileInfo(target).absolutePath());
     const bool folderWritable = folder.isDir() && folder.isWritable();
     if (file.isFile() && !file.isWritable()) {
         QFile probe(m_path);
@@ -406,7 +409,8 @@ SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
 
     SaveReport report;
     const QDateTime now = Clock::now();
-    auto keep = [&](const QString &source, JournalBackups::Kind kind, QString &keptPath) {
+    // Copies the file at source; false when the save must stop. Sets keptPath to the copy.
+    auto keep = [&](const QString &source, JournalBackups::Kind kind, QString *keptPath) {
         const SaveSteps::Copy copy = SaveSteps::keepCopy(source, m_path, m_backupFolder, kind, now);
         if (!copy.ok && !options.withoutBackup) {
             report.status = SaveResult::Status::CopyFailed;
@@ -415,25 +419,32 @@ SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
             report.failedCopyKind = kind;
             return false;
         }
-        keptPath = copy.path;
+        *keptPath = copy.path;
         return true;
     };
     // The originals that must outlive this save. One that is the data file itself stands for
     // the normal backup.
     bool dataFileKept = false;
+    QString kept;
     if (changedOutside && onDisk.exists()) {
-        if (!keep(m_path, JournalBackups::Kind::Outside, report.outsideCopyPath))
+        // Whatever the last load skipped is no longer on disk; the other program's version is.
+        if (!keep(m_path, JournalBackups::Kind::Outside, &report.outsideCopyPath))
             return report;
         dataFileKept = true;
-    }
-    // After an outside change the damaged file that was loaded is no longer on disk; a restored
-    // backup with damaged lines still is.
-    if (!m_damagedSource.isEmpty() && !(changedOutside && m_damagedSource == m_path)) {
-        if (!keep(m_damagedSource, JournalBackups::Kind::Damaged, report.damagedCopyPath))
+    } else if (m_dataFileDamaged) {
+        if (!keep(m_path, JournalBackups::Kind::Damaged, &kept))
             return report;
-        dataFileKept = dataFileKept || m_damagedSource == m_path;
+        if (!kept.isEmpty())
+            report.damagedCopyPaths.append(kept);
+        dataFileKept = true;
     }
-    if (!dataFileKept && !keep(m_path, JournalBackups::Kind::Normal, report.backupPath))
+    if (!m_restoredDamaged.isEmpty()) {
+        if (!keep(m_restoredDamaged, JournalBackups::Kind::Damaged, &kept))
+            return report;
+        if (!kept.isEmpty())
+            report.damagedCopyPaths.append(kept);
+    }
+    if (!dataFileKept && !keep(m_path, JournalBackups::Kind::Normal, &report.backupPath))
         return report;
 
     const SaveResult written
@@ -442,7 +453,8 @@ SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
     if (!written.saved())
         return report;
     m_known = FileFingerprint::of(m_path);
-    m_damagedSource.clear();
+    m_dataFileDamaged = false;
+    m_restoredDamaged.clear();
     journal.clearChanged();
     return report;
 }
@@ -464,8 +476,9 @@ LoadReport JournalFile::restore(Journal &journal, const QString &source)
         return report;
     journal.setDays(report.days);
     journal.markChanged();
+    // The data file stays as it is until the next save, which keeps it if it must be kept.
     m_partial = report.partial;
-    m_damagedSource = report.damagedLines.isEmpty() ? QString() : source;
+    m_restoredDamaged = report.damagedLines.isEmpty() ? QString() : source;
     return report;
 }
 
@@ -497,8 +510,6 @@ MoveResult JournalFile::moveTo(const QString &newPath)
             return result;
         }
     }
-    if (m_damagedSource == m_path)
-        m_damagedSource = newPath;
     m_path = newPath;
     m_known = FileFingerprint::of(m_path);
     result.moved = true;

@@ -7,6 +7,7 @@
 #include <QFileDevice>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -74,9 +75,9 @@ struct SaveResult {
 struct SaveReport : SaveResult {
     // Saved: the backup of the file it replaced; empty when none was made.
     QString backupPath;
-    // Saved: the original kept because lines of it could not be read at its load; empty when
-    // none was kept.
-    QString damagedCopyPath;
+    // Saved: the originals kept because lines of them could not be read at their load (the data
+    // file, a restored backup); empty when none was kept.
+    QStringList damagedCopyPaths;
     // Saved: the version another program wrote, kept before it was overwritten; empty when none.
     QString outsideCopyPath;
     // CopyFailed: the copy that could not be written (errorString says why).
@@ -139,8 +140,11 @@ private:
     bool m_partial = false;
     // The data file as it was last loaded or saved here; none before either.
     std::optional<FileFingerprint> m_known;
-    // The file whose damaged lines the last load skipped, kept at the next save.
-    QString m_damagedSource;
+    // The data file as loaded had damaged lines or was read in part: the next save that replaces
+    // it keeps it whole.
+    bool m_dataFileDamaged = false;
+    // A restored backup whose damaged lines were skipped, kept at the next save.
+    QString m_restoredDamaged;
 };
 
 // The journal's file: the user's data folder one when the user chose to keep it there (and it

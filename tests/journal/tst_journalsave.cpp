@@ -115,7 +115,7 @@ void TestJournalSave::saveBacksUpTheFileItReplaces()
     QCOMPARE(readBytes(first.backupPath), twoDays);
     QCOMPARE(readBytes(f.env.dataFile()), twoDaysAndAdded);
     QVERIFY(!f.journal.isChanged());
-    QVERIFY(first.damagedCopyPath.isEmpty() && first.outsideCopyPath.isEmpty());
+    QVERIFY(first.damagedCopyPaths.isEmpty() && first.outsideCopyPath.isEmpty());
 
     // Each save keeps the file as the one before it left it.
     QCOMPARE(f.journal.remove(2004, 3, 15), Journal::Status::Ok);
@@ -248,8 +248,9 @@ void TestJournalSave::damagedOriginalKeptAtFirstSave()
     // Saved unchanged, the file loses its damaged line; its original is kept whole.
     const SaveReport first = f.file->save(f.journal);
     QCOMPARE(first.status, Status::Saved);
-    QCOMPARE(first.damagedCopyPath, backups == QLatin1String("folder") ? f.backup(copyName) : f.beside(copyName));
-    QCOMPARE(readBytes(first.damagedCopyPath), damagedFile);
+    QCOMPARE(first.damagedCopyPaths,
+        QStringList { backups == QLatin1String("folder") ? f.backup(copyName) : f.beside(copyName) });
+    QCOMPARE(readBytes(first.damagedCopyPaths.front()), damagedFile);
     QVERIFY(first.backupPath.isEmpty());
     QCOMPARE(readBytes(f.env.dataFile()), twoDays);
 
@@ -257,7 +258,7 @@ void TestJournalSave::damagedOriginalKeptAtFirstSave()
     f.journal.add(added);
     const SaveReport second = f.file->save(f.journal);
     QCOMPARE(second.status, backups == QLatin1String("broken") ? Status::CopyFailed : Status::Saved);
-    QVERIFY(second.damagedCopyPath.isEmpty());
+    QVERIFY(second.damagedCopyPaths.isEmpty());
     if (backups == QLatin1String("folder"))
         QCOMPARE(readBytes(second.backupPath), twoDays);
 }
@@ -316,7 +317,8 @@ void TestJournalSave::unwritableFileMovesToDataFolder()
         // The first save there keeps the damaged original, as it would have in the old place.
         const SaveReport saved = f.file->save(f.journal);
         QCOMPARE(saved.status, Status::Saved);
-        QCOMPARE(readBytes(saved.damagedCopyPath), damagedFile);
+        QCOMPARE(saved.damagedCopyPaths.size(), 1);
+        QCOMPARE(readBytes(saved.damagedCopyPaths.front()), damagedFile);
         QCOMPARE(readBytes(target), twoDaysAndAdded);
         QCOMPARE(readBytes(f.env.dataFile()), damagedFile);
     }
@@ -365,19 +367,27 @@ void TestJournalSave::journalBesideProgramIsTheJournal()
 
 void TestJournalSave::restoreIsAnUnsavedChange_data()
 {
+    QTest::addColumn<QByteArray>("dataBytes");
     QTest::addColumn<QByteArray>("backupBytes");
     QTest::addColumn<int>("days");
     QTest::addColumn<int>("damagedLines");
-    QTest::newRow("good backup") << outsideVersion << 1 << 0;
-    QTest::newRow("damaged backup") << damagedFile << 2 << 1;
+    // What the first save keeps as damaged originals, in order.
+    QTest::addColumn<QList<QByteArray>>("damagedCopies");
+    QTest::newRow("good backup") << twoDays << outsideVersion << 1 << 0 << QList<QByteArray> {};
+    QTest::newRow("damaged backup") << twoDays << damagedFile << 2 << 1 << QList<QByteArray> { damagedFile };
+    // Restoring does not make the data file's own damaged lines any less worth keeping.
+    QTest::newRow("good backup over a damaged data file")
+        << damagedFile << outsideVersion << 1 << 0 << QList<QByteArray> { damagedFile };
 }
 
 void TestJournalSave::restoreIsAnUnsavedChange()
 {
+    QFETCH(QByteArray, dataBytes);
     QFETCH(QByteArray, backupBytes);
     QFETCH(int, days);
     QFETCH(int, damagedLines);
-    SaveFixture f(twoDays);
+    QFETCH(QList<QByteArray>, damagedCopies);
+    SaveFixture f(dataBytes);
     QVERIFY(QDir().mkpath(f.backupFolder));
     const QString backup = f.backup(QStringLiteral("datasource-20261201-080000.rvk"));
     writeBytes(backup, backupBytes);
@@ -388,21 +398,25 @@ void TestJournalSave::restoreIsAnUnsavedChange()
     QCOMPARE(f.journal.count(), days);
     QVERIFY(f.journal.isChanged());
     // Nothing is written until the journal is saved.
-    QCOMPARE(readBytes(f.env.dataFile()), twoDays);
+    QCOMPARE(readBytes(f.env.dataFile()), dataBytes);
     QCOMPARE(entries(f.backupFolder), QStringList { "datasource-20261201-080000.rvk" });
 
     const SaveReport saved = f.file->save(f.journal);
     QCOMPARE(saved.status, Status::Saved);
-    QCOMPARE(readBytes(saved.backupPath), twoDays);
-    if (damagedLines > 0) {
-        // The backup's own damaged lines outlive the rotation of normal backups.
-        QCOMPARE(saved.damagedCopyPath, f.backup("datasource-" + stamp + "-damaged.rvk"));
-        QCOMPARE(readBytes(saved.damagedCopyPath), backupBytes);
-        QCOMPARE(readBytes(f.env.dataFile()), header + "2004-03-08     20 Depot\r\n2004-03-01      1 Office\r\n");
-    } else {
-        QVERIFY(saved.damagedCopyPath.isEmpty());
-        QCOMPARE(readBytes(f.env.dataFile()), outsideVersion);
+    QList<QByteArray> kept;
+    for (const QString &path : saved.damagedCopyPaths) {
+        QVERIFY2(QFileInfo(path).fileName().contains(QLatin1String("-damaged")), qPrintable(path));
+        kept.append(readBytes(path));
     }
+    // Damaged originals outlive the rotation of normal backups.
+    QCOMPARE(kept, damagedCopies);
+    // The data file is kept whole, as a damaged original or as the backup of this save.
+    if (dataBytes == twoDays)
+        QCOMPARE(readBytes(saved.backupPath), twoDays);
+    else
+        QVERIFY(saved.backupPath.isEmpty());
+    QCOMPARE(readBytes(f.env.dataFile()),
+        backupBytes == damagedFile ? header + "2004-03-08     20 Depot\r\n2004-03-01      1 Office\r\n" : backupBytes);
 }
 
 void TestJournalSave::backupsAreSummarised()
