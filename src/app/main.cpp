@@ -7,8 +7,8 @@
 #include "gui/qtlanguage.h"
 #include "gui/widgetmessages.h"
 #include "journal/journal.h"
+#include "journal/journalbackups.h"
 #include "journal/journalfile.h"
-#include "journal/recoveryfile.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -41,25 +41,28 @@ int main(int argc, char *argv[])
         QCoreApplication::exit(0);
     });
 
+    // The unit word and the language are read before anything is shown.
+    Preferences preferences;
+    const QString journalPath = defaultJournalPath(AppInfo::programFolder(), preferences.journalInDataFolder());
     const QString userDataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    const QString journalPath = defaultJournalPath(AppInfo::programFolder());
     // A second copy on the same journal ends at once, without a window or a message.
     SingleInstance instance(journalPath, userDataFolder);
     if (!instance.acquire())
         return 0;
 
-    // The unit word and the language are read before anything is shown.
-    Preferences preferences;
     installWidgetMessages(preferences);
     applyQtLanguage(preferences.language());
     Journal journal;
-    JournalFile file(journalPath);
+    JournalFile file(journalPath, JournalBackups::defaultFolder());
     JournalMessages::showLoadReport(file.load(journal), preferences.language());
     if (endRequested)
         return 0;
 
     MainWindow window(journal, file, preferences);
-    window.keepRecoveryFile(RecoveryFile(file.path(), userDataFolder));
+    window.keepRecoveryIn(userDataFolder);
+    // The journal moved to the user's data folder: a copy started from now on looks for it there.
+    QObject::connect(
+        &window, &MainWindow::journalPathChanged, &app, [&instance](const QString &path) { instance.follow(path); });
     mainWindow = &window;
     window.show();
     window.offerRecovery();

@@ -27,6 +27,18 @@ SingleInstance::SingleInstance(QString journalPath, QString userDataFolder)
 
 SingleInstance::~SingleInstance() = default;
 
+bool SingleInstance::follow(const QString &journalPath)
+{
+    if (canonicalJournalPath(journalPath) == canonicalJournalPath(m_journalPath))
+        return true;
+    SingleInstance moved(journalPath, m_userDataFolder);
+    if (!moved.acquire())
+        return false;
+    m_journalPath = moved.m_journalPath;
+    m_lock = std::move(moved.m_lock);
+    return true;
+}
+
 bool SingleInstance::acquire()
 {
     // Beside the file, every copy finds the same lock, whatever its user or runtime folder.

@@ -21,6 +21,10 @@ public:
     // also when no lock can be made anywhere (so that the program still starts).
     bool acquire();
 
+    // The journal is kept at another path from now on: its lock is taken, and the old one let go.
+    // False, holding the old one still, when another running copy holds the new path.
+    bool follow(const QString &journalPath);
+
     // The lock file this copy holds; empty when it holds none.
     QString lockPath() const;
 

@@ -32,7 +32,7 @@ public:
 
     bool isChanged() const { return m_changed; }
     void clearChanged() { m_changed = false; }
-    // Days put back from elsewhere (the recovery file) are changes the data file does not hold.
+    // For days replaced as a whole that are not yet saved (a restored backup).
     void markChanged() { m_changed = true; }
 
     // Each year once, in order of first appearance (newest first for a journal in date order).

@@ -2,11 +2,24 @@
 
 #include "journal/journal.h"
 
-RecoveryKeeper::RecoveryKeeper(
-    const Journal &journal, RecoveryFile file, std::chrono::milliseconds interval, QObject *parent)
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+bool removeFile(const QString &path)
+{
+    return !QFileInfo::exists(path) || QFile::remove(path);
+}
+
+} // namespace
+
+RecoveryKeeper::RecoveryKeeper(const Journal &journal, const JournalFile &dataFile, QString folder,
+    std::chrono::milliseconds interval, QObject *parent)
     : QObject(parent)
     , m_journal(journal)
-    , m_file(std::move(file))
+    , m_dataFile(dataFile)
+    , m_folder(std::move(folder))
 {
     // One zero timer for every request, so that the requests of one pass make one write.
     m_soon.setSingleShot(true);
@@ -29,8 +42,8 @@ void RecoveryKeeper::journalChanged()
     }
     m_soon.stop();
     m_periodic.stop();
-    if (m_wrote && m_file.remove())
-        m_wrote = false;
+    if (!m_ownPath.isEmpty() && removeFile(m_ownPath))
+        m_ownPath.clear();
 }
 
 SaveResult RecoveryKeeper::writeNow()
@@ -38,9 +51,14 @@ SaveResult RecoveryKeeper::writeNow()
     m_soon.stop();
     if (!m_journal.isChanged())
         return SaveResult {};
-    m_lastResult = m_file.write(m_journal.days());
-    if (m_lastResult.saved())
-        m_wrote = true;
+    const RecoveryFile target = file();
+    m_lastResult = target.write(m_journal.days());
+    if (m_lastResult.saved()) {
+        // The data file moved since the last write: the next start would never offer the old one.
+        if (!m_ownPath.isEmpty() && m_ownPath != target.path())
+            removeFile(m_ownPath);
+        m_ownPath = target.path();
+    }
     emit written();
     return m_lastResult;
 }

@@ -1,4 +1,5 @@
 #include "app/singleinstance.h"
+#include "common/unwritablepath.h"
 #include "journal/recoveryfile.h"
 
 #include <QDir>
@@ -33,7 +34,9 @@ private slots:
     void signalLeavesOfferedChangesKept();
 
     void lockLiesBesideCanonicalDataFile();
+    void lockGoesToDataFolderWhenNotBeside_data();
     void lockGoesToDataFolderWhenNotBeside();
+    void lockFollowsMovedJournal();
     void noLockAnywhereStillRuns();
 
 private:
@@ -281,17 +284,61 @@ void TestSingleInstance::lockLiesBesideCanonicalDataFile()
     QCOMPARE(second.lockPath(), lock);
 }
 
+void TestSingleInstance::lockGoesToDataFolderWhenNotBeside_data()
+{
+    QTest::addColumn<bool>("folderExists");
+    QTest::newRow("folder missing") << false;
+    QTest::newRow("folder cannot be written") << true;
+}
+
 // No lock can be made beside the data file: the user's data folder holds it, named after the
 // data file's canonical path.
 void TestSingleInstance::lockGoesToDataFolderWhenNotBeside()
 {
-    const QString journal = path(QStringLiteral("missing/datasource.rvk"));
-    auto first = std::make_unique<SingleInstance>(journal, path(QStringLiteral("data-a/Vimsa/Rallo")));
+    QFETCH(bool, folderExists);
+    const QString folder = path(folderExists ? QStringLiteral("program") : QStringLiteral("missing"));
+    const QString journal = folder + QStringLiteral("/datasource.rvk");
+    const QString dataFolder = path(QStringLiteral("data-a/Vimsa/Rallo"));
+    std::unique_ptr<UnwritablePath> readOnly;
+    if (folderExists) {
+        QFile file(journal);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(journalBytes);
+        file.close();
+        readOnly = std::make_unique<UnwritablePath>(folder);
+        if (!readOnly->ok())
+            QSKIP("this system cannot make a folder unwritable for this user");
+    }
+
+    auto first = std::make_unique<SingleInstance>(journal, dataFolder);
     QVERIFY(first->acquire());
-    QCOMPARE(first->lockPath(), path(QStringLiteral("data-a/Vimsa/Rallo/")) + journalKeyName(journal) + ".lock");
-    QVERIFY(!SingleInstance(journal, path(QStringLiteral("data-a/Vimsa/Rallo"))).acquire());
+    QCOMPARE(first->lockPath(), dataFolder + u'/' + journalKeyName(journal) + QStringLiteral(".lock"));
+    QVERIFY(!QFile::exists(journal + QStringLiteral(".lock")));
+    QVERIFY(!SingleInstance(journal, dataFolder).acquire());
     first.reset();
-    QVERIFY(SingleInstance(journal, path(QStringLiteral("data-a/Vimsa/Rallo"))).acquire());
+    QVERIFY(SingleInstance(journal, dataFolder).acquire());
+}
+
+// A save moved the journal to the user's data folder: a copy started now finds it held there.
+void TestSingleInstance::lockFollowsMovedJournal()
+{
+    const QString canonicalRoot = QFileInfo(m_root->path()).canonicalFilePath();
+    SingleInstance instance(path(QStringLiteral("program/datasource.rvk")), path(QStringLiteral("data-a")));
+    QVERIFY(instance.acquire());
+    QVERIFY(QDir().mkpath(path(QStringLiteral("data-a/Vimsa/Rallo"))));
+    const QString moved = path(QStringLiteral("data-a/Vimsa/Rallo/datasource.rvk"));
+    QVERIFY(instance.follow(moved));
+    QCOMPARE(instance.lockPath(), canonicalRoot + QStringLiteral("/data-a/Vimsa/Rallo/datasource.rvk.lock"));
+    QVERIFY(!SingleInstance(moved, path(QStringLiteral("data-b"))).acquire());
+    // The old path is let go.
+    QVERIFY(SingleInstance(path(QStringLiteral("program/datasource.rvk")), path(QStringLiteral("data-b"))).acquire());
+
+    // A journal another copy holds is not taken, and this copy keeps what it holds.
+    QVERIFY(QDir().mkpath(path(QStringLiteral("other"))));
+    SingleInstance other(path(QStringLiteral("other/datasource.rvk")), path(QStringLiteral("data-b")));
+    QVERIFY(other.acquire());
+    QVERIFY(!instance.follow(path(QStringLiteral("other/datasource.rvk"))));
+    QCOMPARE(instance.lockPath(), canonicalRoot + QStringLiteral("/data-a/Vimsa/Rallo/datasource.rvk.lock"));
 }
 
 void TestSingleInstance::noLockAnywhereStillRuns()

@@ -67,6 +67,7 @@ private slots:
     void keeperRemovesFileOnceNothingIsUnsaved();
     void keeperLeavesEarlierRunsFile();
     void heldKeeperTouchesNothing();
+    void keeperFollowsMovedDataFile();
 
 private:
     QString dataFile() const { return m_root->filePath(QStringLiteral("program/datasource.rvk")); }
@@ -197,7 +198,8 @@ void TestRecoveryFile::missingRecoveryIsNotCreatedByReading()
 void TestRecoveryFile::keeperWritesOnceAfterChanges()
 {
     Journal journal;
-    RecoveryKeeper keeper(journal, recovery());
+    const JournalFile data(dataFile());
+    RecoveryKeeper keeper(journal, data, recoveryFolder());
     QSignalSpy written(&keeper, &RecoveryKeeper::written);
     for (const JournalDay &day : someDays) {
         QCOMPARE(journal.add(day), Journal::Status::Ok);
@@ -222,7 +224,8 @@ void TestRecoveryFile::keeperWritesOnceAfterChanges()
 void TestRecoveryFile::keeperRewritesEveryInterval()
 {
     Journal journal;
-    RecoveryKeeper keeper(journal, recovery(), 50ms);
+    const JournalFile data(dataFile());
+    RecoveryKeeper keeper(journal, data, recoveryFolder(), 50ms);
     QSignalSpy written(&keeper, &RecoveryKeeper::written);
     QCOMPARE(journal.add(someDays.front()), Journal::Status::Ok);
     keeper.journalChanged();
@@ -235,7 +238,8 @@ void TestRecoveryFile::keeperRewritesEveryInterval()
 void TestRecoveryFile::keeperRemovesFileOnceNothingIsUnsaved()
 {
     Journal journal;
-    RecoveryKeeper keeper(journal, recovery(), 50ms);
+    const JournalFile data(dataFile());
+    RecoveryKeeper keeper(journal, data, recoveryFolder(), 50ms);
     QSignalSpy written(&keeper, &RecoveryKeeper::written);
     QCOMPARE(journal.add(someDays.front()), Journal::Status::Ok);
     keeper.journalChanged();
@@ -266,7 +270,8 @@ void TestRecoveryFile::keeperLeavesEarlierRunsFile()
 {
     QVERIFY(recovery().write(someDays).saved());
     Journal journal;
-    RecoveryKeeper keeper(journal, recovery());
+    const JournalFile data(dataFile());
+    RecoveryKeeper keeper(journal, data, recoveryFolder());
     keeper.journalChanged(); // nothing unsaved
     QVERIFY(keeper.file().exists());
     QCOMPARE(keeper.file().read().days, someDays);
@@ -280,7 +285,8 @@ void TestRecoveryFile::keeperLeavesEarlierRunsFile()
 void TestRecoveryFile::heldKeeperTouchesNothing()
 {
     Journal journal;
-    RecoveryKeeper keeper(journal, recovery());
+    const JournalFile data(dataFile());
+    RecoveryKeeper keeper(journal, data, recoveryFolder());
     QSignalSpy written(&keeper, &RecoveryKeeper::written);
     QCOMPARE(journal.add(someDays.front()), Journal::Status::Ok);
     keeper.journalChanged();
@@ -295,6 +301,33 @@ void TestRecoveryFile::heldKeeperTouchesNothing()
     QTest::qWait(100);
     QCOMPARE(written.count(), 1);
     QCOMPARE(keeper.file().read().days, QList<JournalDay> { someDays.front() });
+}
+
+// A save that moves the data file (to the user's data folder) takes its recovery file along:
+// the next start looks for the one named after the new path.
+void TestRecoveryFile::keeperFollowsMovedDataFile()
+{
+    Journal journal;
+    JournalFile data(dataFile());
+    RecoveryKeeper keeper(journal, data, recoveryFolder());
+    QCOMPARE(journal.add(someDays.front()), Journal::Status::Ok);
+    QVERIFY(keeper.writeNow().saved());
+    const RecoveryFile before = recovery();
+    QVERIFY(before.exists());
+
+    QVERIFY(QDir(m_root->path()).mkpath(QStringLiteral("moved")));
+    const QString movedPath = m_root->filePath(QStringLiteral("moved/datasource.rvk"));
+    QVERIFY(data.moveTo(movedPath).moved);
+    QCOMPARE(keeper.file().path(), RecoveryFile(movedPath, recoveryFolder()).path());
+    QCOMPARE(journal.add(someDays.back()), Journal::Status::Ok);
+    keeper.journalChanged();
+    QTRY_VERIFY(keeper.file().exists());
+    QVERIFY(!before.exists());
+    QCOMPARE(keeper.file().read().days, journal.days());
+
+    journal.clearChanged();
+    keeper.journalChanged();
+    QVERIFY(!keeper.file().exists());
 }
 
 QTEST_GUILESS_MAIN(TestRecoveryFile)

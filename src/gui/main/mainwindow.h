@@ -14,7 +14,6 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QSessionManager;
-class RecoveryFile;
 class RecoveryKeeper;
 class QTimer;
 class QTreeWidget;
@@ -43,8 +42,9 @@ public:
     // and the answer is false. False when the session should not end.
     bool sessionEnding(bool mayAsk);
 
-    // From now on the journal's unsaved changes are kept in this recovery file.
-    void keepRecoveryFile(const RecoveryFile &file);
+    // From now on the journal's unsaved changes are kept in a recovery file in this folder (the
+    // user's data folder).
+    void keepRecoveryIn(const QString &folder);
     // When the recovery file holds the changes of a run that ended before they were saved, asks
     // whether to restore them (as unsaved changes; the data file stays as it is until Save) or
     // to discard them.
@@ -64,6 +64,10 @@ public:
     QAction *aboutAction() const { return m_aboutAction; }
     // The month total under the day list.
     QLabel *totalLabel() const { return m_total; }
+
+signals:
+    // The journal is kept at another path from now on (a save moved it to the user's data folder).
+    void journalPathChanged(const QString &path);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -115,6 +119,13 @@ private:
     // Revert and every load start a new history.
     void clearUndo();
     void dayRemoved(qint16 year, qint16 month);
+    // Saves, asking what to do when the file changed on disk, when the file it replaces cannot
+    // be kept or when it cannot be written; without leave to ask, an outside change is
+    // overwritten (its version kept) and anything else is reported. True when saved.
+    bool saveJournal(bool mayAsk);
+    // Loads the data file again, dropping every unsaved change.
+    void reloadJournal();
+    void restoreClicked();
 
     Journal &m_journal;
     JournalFile &m_file;
@@ -126,6 +137,7 @@ private:
     QMenu *m_webMenu = nullptr;
     QAction *m_revertAction = nullptr;
     QAction *m_saveAction = nullptr;
+    QAction *m_restoreAction = nullptr;
     QAction *m_printAction = nullptr;
     QAction *m_exportPdfAction = nullptr;
     QAction *m_exportCsvAction = nullptr;
@@ -161,9 +173,11 @@ private:
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
 
-    void keepRecoveryCurrent();
+    // After every change of the journal's days or of its unsaved state.
+    void journalStateChanged();
 
     RecoveryKeeper *m_recovery = nullptr;
+    QString m_journalPath;
     // The program ends on a request from outside; the unsaved changes are in the recovery file.
     bool m_endRequested = false;
 };

@@ -1,4 +1,5 @@
 #include "common/testsupport.h"
+#include "common/unwritablepath.h"
 #include "mainwindowtesting.h"
 
 #include "core/terminationwatcher.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -39,6 +42,7 @@ private slots:
     void recoveryOlderThanDataFileIsNotOffered();
     void damagedRecoveryLinesAreLeftOut();
     void sessionEndWithoutLeaveKeepsChangesWhenSaveFails();
+    void movedJournalTakesRecoveryAlong();
 
 private:
     // The journal loaded from the data file and the window shown, keeping the recovery file.
@@ -113,7 +117,7 @@ void TestMainRecovery::start()
 {
     m_journal = std::make_unique<LoadedJournal>(m_env->dataFile());
     m_window = std::make_unique<MainWindow>(m_journal->journal, m_journal->file, m_env->preferences());
-    m_window->keepRecoveryFile(recovery());
+    m_window->keepRecoveryIn(m_dataFolder.path());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
@@ -344,6 +348,46 @@ void TestMainRecovery::sessionEndWithoutLeaveKeepsChangesWhenSaveFails()
     QCOMPARE(m_messages->texts(), QStringList());
     QVERIFY(m_journal->journal.isChanged());
     QCOMPARE(recovery().read().days, m_journal->journal.days());
+}
+
+// Saved to the user's data folder because the data file cannot be written: the journal's new
+// path is told (for the lock), and unsaved changes from then on are kept under its name.
+void TestMainRecovery::movedJournalTakesRecoveryAlong()
+{
+    QTemporaryDir dataHome;
+    const QByteArray previousDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+    const auto restoreDataHome = qScopeGuard([&] { qputenv("XDG_DATA_HOME", previousDataHome); });
+    start();
+    deleteOldestDay();
+    QTRY_VERIFY(recovery().exists());
+    QSignalSpy moved(m_window.get(), &MainWindow::journalPathChanged);
+    {
+        const UnwritablePath readOnly(m_env->dataFile());
+        if (!readOnly.ok())
+            QSKIP("this system cannot make a file unwritable for this user");
+        m_messages->queueAnswer(Button::Yes); // keep the journal in the data folder
+        action("mnuFileSaveAll")->trigger();
+    }
+    QVERIFY(!m_journal->journal.isChanged());
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(moved.front().front().toString(), dataFolderJournalPath());
+    QCOMPARE(m_journal->file.path(), dataFolderJournalPath());
+    QVERIFY(!recovery().exists());
+
+    auto *tree = child<QTreeWidget>(m_window.get(), "TreeView1");
+    auto *list = child<QListWidget>(m_window.get(), "List1");
+    clickNode(tree, QStringLiteral("2004/May"));
+    clickLine(list, 0);
+    m_messages->queueAnswer(Button::Yes);
+    child<QPushButton>(m_window.get(), "deleteButton")->click();
+    const RecoveryFile movedRecovery(dataFolderJournalPath(), m_dataFolder.path());
+    QTRY_VERIFY(movedRecovery.exists());
+    QCOMPARE(movedRecovery.read().days, m_journal->journal.days());
+    QVERIFY(!recovery().exists());
+    QCOMPARE(moved.count(), 1);
+    m_journal->journal.clearChanged();
+    QVERIFY(movedRecovery.remove());
 }
 
 QTEST_MAIN(TestMainRecovery)
