@@ -3,19 +3,21 @@
 #include <QMainWindow>
 #include <QtGlobal>
 
+class DayListModel;
+class DayListView;
 class Journal;
 class JournalFile;
+class JournalTreeModel;
 class Preferences;
 class QAction;
 class QFrame;
 class QLabel;
-class QListWidget;
 class QMenu;
+class QModelIndex;
 class QPushButton;
 class QSessionManager;
 class QTimer;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 // The program's main window: the tree of years and months, the days of the chosen month with
 // their total, and the commands that add, edit, delete, save and revert days.
@@ -45,7 +47,15 @@ public:
     QAction *makerPageAction() const { return m_makerPageAction; }
     QAction *aboutAction() const { return m_aboutAction; }
     // The month total under the day list.
-    QLabel *totalLabel() const { return m_total; }
+    QLabel *monthTotalLabel() const { return m_monthTotalLabel; }
+
+    // After a day was stored (added, edited or moved) in the journal: the tree gains the day's
+    // month and year if they are new and loses a month and year left empty by a move; the
+    // day's month is listed, its node and the day's line selected; Save and Revert enabled.
+    void dayStored(qint16 year, qint16 month, qint16 day);
+    // After a day was removed from the journal: its month is listed (empty when it was the
+    // month's last day, whose node is then gone); Save and Revert enabled.
+    void dayRemoved(qint16 year, qint16 month);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -58,11 +68,12 @@ private:
     void buildStatusBar();
 
     void refreshTree();
+    void updateTree();
     void showMonth(qint16 year, qint16 month);
     void selectMonthNode(qint16 year, qint16 month);
     void selectDay(qint16 day);
 
-    void nodeClicked(QTreeWidgetItem *node);
+    void nodeClicked(const QModelIndex &node);
     void dayListClicked();
 
     void addButtonClicked();
@@ -78,7 +89,6 @@ private:
     void aboutClicked();
     void openWebPage(const QString &address);
 
-    void dayStored(qint16 year, qint16 month, qint16 day);
     void setSaveEnabled(bool enabled);
     void setDayCommandsEnabled(bool enabled);
     void layoutControls();
@@ -106,12 +116,14 @@ private:
     QWidget *m_client = nullptr;
     QFrame *m_upperLine = nullptr;
     QFrame *m_lowerLine = nullptr;
-    QTreeWidget *m_tree = nullptr;
+    JournalTreeModel *m_treeModel = nullptr;
+    QTreeView *m_yearMonthTree = nullptr;
     QLabel *m_dateHeading = nullptr;
     QLabel *m_unitHeading = nullptr;
     QLabel *m_routeHeading = nullptr;
-    QListWidget *m_list = nullptr;
-    QLabel *m_total = nullptr;
+    DayListModel *m_dayModel = nullptr;
+    DayListView *m_dayList = nullptr;
+    QLabel *m_monthTotalLabel = nullptr;
     QPushButton *m_deleteButton = nullptr;
     QPushButton *m_editButton = nullptr;
     QPushButton *m_addButton = nullptr;
