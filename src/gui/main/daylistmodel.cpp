@@ -22,8 +22,9 @@ QString DayListModel::distanceText(const JournalDay &day)
 
 QString DayListModel::routeText(const QString &route)
 {
-    // Cut before the line breaks are replaced, so that a long route costs no more than a short one.
-    QString line = route.left(shownRouteLength + 1);
+    // Cut before the line breaks are replaced, so that a long route costs no more than a short
+    // one; a CR LF pair shows as one character, so twice the length is enough.
+    QString line = route.left(2 * shownRouteLength);
     line.replace(QLatin1String("\r\n"), QStringLiteral("\u00B6"));
     line.replace(QLatin1Char('\r'), QChar(0x00B6));
     line.replace(QLatin1Char('\n'), QChar(0x00B6));

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
@@ -29,6 +30,7 @@ private slots:
     void swedishMonthsAndNumbers();
     void monthNamesStandAlone();
     void routeWithLineBreakStaysOneLine();
+    void longRouteIsCutToItsColumn();
 };
 
 void TestJournalBrowser::initTestCase()
@@ -156,6 +158,25 @@ void TestJournalBrowser::routeWithLineBreakStaysOneLine()
     m_journal->journal.add({ 2004, 5, 21, 5, QStringLiteral("Home\nOffice\r\nHome") });
     reopen();
     QCOMPARE(lines(m_dayList), QStringList { QStringLiteral("2004-05-21      5 Home\u00B6Office\u00B6Home") });
+}
+
+// A route of megabytes (a hand-edited file) is listed by as much as its column shows, so the
+// window repaints at once; the journal keeps the route whole.
+void TestJournalBrowser::longRouteIsCutToItsColumn()
+{
+    const QString route = QStringLiteral("Depot-") + QString(5 * 1024 * 1024, u'x');
+    open(commentLines + QStringList { QStringLiteral("2004-05-21      5 ") + route, "2004-05-20     40 Home-Office" });
+    QCOMPARE(m_journal->journal.day(2004, 5, 21)->route, route);
+
+    m_window->grab(); // paints the window with the list
+    const QStringList shown = lines(m_dayList);
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(shown.front().startsWith(QStringLiteral("2004-05-21      5 Depot-xxx")));
+    QVERIFY(shown.front().size() < 2000);
+    QCOMPARE(shown.back(), QStringLiteral("2004-05-20     40 Home-Office"));
+    QCOMPARE(m_monthTotalLabel->text(), QStringLiteral("Total: 45 km"));
+    // Nothing lies beyond the route's column to scroll to.
+    QVERIFY(!m_dayList->horizontalScrollBar()->isVisible());
 }
 
 QTEST_MAIN(TestJournalBrowser)

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -33,6 +34,7 @@ private slots:
     void addStartsAtShownMonth_data();
     void addStartsAtShownMonth();
     void addSelectsNewDay();
+    void changesKeepTheTreeAsTheUserLeftIt();
     void editChangesDistance();
     void editMovesDayToAnotherMonth();
     void editByDoubleClickKeepsWhatTheLineCannotShow();
@@ -170,6 +172,39 @@ void TestMainCommands::addSelectsNewDay()
     QVERIFY(action("saveAction")->isEnabled());
     QVERIFY(action("revertAction")->isEnabled());
     QVERIFY(m_messages->requests().isEmpty());
+}
+
+// A change inserts or removes only its own month and year: the years the user opened or closed
+// stay so, and the nodes of other months are the same nodes as before.
+void TestMainCommands::changesKeepTheTreeAsTheUserLeftIt()
+{
+    open(journalLines() + QStringList { QStringLiteral("2002-07-01      3 X") });
+    m_yearMonthTree->collapse(node(m_yearMonthTree, "2004"));
+    m_yearMonthTree->expand(node(m_yearMonthTree, "2002"));
+    const QPersistentModelIndex january(node(m_yearMonthTree, "2003/January"));
+    QSignalSpy resets(m_yearMonthTree->model(), &QAbstractItemModel::modelReset);
+
+    selectLine("2003/January", 0);
+    deleteSelectedDay();
+    QCOMPARE(treeTexts(m_yearMonthTree), (QStringList { "2004", "  May", "  March", "2002", "  July" }));
+    QVERIFY(!january.isValid());
+    QVERIFY(!m_yearMonthTree->isExpanded(node(m_yearMonthTree, "2004")));
+    QVERIFY(m_yearMonthTree->isExpanded(node(m_yearMonthTree, "2002")));
+
+    const QPersistentModelIndex march(node(m_yearMonthTree, "2004/March"));
+    ModalDialogDriver driver([](QDialog *dialog) {
+        field<QSpinBox>(dialog, "yearSpin")->setValue(2003);
+        field<QComboBox>(dialog, "monthCombo")->setCurrentIndex(1); // February
+        enterDay(dialog, QStringLiteral("9"), QStringLiteral("4"), QStringLiteral("Y"));
+    });
+    m_addButton->click();
+    QVERIFY(driver.ran());
+    QCOMPARE(treeTexts(m_yearMonthTree), (QStringList { "2004", "  May", "  March", "2003", "  February", "2002", "  July" }));
+    QCOMPARE(m_yearMonthTree->currentIndex(), node(m_yearMonthTree, "2003/February"));
+    QCOMPARE(QModelIndex(march), node(m_yearMonthTree, "2004/March"));
+    QVERIFY(!m_yearMonthTree->isExpanded(node(m_yearMonthTree, "2004")));
+    QVERIFY(m_yearMonthTree->isExpanded(node(m_yearMonthTree, "2002")));
+    QCOMPARE(resets.size(), 0);
 }
 
 void TestMainCommands::editChangesDistance()
