@@ -20,7 +20,9 @@ public:
 
     explicit DayListModel(QObject *parent = nullptr);
 
-    // Lists these days (a model reset). Their texts are formed now, in the current locale.
+    // Lists these days; their texts are formed now, in the current locale. Days of the month
+    // already listed update the rows that differ (changed, inserted, removed); any other days
+    // reset the model.
     void setDays(QList<JournalDay> days);
     void clear() { setDays({}); }
 
@@ -46,7 +48,10 @@ private:
         QString date;
         QString distance;
         QString route;
+        friend bool operator==(const Texts &, const Texts &) = default;
     };
+    static Texts textsOf(const JournalDay &day);
+    void removeDay(int row);
 
     QList<JournalDay> m_days;
     QList<Texts> m_texts;

@@ -50,11 +50,13 @@ QList<JournalTreeModel::Shape> JournalTreeModel::shapeOf(const Journal &journal)
     QList<Shape> shape;
     QHash<qint16, qsizetype> rowOfYear;
     QSet<quint32> months;
+    qint16 lastYear = 0;
+    qint16 lastMonth = 0;
     qsizetype row = -1;
     for (const JournalDay &day : journal.days()) {
-        if (row >= 0 && shape[row].year == day.year && shape[row].months.constLast() == day.month)
+        if (row >= 0 && day.year == lastYear && day.month == lastMonth)
             continue;
-        if (row < 0 || shape[row].year != day.year) {
+        if (row < 0 || day.year != lastYear) {
             const auto found = rowOfYear.constFind(day.year);
             if (found == rowOfYear.cend()) {
                 row = shape.size();
@@ -64,6 +66,8 @@ QList<JournalTreeModel::Shape> JournalTreeModel::shapeOf(const Journal &journal)
                 row = *found;
             }
         }
+        lastYear = day.year;
+        lastMonth = day.month;
         if (!months.contains(monthKey(day.year, day.month))) {
             months.insert(monthKey(day.year, day.month));
             shape[row].months.append(day.month);

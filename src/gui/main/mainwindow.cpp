@@ -5,15 +5,11 @@
 #include "core/messages.h"
 #include "core/preferences.h"
 #include "core/webopener.h"
-#include "journal/journal.h"
-#include "journal/journalfile.h"
-#include "journal/journalstatistics.h"
-#include "journal/numberformat.h"
-#include "gui/dialogs/daydialog.h"
 #include "gui/dialogs/aboutdialog.h"
+#include "gui/dialogs/daydialog.h"
+#include "gui/dialogs/employeedialog.h"
 #include "gui/dialogs/printintervaldialog.h"
 #include "gui/dialogs/settingsdialog.h"
-#include "gui/dialogs/employeedialog.h"
 #include "gui/journalmessages.h"
 #include "gui/main/daylistmodel.h"
 #include "gui/main/daylistview.h"
@@ -22,6 +18,10 @@
 #include "gui/qtlanguage.h"
 #include "gui/twips.h"
 #include "gui/uitext.h"
+#include "journal/journal.h"
+#include "journal/journalfile.h"
+#include "journal/journalstatistics.h"
+#include "journal/numberformat.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -220,8 +220,8 @@ void MainWindow::buildControls()
 
     // The user's clicks and arrow keys; selections made by the code are guarded.
     connect(m_yearMonthTree, &QAbstractItemView::clicked, this, &MainWindow::nodeClicked);
-    connect(m_yearMonthTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-        [this](const QModelIndex &node) {
+    connect(
+        m_yearMonthTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &node) {
             if (!m_selectingNode)
                 nodeClicked(node);
         });
@@ -315,7 +315,12 @@ void MainWindow::showMonth(qint16 year, qint16 month)
     DistanceSummary summary;
     for (const JournalDay &day : std::as_const(days))
         summary.add(day);
+    // The month's lines that stay are kept, so that only what changed is repainted; no line is
+    // selected afterwards, and the buttons are left as they are.
+    m_listingMonth = true;
     m_dayModel->setDays(std::move(days));
+    m_dayList->selectionModel()->clear();
+    m_listingMonth = false;
     if (m_dayModel->rowCount() == 0)
         m_monthTotalLabel->clear();
     else
@@ -365,6 +370,8 @@ void MainWindow::nodeClicked(const QModelIndex &node)
 
 void MainWindow::dayListClicked()
 {
+    if (m_listingMonth)
+        return;
     setDayCommandsEnabled(m_dayList->selectionModel()->hasSelection());
 }
 
@@ -598,21 +605,23 @@ void MainWindow::layoutControls()
     alignHeadings();
 }
 
-// The headings stand over the list's columns, wherever the list's font and frame put them: the
-// date over the dates, the unit right-aligned over the distances, the route over the routes.
+// The headings stand over the list's character columns, wherever the list's font and frame
+// put them: the date over the first column, the unit right-aligned over the distances, the
+// route over the routes.
 void MainWindow::alignHeadings()
 {
-    // The viewport sits inside the list's frame (the list has no header shown).
-    auto x = [this](int viewportX) { return m_dayList->x() + m_dayList->frameWidth() + viewportX; };
-    const int dateLeft = x(m_dayList->textLeft(DayListModel::DateColumn));
-    const int dateRight = x(m_dayList->textRight(DayListModel::DateColumn));
-    const int distanceRight = x(m_dayList->textRight(DayListModel::DistanceColumn));
-    const int routeLeft = x(m_dayList->textLeft(DayListModel::RouteColumn));
+    // The viewport sits inside the list's frame (the list shows no header).
+    const qreal textLeft = m_dayList->x() + m_dayList->frameWidth();
+    auto column = [&](int index) { return qRound(textLeft + m_dayList->characterX(index)); };
+
     const int listRight = m_dayList->geometry().right();
-    m_dateHeading->setGeometry(dateLeft, m_dateHeading->y(), dateRight - dateLeft, m_dateHeading->height());
-    m_unitHeading->setGeometry(dateRight, m_unitHeading->y(), distanceRight - dateRight, m_unitHeading->height());
-    m_routeHeading->setGeometry(
-        routeLeft, m_routeHeading->y(), std::max(0, listRight + 1 - routeLeft), m_routeHeading->height());
+    const int dateEnd = DayListView::dateStart + DayListView::dateLength;
+    m_dateHeading->setGeometry(column(DayListView::dateStart), m_dateHeading->y(),
+        column(dateEnd) - column(DayListView::dateStart), m_dateHeading->height());
+    m_unitHeading->setGeometry(column(dateEnd), m_unitHeading->y(), column(DayListView::distanceEnd) - column(dateEnd),
+        m_unitHeading->height());
+    m_routeHeading->setGeometry(column(DayListView::routeStart), m_routeHeading->y(),
+        std::max(0, listRight + 1 - column(DayListView::routeStart)), m_routeHeading->height());
 }
 
 void MainWindow::updateClock()

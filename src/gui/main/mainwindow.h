@@ -134,4 +134,6 @@ private:
 
     // Set while the code selects a tree node, which is not a click of the user.
     bool m_selectingNode = false;
+    // Set while a month is listed, which clears the day list's selection without a click.
+    bool m_listingMonth = false;
 };

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "common/testsupport.h"
-#include "journal/journal.h"
-#include "journal/journalfile.h"
 #include "gui/journalmessages.h"
 #include "gui/main/daylistmodel.h"
 #include "gui/main/mainwindow.h"
+#include "journal/journal.h"
+#include "journal/journalfile.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -29,15 +29,21 @@ void TestDayListModel::columns_data()
 
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     QTest::newRow("plain") << english << JournalDay { 2004, 3, 7, 125, "Office-Depot-Office" } << "2004-03-07"
-                           << "125" << "Office-Depot-Office";
-    QTest::newRow("no distance") << english << JournalDay { 2004, 3, 8, noDistance, "Office" } << "2004-03-08" << ""
+                           << "125"
+                           << "Office-Depot-Office";
+    QTest::newRow("no distance") << english << JournalDay { 2004, 3, 8, noDistance, "Office" } << "2004-03-08"
+                                 << ""
                                  << "Office";
-    QTest::newRow("distance 0, no route") << english << JournalDay { 2004, 3, 1, 0, "" } << "2004-03-01" << "0" << "";
+    QTest::newRow("distance 0, no route") << english << JournalDay { 2004, 3, 1, 0, "" } << "2004-03-01"
+                                          << "0"
+                                          << "";
     QTest::newRow("Swedish decimals") << QLocale(QLocale::Swedish, QLocale::Sweden)
-                                      << JournalDay { 2004, 5, 2, 12.5, "Kontor" } << "2004-05-02" << "12,5"
+                                      << JournalDay { 2004, 5, 2, 12.5, "Kontor" } << "2004-05-02"
+                                      << "12,5"
                                       << "Kontor";
     QTest::newRow("line breaks") << english << JournalDay { 2004, 5, 21, 5, "Home\nOffice\r\nHome\rDepot" }
-                                 << "2004-05-21" << "5" << QStringLiteral("Home\u00B6Office\u00B6Home\u00B6Depot");
+                                 << "2004-05-21"
+                                 << "5" << QStringLiteral("Home\u00B6Office\u00B6Home\u00B6Depot");
 }
 
 void TestDayListModel::columns()

@@ -43,13 +43,15 @@ void TestJournalBrowser::startsAtNewestMonth()
     open(journalLines());
 
     QCOMPARE(treeTexts(m_yearMonthTree), (QStringList { "2004", "  May", "  March", "2003", "  January" }));
-    auto key = [this](const char *path) { return node(m_yearMonthTree, path).data(JournalTreeModel::KeyRole).toString(); };
+    auto key
+        = [this](const char *path) { return node(m_yearMonthTree, path).data(JournalTreeModel::KeyRole).toString(); };
     QCOMPARE(key("2004"), QStringLiteral("ar2004"));
     QCOMPARE(key("2004/March"), QStringLiteral("2004 3node"));
     QCOMPARE(key("2003/January"), QStringLiteral("2003 1node"));
     QCOMPARE(m_yearMonthTree->currentIndex(), node(m_yearMonthTree, "2004/May"));
 
-    QCOMPARE(lines(m_dayList), (QStringList { "2004-05-20     40 Home-Office", "2004-05-02   12.5 Office-Depot-Office" }));
+    QCOMPARE(
+        lines(m_dayList), (QStringList { "2004-05-20     40 Home-Office", "2004-05-02   12.5 Office-Depot-Office" }));
     QVERIFY(selectedLines(m_dayList).isEmpty());
     QCOMPARE(m_monthTotalLabel->text(), QStringLiteral("Total: 53 km")); // 52.5 rounds up
     QVERIFY(!m_editButton->isEnabled());

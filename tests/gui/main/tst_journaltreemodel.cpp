@@ -1,5 +1,5 @@
-#include "journal/journal.h"
 #include "gui/main/journaltreemodel.h"
+#include "journal/journal.h"
 
 #include <QAbstractItemModelTester>
 #include <QLocale>
@@ -62,8 +62,8 @@ void TestJournalTreeModel::buildsInOrderOfFirstAppearance()
     QCOMPARE(shape(model),
         (QStringList { "2004", "  May 2004-5", "  March 2004-3", "  February 2004-2", "2003", "  January 2003-1" }));
     QCOMPARE(model.index(0, 0).data(JournalTreeModel::KeyRole).toString(), QStringLiteral("ar2004"));
-    QCOMPARE(model.index(1, 0, model.index(0, 0)).data(JournalTreeModel::KeyRole).toString(),
-        QStringLiteral("2004 3node"));
+    QCOMPARE(
+        model.index(1, 0, model.index(0, 0)).data(JournalTreeModel::KeyRole).toString(), QStringLiteral("2004 3node"));
     QCOMPARE(model.index(0, 0).data(JournalTreeModel::MonthRole).toInt(), 0);
     QVERIFY(!JournalTreeModel::isMonth(model.index(0, 0)));
     QVERIFY(JournalTreeModel::isMonth(model.index(0, 0, model.index(0, 0))));

@@ -199,7 +199,8 @@ void TestMainCommands::changesKeepTheTreeAsTheUserLeftIt()
     });
     m_addButton->click();
     QVERIFY(driver.ran());
-    QCOMPARE(treeTexts(m_yearMonthTree), (QStringList { "2004", "  May", "  March", "2003", "  February", "2002", "  July" }));
+    QCOMPARE(treeTexts(m_yearMonthTree),
+        (QStringList { "2004", "  May", "  March", "2003", "  February", "2002", "  July" }));
     QCOMPARE(m_yearMonthTree->currentIndex(), node(m_yearMonthTree, "2003/February"));
     QCOMPARE(QModelIndex(march), node(m_yearMonthTree, "2004/March"));
     QVERIFY(!m_yearMonthTree->isExpanded(node(m_yearMonthTree, "2004")));
@@ -353,7 +354,8 @@ void TestMainCommands::saveWritesFile()
     selectLine("2004/March", 1); // 2004-03-08
     deleteSelectedDay();
     QCOMPARE(lines(m_dayList), (QStringList { "2004-03-31   1000 Long trip", "2004-03-01      0 " }));
-    QVERIFY(!m_yearMonthTree->currentIndex().isValid() || m_yearMonthTree->currentIndex() == node(m_yearMonthTree, "2004/March"));
+    QVERIFY(!m_yearMonthTree->currentIndex().isValid()
+        || m_yearMonthTree->currentIndex() == node(m_yearMonthTree, "2004/March"));
 
     action("saveAction")->trigger();
     QStringList expected = journalLines();
@@ -410,7 +412,8 @@ void TestMainCommands::revert()
 
     m_messages->queueAnswer(Button::Yes);
     action("revertAction")->trigger();
-    QCOMPARE(lines(m_dayList), (QStringList { "2004-05-20     40 Home-Office", "2004-05-02   12.5 Office-Depot-Office" }));
+    QCOMPARE(
+        lines(m_dayList), (QStringList { "2004-05-20     40 Home-Office", "2004-05-02   12.5 Office-Depot-Office" }));
     QCOMPARE(m_yearMonthTree->currentIndex(), node(m_yearMonthTree, "2004/May"));
     QVERIFY(!m_journal->journal.isChanged());
     QVERIFY(!action("revertAction")->isEnabled());

@@ -65,17 +65,22 @@ void TestMainLinks::menuItemsOpenTheirDialogs_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("dialog");
-    QTest::newRow("print") << "printAction" << "PrintIntervalDialog";
-    QTest::newRow("employee information") << "userInfoAction" << "EmployeeDialog";
-    QTest::newRow("settings") << "settingsAction" << "SettingsDialog";
-    QTest::newRow("about") << "aboutAction" << "AboutDialog";
+    QTest::newRow("print") << "printAction"
+                           << "PrintIntervalDialog";
+    QTest::newRow("employee information") << "userInfoAction"
+                                          << "EmployeeDialog";
+    QTest::newRow("settings") << "settingsAction"
+                              << "SettingsDialog";
+    QTest::newRow("about") << "aboutAction"
+                           << "AboutDialog";
 }
 
 void TestMainLinks::menuItemsOpenTheirDialogs()
 {
     QFETCH(QString, action);
     QFETCH(QString, dialog);
-    triggerWith(qPrintable(action), [](QDialog *d) { d->reject(); }, dialog);
+    triggerWith(
+        qPrintable(action), [](QDialog *d) { d->reject(); }, dialog);
     QVERIFY(m_messages->requests().isEmpty());
 }
 
@@ -95,11 +100,14 @@ void TestMainLinks::settingsSwitchLanguageAndUnit()
     QFETCH(QStringList, menus);
     QCOMPARE(m_monthTotalLabel->text(), QStringLiteral("Total: 1 013 km"));
 
-    triggerWith("settingsAction", [confirm](QDialog *d) {
-        d->findChild<QRadioButton *>(QStringLiteral("otherUnitRadio"))->setChecked(true);
-        d->findChild<QRadioButton *>(QStringLiteral("swedishRadio"))->setChecked(true);
-        d->findChild<QPushButton *>(QLatin1String(confirm ? "okButton" : "cancelButton"))->click();
-    }, QStringLiteral("SettingsDialog"));
+    triggerWith(
+        "settingsAction",
+        [confirm](QDialog *d) {
+            d->findChild<QRadioButton *>(QStringLiteral("otherUnitRadio"))->setChecked(true);
+            d->findChild<QRadioButton *>(QStringLiteral("swedishRadio"))->setChecked(true);
+            d->findChild<QPushButton *>(QLatin1String(confirm ? "okButton" : "cancelButton"))->click();
+        },
+        QStringLiteral("SettingsDialog"));
 
     // The number and its first word stay until the month is listed again; the unit word follows at once.
     QCOMPARE(m_monthTotalLabel->text(), total);

@@ -3,8 +3,8 @@
 
 #include "core/appinfo.h"
 #include "core/clock.h"
-#include "gui/main/mainwindow.h"
 #include "gui/main/mainlayout.h"
+#include "gui/main/mainwindow.h"
 #include "gui/twips.h"
 
 #include <QMenu>
@@ -60,8 +60,8 @@ void TestMainWindow::menusAndSeparators()
         (QStringList { "revertAction", "saveAction", "-", "printAction", "-", "exitAction" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "editMenu")->actions()),
         (QStringList { "settingsAction", "userInfoAction" }));
-    QCOMPARE(names(child<QMenu>(m_window.get(), "helpMenu")->actions()),
-        (QStringList { "webMenu", "-", "aboutAction" }));
+    QCOMPARE(
+        names(child<QMenu>(m_window.get(), "helpMenu")->actions()), (QStringList { "webMenu", "-", "aboutAction" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "webMenu")->actions()),
         (QStringList { "productPageAction", "makerPageAction" }));
 
