@@ -135,6 +135,8 @@ void JournalTreeModel::removeYear(int row)
 
 void JournalTreeModel::updateMonths(YearNode &node, const QList<qint16> &months)
 {
+    if (node.months == months)
+        return;
     const QModelIndex parent = createIndex(node.row, 0, nullptr);
     const QSet<qint16> wanted(months.cbegin(), months.cend());
     int row = 0;
