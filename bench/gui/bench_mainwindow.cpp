@@ -1,9 +1,11 @@
 // Adding, editing and deleting a day of a full journal (20480 days) the way the day dialog's OK
-// and the Delete command do it: the journal changed, then the main window's tree and day list
-// updated and repainted. Beside each, the same change of the journal alone, in the same run.
+// and the Delete command do it: the change pushed on an undo stack as a day command, then the
+// main window's tree and day list updated and repainted. Beside each, the same change of the
+// journal alone, in the same run, and a repaint of the listed month without a change.
 
 #include "core/messages.h"
 #include "core/preferences.h"
+#include "gui/daycommand.h"
 #include "gui/main/mainwindow.h"
 #include "journal/journal.h"
 #include "journal/journalfile.h"
@@ -14,6 +16,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 #include <benchmark/benchmark.h>
 
@@ -102,20 +105,34 @@ void run(benchmark::State &state, Change change, bool throughWindow)
     Setup &s = setup();
     MainWindow *window = throughWindow ? s.window.get() : nullptr;
     Journal &journal = s.journal;
+    QUndoStack undoStack;
+    undoStack.setUndoLimit(100);
     const JournalDay lonely { lonelyYear, lonelyMonth, lonelyDay, 7, QStringLiteral("Depot") };
     const JournalDay &day = (change == Change::AddMonth || change == Change::DeleteMonth) ? lonely : middleDay;
 
+    // Through the window as the dialogs and the Delete command change the journal.
+    auto check = [&](Journal::Status status) {
+        if (status != Journal::Status::Ok)
+            state.SkipWithError("the journal refused the change");
+    };
     auto add = [&] {
-        if (journal.add(day) != Journal::Status::Ok)
-            state.SkipWithError("the journal refused the day");
-        if (window)
-            window->dayStored(day.year, day.month, day.day);
+        if (!window)
+            return check(journal.add(day));
+        check(pushDayCommand(undoStack, DayCommand::add(journal, day)));
+        window->dayStored(day.year, day.month, day.day);
     };
     auto remove = [&] {
-        if (journal.remove(day.year, day.month, day.day) != Journal::Status::Ok)
-            state.SkipWithError("the day was not found");
-        if (window)
-            window->dayRemoved(day.year, day.month);
+        if (!window)
+            return check(journal.remove(day.year, day.month, day.day));
+        check(pushDayCommand(undoStack, DayCommand::remove(journal, day.year, day.month, day.day)));
+        window->dayRemoved(day.year, day.month);
+    };
+    auto edit = [&](double distance) {
+        const JournalDay changed = withDistance(day, distance);
+        if (!window)
+            return check(journal.update(changed));
+        check(pushDayCommand(undoStack, DayCommand::edit(journal, day.year, day.month, day.day, changed)));
+        window->dayStored(day.year, day.month, day.day);
     };
     // The journal is full: a day is taken out before an add and put back after it.
     const bool adding = change == Change::Add || change == Change::AddMonth;
@@ -135,9 +152,7 @@ void run(benchmark::State &state, Change change, bool throughWindow)
             add();
             break;
         case Change::Edit:
-            journal.update(withDistance(day, ++round % 2 ? 11 : 12));
-            if (window)
-                window->dayStored(day.year, day.month, day.day);
+            edit(++round % 2 ? 11 : 12);
             break;
         case Change::Delete:
         case Change::DeleteMonth:

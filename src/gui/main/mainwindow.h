@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QtGlobal>
 
+class DayCommand;
 class DayListModel;
 class DayListView;
 class Journal;
@@ -18,6 +19,7 @@ class QPushButton;
 class QSessionManager;
 class QTimer;
 class QTreeView;
+class QUndoStack;
 
 // The program's main window: the tree of years and months, the days of the chosen month with
 // their total, and the commands that add, edit, delete, save and revert days.
@@ -28,6 +30,7 @@ public:
     // Shows the journal and saves it to, and reverts it from, the file it was loaded from; its
     // texts follow the preferences, which it hands to the dialogs it opens.
     MainWindow(Journal &journal, JournalFile &file, Preferences &preferences, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Sets every caption in the current language and unit word (again after a settings change).
     void applyTexts();
@@ -84,6 +87,8 @@ private:
     void commitData(QSessionManager &manager);
 
     void printClicked();
+    void exportPdfClicked();
+    void exportCsvClicked();
     void userInfoClicked();
     void settingsClicked();
     void aboutClicked();
@@ -94,6 +99,16 @@ private:
     void layoutControls();
     void alignHeadings();
     void updateClock();
+
+    void buildUndoActions();
+    void applyUndoTexts();
+    void undoClicked();
+    void redoClicked();
+    // Lists the day that the command changed, selected, or the month it left.
+    void showChange(const DayCommand &command, bool undone);
+    void undoCleanChanged(bool clean);
+    // Revert and every load start a new history.
+    void clearUndo();
 
     Journal &m_journal;
     JournalFile &m_file;
@@ -106,6 +121,8 @@ private:
     QAction *m_revertAction = nullptr;
     QAction *m_saveAction = nullptr;
     QAction *m_printAction = nullptr;
+    QAction *m_exportPdfAction = nullptr;
+    QAction *m_exportCsvAction = nullptr;
     QAction *m_exitAction = nullptr;
     QAction *m_settingsAction = nullptr;
     QAction *m_userInfoAction = nullptr;
@@ -136,4 +153,9 @@ private:
     bool m_selectingNode = false;
     // Set while a month is listed, which clears the day list's selection without a click.
     bool m_listingMonth = false;
+
+    // Every change of the journal's days goes through here, so that it can be undone.
+    QUndoStack *m_undoStack = nullptr;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
 };

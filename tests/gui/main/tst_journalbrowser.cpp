@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <memory>
@@ -144,7 +145,8 @@ void TestJournalBrowser::monthNamesStandAlone()
     open(commentLines + QStringList { "2003-01-10     10 A-B" });
     QCOMPARE(treeTexts(m_yearMonthTree), (QStringList { "2003", QStringLiteral("  stycze\u0144") }));
     QCOMPARE(m_yearMonthTree->currentIndex(), node(m_yearMonthTree, QStringLiteral("2003/stycze\u0144")));
-    QCOMPARE(DayDialog(m_journal->journal, DayDialog::Mode::Add, m_env->preferences())
+    QUndoStack undoStack;
+    QCOMPARE(DayDialog(m_journal->journal, undoStack, DayDialog::Mode::Add, m_env->preferences())
                  .findChild<QComboBox *>("monthCombo")
                  ->itemText(0),
         node(m_yearMonthTree, QStringLiteral("2003/stycze\u0144")).data().toString());

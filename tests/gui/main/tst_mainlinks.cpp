@@ -67,6 +67,10 @@ void TestMainLinks::menuItemsOpenTheirDialogs_data()
     QTest::addColumn<QString>("dialog");
     QTest::newRow("print") << "printAction"
                            << "PrintIntervalDialog";
+    QTest::newRow("export PDF") << "exportPdfAction"
+                                << "PrintIntervalDialog";
+    QTest::newRow("export CSV") << "exportCsvAction"
+                                << "PrintIntervalDialog";
     QTest::newRow("employee information") << "userInfoAction"
                                           << "EmployeeDialog";
     QTest::newRow("settings") << "settingsAction"
