@@ -109,6 +109,13 @@ private:
     void undoCleanChanged(bool clean);
     // Revert and every load start a new history.
     void clearUndo();
+    // Saves, asking what to do when the file changed on disk, when the file it replaces cannot
+    // be kept or when it cannot be written; without leave to ask, an outside change is
+    // overwritten (its version kept) and anything else is reported. True when saved.
+    bool saveJournal(bool mayAsk);
+    // Loads the data file again, dropping every unsaved change.
+    void reloadJournal();
+    void restoreClicked();
 
     Journal &m_journal;
     JournalFile &m_file;
@@ -120,6 +127,7 @@ private:
     QMenu *m_webMenu = nullptr;
     QAction *m_revertAction = nullptr;
     QAction *m_saveAction = nullptr;
+    QAction *m_restoreAction = nullptr;
     QAction *m_printAction = nullptr;
     QAction *m_exportPdfAction = nullptr;
     QAction *m_exportCsvAction = nullptr;

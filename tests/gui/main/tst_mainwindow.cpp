@@ -57,8 +57,8 @@ void TestMainWindow::menusAndSeparators()
     };
     QCOMPARE(names(m_window->menuBar()->actions()), (QStringList { "fileMenu", "editMenu", "helpMenu" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "fileMenu")->actions()),
-        (QStringList { "revertAction", "saveAction", "-", "printAction", "exportPdfAction", "exportCsvAction", "-",
-            "exitAction" }));
+        (QStringList { "revertAction", "saveAction", "restoreAction", "-", "printAction", "exportPdfAction",
+            "exportCsvAction", "-", "exitAction" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "editMenu")->actions()),
         (QStringList { "undoAction", "redoAction", "-", "settingsAction", "userInfoAction" }));
     QCOMPARE(
@@ -81,20 +81,20 @@ void TestMainWindow::captions_data()
     QTest::addColumn<int>("languageBase");
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QStringList>("menus"); // File, Edit, Help, On the Web
-    QTest::addColumn<QStringList>("items"); // Revert, Save, Print, Export PDF, Export CSV, Exit, Settings, Employee,
-                                            // Rallo, Other, About
+    // Revert, Save, Restore, Print, Export PDF, Export CSV, Exit, Settings, Employee, Rallo, Other, About
+    QTest::addColumn<QStringList>("items");
     QTest::addColumn<QStringList>("controls"); // date, unit, route headings; Delete, Edit, Add
 
     const QString about = QStringLiteral(" ") + AppInfo::fullProductName() + QStringLiteral("...");
     QTest::newRow("English") << 0 << "miles" << QStringList { "File", "Edit", "Help", "On the Web" }
-                             << QStringList { "Revert", "Save", "Print...", "Export PDF...", "Export CSV...", "Exit",
-                                    "Settings...", "Employee information...", "Rallo Vimsa",
+                             << QStringList { "Revert", "Save", "Restore from backup...", "Print...", "Export PDF...",
+                                    "Export CSV...", "Exit", "Settings...", "Employee information...", "Rallo Vimsa",
                                     "Other program from Bexmark", "About" + about }
                              << QStringList { "date", "miles", "route", "Delete", "Edit...", "Add..." };
     QTest::newRow("Swedish") << 100 << "mil" << QStringList { "Arkiv", "Redigera", "Hjälp", "På Internet" }
-                             << QStringList { "Återgå", "Spara", "Skriv ut...", "Exportera PDF...", "Exportera CSV...",
-                                    "Avsluta", "Inställningar...", "Personinformation...", "Rallo Vimsa",
-                                    "Andra program av Bexmark", "Om" + about }
+                             << QStringList { "Återgå", "Spara", "Återställ från säkerhetskopia...", "Skriv ut...",
+                                    "Exportera PDF...", "Exportera CSV...", "Avsluta", "Inställningar...",
+                                    "Personinformation...", "Rallo Vimsa", "Andra program av Bexmark", "Om" + about }
                              << QStringList { "Datum", "mil", "Färdväg", "Ta bort", "Redigera...", "Lägg till..." };
 }
 
@@ -118,8 +118,9 @@ void TestMainWindow::captions()
     QCOMPARE(menuTitles, menus);
 
     QStringList itemTexts;
-    for (const char *name : { "revertAction", "saveAction", "printAction", "exportPdfAction", "exportCsvAction",
-             "exitAction", "settingsAction", "userInfoAction", "productPageAction", "makerPageAction", "aboutAction" })
+    for (const char *name :
+        { "revertAction", "saveAction", "restoreAction", "printAction", "exportPdfAction", "exportCsvAction",
+            "exitAction", "settingsAction", "userInfoAction", "productPageAction", "makerPageAction", "aboutAction" })
         itemTexts.append(action(name)->text());
     QCOMPARE(itemTexts, items);
 
