@@ -132,8 +132,8 @@ void TestMainRecovery::stop()
 
 void TestMainRecovery::deleteOldestDay()
 {
-    auto *tree = child<QTreeWidget>(m_window.get(), "TreeView1");
-    auto *list = child<QListWidget>(m_window.get(), "List1");
+    auto *tree = child<QTreeView>(m_window.get(), "yearMonthTree");
+    auto *list = child<QTreeView>(m_window.get(), "dayList");
     QVERIFY(tree && list);
     clickNode(tree, QStringLiteral("2003/January"));
     clickLine(list, 0);
@@ -222,12 +222,12 @@ void TestMainRecovery::recoveryLastsWhileChangesAreUnsaved()
     QCOMPARE(m_messages->texts(), QStringList());
 
     if (ending == u"save") {
-        action("mnuFileSaveAll")->trigger();
+        action("saveAction")->trigger();
     } else if (ending == u"revert") {
         m_messages->queueAnswer(Button::Yes);
-        action("mnuRevert")->trigger();
+        action("revertAction")->trigger();
     } else if (ending == u"undo") {
-        action("mnuEditUndo")->trigger();
+        action("undoAction")->trigger();
     } else if (ending == u"close") {
         m_messages->queueAnswer(Button::No);
         QVERIFY(m_window->close());
@@ -289,15 +289,15 @@ void TestMainRecovery::nextStartOffersKeptChanges()
     // Restored as unsaved changes; the data file is untouched either way.
     QCOMPARE(m_env->readDataFile(), fileText(journalLines()));
     QCOMPARE(m_journal->journal.isChanged(), restored);
-    QCOMPARE(action("mnuFileSaveAll")->isEnabled(), restored);
-    QCOMPARE(action("mnuRevert")->isEnabled(), restored);
-    QCOMPARE(treeTexts(child<QTreeWidget>(m_window.get(), "TreeView1")).contains(QStringLiteral("2003")), !restored);
+    QCOMPARE(action("saveAction")->isEnabled(), restored);
+    QCOMPARE(action("revertAction")->isEnabled(), restored);
+    QCOMPARE(treeTexts(child<QTreeView>(m_window.get(), "yearMonthTree")).contains(QStringLiteral("2003")), !restored);
     QCOMPARE(recovery().exists(), restored);
     if (!restored)
         return;
 
     m_messages->clear();
-    action("mnuFileSaveAll")->trigger();
+    action("saveAction")->trigger();
     QCOMPARE(m_messages->texts(), QStringList());
     QCOMPARE(m_env->readDataFile(), fileText(linesWithoutOldestDay()));
     QVERIFY(!recovery().exists());
@@ -367,7 +367,7 @@ void TestMainRecovery::movedJournalTakesRecoveryAlong()
         if (!readOnly.ok())
             QSKIP("this system cannot make a file unwritable for this user");
         m_messages->queueAnswer(Button::Yes); // keep the journal in the data folder
-        action("mnuFileSaveAll")->trigger();
+        action("saveAction")->trigger();
     }
     QVERIFY(!m_journal->journal.isChanged());
     QCOMPARE(moved.count(), 1);
@@ -375,8 +375,8 @@ void TestMainRecovery::movedJournalTakesRecoveryAlong()
     QCOMPARE(m_journal->file.path(), dataFolderJournalPath());
     QVERIFY(!recovery().exists());
 
-    auto *tree = child<QTreeWidget>(m_window.get(), "TreeView1");
-    auto *list = child<QListWidget>(m_window.get(), "List1");
+    auto *tree = child<QTreeView>(m_window.get(), "yearMonthTree");
+    auto *list = child<QTreeView>(m_window.get(), "dayList");
     clickNode(tree, QStringLiteral("2004/May"));
     clickLine(list, 0);
     m_messages->queueAnswer(Button::Yes);

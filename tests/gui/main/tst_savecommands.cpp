@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
@@ -95,7 +96,7 @@ private:
     Journal m_journal;
     std::unique_ptr<JournalFile> m_file;
     std::unique_ptr<MainWindow> m_window;
-    QListWidget *m_list = nullptr;
+    QTreeView *m_dayList = nullptr;
 };
 
 void TestSaveCommands::initTestCase()
@@ -136,14 +137,14 @@ void TestSaveCommands::open(const QStringList &dataLines)
     m_window = std::make_unique<MainWindow>(m_journal, *m_file, m_env->preferences());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_list = child<QListWidget>(m_window.get(), "List1");
-    QVERIFY(m_list);
+    m_dayList = child<QTreeView>(m_window.get(), "dayList");
+    QVERIFY(m_dayList);
 }
 
 // 2004-05-20, the first line of the month the window opens at.
 void TestSaveCommands::deleteNewestDay()
 {
-    clickLine(m_list, 0);
+    clickLine(m_dayList, 0);
     m_messages->queueAnswer(Button::Yes);
     child<QPushButton>(m_window.get(), "deleteButton")->click();
     QVERIFY(m_journal.isChanged());
@@ -154,12 +155,12 @@ void TestSaveCommands::saveMakesBackup()
 {
     open(journalLines());
     deleteNewestDay();
-    action("mnuFileSaveAll")->trigger();
+    action("saveAction")->trigger();
     QVERIFY(m_messages->requests().isEmpty());
     QCOMPARE(QDir(m_backupFolder).entryList(QDir::Files), QStringList { "datasource-" + stamp + ".rvk" });
     QCOMPARE(readBytes(backup("datasource-" + stamp + ".rvk")), fileText(journalLines()));
     QVERIFY(!readBytes(m_env->dataFile()).contains("2004-05-20"));
-    QVERIFY(!action("mnuFileSaveAll")->isEnabled());
+    QVERIFY(!action("saveAction")->isEnabled());
 }
 
 void TestSaveCommands::backupFolderCannotBeWritten_data()
@@ -180,7 +181,7 @@ void TestSaveCommands::backupFolderCannotBeWritten()
     deleteNewestDay();
 
     m_messages->queueAnswer(answer);
-    action("mnuFileSaveAll")->trigger();
+    action("saveAction")->trigger();
     QCOMPARE(m_messages->requests().size(), 1);
     const Messages::Request &question = m_messages->requests().front();
     // The message says why: the folder and the operating system's reason.
@@ -194,7 +195,7 @@ void TestSaveCommands::backupFolderCannotBeWritten()
 
     QCOMPARE(readBytes(m_env->dataFile()) != fileText(journalLines()), saved);
     QCOMPARE(m_journal.isChanged(), !saved);
-    QCOMPARE(action("mnuFileSaveAll")->isEnabled(), !saved);
+    QCOMPARE(action("saveAction")->isEnabled(), !saved);
 }
 
 void TestSaveCommands::outsideChange_data()
@@ -217,7 +218,7 @@ void TestSaveCommands::outsideChange()
     for (const Button answer : answers)
         m_messages->queueAnswer(answer);
 
-    action("mnuFileSaveAll")->trigger();
+    action("saveAction")->trigger();
     QVERIFY(!m_messages->requests().isEmpty());
     const Messages::Request &question = m_messages->requests().front();
     QCOMPARE(question.text, text(TextId::OutsideChanged).arg(native(m_env->dataFile())));
@@ -235,7 +236,7 @@ void TestSaveCommands::outsideChange()
         QVERIFY(readBytes(m_env->dataFile()).contains("2004-05-02"));
         QVERIFY(!readBytes(m_env->dataFile()).contains("2004-05-20"));
         QVERIFY(!m_journal.isChanged());
-        QVERIFY(!action("mnuFileSaveAll")->isEnabled());
+        QVERIFY(!action("saveAction")->isEnabled());
         return;
     }
     QCOMPARE(readBytes(m_env->dataFile()), fileText(outsideLines));
@@ -244,15 +245,15 @@ void TestSaveCommands::outsideChange()
         QCOMPARE(m_messages->texts().at(1), text(TextId::ConfirmDropChanges));
     QCOMPARE(m_messages->requests().size(), answers.size());
     if (result == QLatin1String("theirs")) {
-        QCOMPARE(lines(m_list), QStringList { "2005-01-02      7 Written elsewhere" });
+        QCOMPARE(lines(m_dayList), QStringList { "2005-01-02      7 Written elsewhere" });
         QVERIFY(!m_journal.isChanged());
-        QVERIFY(!action("mnuFileSaveAll")->isEnabled());
-        QVERIFY(!action("mnuRevert")->isEnabled());
+        QVERIFY(!action("saveAction")->isEnabled());
+        QVERIFY(!action("revertAction")->isEnabled());
     } else {
         // Nothing was decided: the changes wait to be saved.
-        QCOMPARE(lines(m_list), QStringList { "2004-05-02   12.5 Office-Depot-Office" });
+        QCOMPARE(lines(m_dayList), QStringList { "2004-05-02   12.5 Office-Depot-Office" });
         QVERIFY(m_journal.isChanged());
-        QVERIFY(action("mnuFileSaveAll")->isEnabled());
+        QVERIFY(action("saveAction")->isEnabled());
     }
 }
 
@@ -268,7 +269,7 @@ void TestSaveCommands::damagedOriginalKeptAtFirstSave()
     m_messages->clear();
     deleteNewestDay();
 
-    action("mnuFileSaveAll")->trigger();
+    action("saveAction")->trigger();
     const QString copy = backup("datasource-" + stamp + "-damaged.rvk");
     QCOMPARE(m_messages->texts(), QStringList { text(TextId::DamagedKept).arg(native(copy)) });
     QCOMPARE(readBytes(copy), fileText(damaged));
@@ -276,9 +277,9 @@ void TestSaveCommands::damagedOriginalKeptAtFirstSave()
 
     // Once kept, it is not kept again.
     m_messages->clear();
-    clickNode(child<QTreeWidget>(m_window.get(), "TreeView1"), QStringLiteral("2004/May"));
+    clickNode(child<QTreeView>(m_window.get(), "yearMonthTree"), QStringLiteral("2004/May"));
     deleteNewestDay();
-    action("mnuFileSaveAll")->trigger();
+    action("saveAction")->trigger();
     QVERIFY(m_messages->requests().isEmpty());
 }
 
@@ -300,7 +301,7 @@ void TestSaveCommands::unwritableJournal()
     const QString dataFolderJournal = dataFolderJournalPath();
 
     m_messages->queueAnswer(answer);
-    action("mnuFileSaveAll")->trigger();
+    action("saveAction")->trigger();
     QCOMPARE(m_messages->requests().size(), 1);
     const Messages::Request &question = m_messages->requests().front();
     QVERIFY2(question.text.startsWith(text(TextId::NotWritable).section(u'\n', 0, 0) + u'\n' + native(m_env->dataFile())
@@ -328,7 +329,7 @@ void TestSaveCommands::unwritableJournal()
     // The next save goes there without a word.
     m_messages->clear();
     deleteNewestDay();
-    action("mnuFileSaveAll")->trigger();
+    action("saveAction")->trigger();
     QVERIFY(m_messages->requests().isEmpty());
     QVERIFY(!readBytes(dataFolderJournal).contains("2004-05-02"));
 }
@@ -382,31 +383,32 @@ void TestSaveCommands::restore()
                          .toString();
         dialog->findChild<QPushButton *>(QStringLiteral("restoreButton"))->click();
     });
-    action("mnuFileRestore")->trigger();
+    action("restoreAction")->trigger();
     QVERIFY(driver.ran());
     QCOMPARE(driver.dialogName(), QStringLiteral("RestoreDialog"));
     QCOMPARE(dialogPath, chosen);
     QCOMPARE(m_messages->texts(), messages);
-    QCOMPARE(lines(m_list), listed);
+    QCOMPARE(lines(m_dayList), listed);
 
     // An unsaved change: the data file is untouched until Save, and Revert takes it back.
     QCOMPARE(readBytes(m_env->dataFile()), fileText(journalLines()));
     QCOMPARE(m_journal.isChanged(), restored || unsavedChanges);
-    QCOMPARE(action("mnuFileSaveAll")->isEnabled(), restored || unsavedChanges);
+    QCOMPARE(action("saveAction")->isEnabled(), restored || unsavedChanges);
     if (!restored)
         return;
     m_messages->clear();
     m_messages->queueAnswer(Button::Yes);
-    action("mnuRevert")->trigger();
-    QCOMPARE(lines(m_list), (QStringList { "2004-05-20     40 Home-Office", "2004-05-02   12.5 Office-Depot-Office" }));
+    action("revertAction")->trigger();
+    QCOMPARE(
+        lines(m_dayList), (QStringList { "2004-05-20     40 Home-Office", "2004-05-02   12.5 Office-Depot-Office" }));
     QVERIFY(!m_journal.isChanged());
 
     // Restored and saved, the backup becomes the data file; the file it replaces is kept.
     QCOMPARE(readBytes(m_env->dataFile()), fileText(journalLines()));
     m_messages->clear();
     ModalDialogDriver again([](QDialog *dialog) { dialog->accept(); });
-    action("mnuFileRestore")->trigger();
-    action("mnuFileSaveAll")->trigger();
+    action("restoreAction")->trigger();
+    action("saveAction")->trigger();
     QVERIFY(readBytes(m_env->dataFile()).contains("2005-01-02"));
     // A damaged backup is kept as a damaged original first, so the backup takes the next number.
     const QString suffix = backupLines.contains(damagedLine) ? QStringLiteral("-2.rvk") : QStringLiteral(".rvk");
@@ -416,7 +418,7 @@ void TestSaveCommands::restore()
 void TestSaveCommands::restoreWithoutBackups()
 {
     open(journalLines());
-    action("mnuFileRestore")->trigger();
+    action("restoreAction")->trigger();
     QCOMPARE(m_messages->texts(), QStringList { text(TextId::NoBackups) });
     QVERIFY(!m_journal.isChanged());
 }
