@@ -1,5 +1,6 @@
 #include "print/journalreport.h"
 
+#include "journal/allowance.h"
 #include "journal/calendar.h"
 #include "journal/journal.h"
 #include "journal/numberformat.h"
@@ -63,9 +64,16 @@ constexpr double totalCaptionX = 1000;
 constexpr double totalNumberEnd = 3650;
 constexpr double totalDivider = 2300;
 constexpr double totalRaise = 55;
+// The allowance line stands this far below the total's frame, level with the total's caption.
+constexpr double allowanceGap = 100;
 
 constexpr int thickLine = 10;
 constexpr int thinLine = 1;
+
+double totalFrameHeight(int rowHeight)
+{
+    return rowHeight + 100;
+}
 
 // Half to the even neighbour, as every rounding of the layout (the default floating-point
 // rounding mode).
@@ -234,7 +242,7 @@ Status printJournal(PrinterSurface &printer, const Journal &journal, const Repor
     printer.setLineWidth(thinLine);
     printer.setLineStyle(LineStyle::Solid);
 
-    printDayTable(printer, journal, fromDate, toDate, unitWord, language);
+    printDayTable(printer, journal, fromDate, toDate, unitWord, language, header.allowance);
     printSignature(printer, language);
     printPageFooter(printer, language);
     printer.endDocument();
@@ -275,7 +283,7 @@ void printPageFooter(PrinterSurface &printer, Language language)
 }
 
 void printDayTable(PrinterSurface &printer, const Journal &journal, const QDate &fromDate, const QDate &toDate,
-    const QString &unitWord, Language language)
+    const QString &unitWord, Language language, const Allowance &allowance)
 {
     double total = 0;
     QDate date = fromDate;
@@ -322,6 +330,9 @@ void printDayTable(PrinterSurface &printer, const Journal &journal, const QDate 
         closeWeekColumn(printer);
     printer.setLineStyle(LineStyle::Solid);
     printTotal(printer, total, tableRowHeight, language);
+    // The last row ends at the page-break limit at the latest, so the total and this line still
+    // end well above the signature block.
+    printAllowanceLine(printer, total, tableRowHeight, unitWord, allowance, language);
 }
 
 void printTableHeader(PrinterSurface &printer, int rowHeight, const QString &unitWord, Language language)
@@ -361,7 +372,7 @@ void printTotal(PrinterSurface &printer, double total, int rowHeight, Language l
     printer.setFontSize(12);
     printer.printItems({}, PrintEnd::LineEnd);
 
-    const double frameHeight = rowHeight + 100;
+    const double frameHeight = totalFrameHeight(rowHeight);
     printer.setPosX(totalCaptionX);
     printer.printItems({ catalogueText(TextId::ReportSum, language) }, PrintEnd::Open);
     printer.setPosX(totalNumberEnd - printer.textWidth(NumberFormat::toString(total)));
@@ -376,6 +387,23 @@ void printTotal(PrinterSurface &printer, double total, int rowHeight, Language l
     printer.setLineWidth(thinLine);
     printer.setBold(false);
     printer.setFontSize(10);
+}
+
+void printAllowanceLine(PrinterSurface &printer, double total, int rowHeight, const QString &unitWord,
+    const Allowance &allowance, Language language)
+{
+    const QString line
+        = allowanceLine(catalogueText(TextId::AllowanceLineCaption, language), total, unitWord, allowance);
+    if (line.isEmpty())
+        return;
+    // printTotal leaves y at the total's text; its frame reaches from there less the raise down
+    // by its height.
+    const double frameBottom = roundEven(printer.posY() - totalRaise) + totalFrameHeight(rowHeight);
+    printer.setFontSize(10);
+    printer.setBold(false);
+    printer.setPosY(frameBottom + allowanceGap);
+    printer.setPosX(totalCaptionX);
+    printer.printItems({ line }, PrintEnd::LineEnd);
 }
 
 } // namespace JournalReport

@@ -5,20 +5,22 @@
 #include "core/messages.h"
 #include "core/preferences.h"
 #include "core/webopener.h"
-#include "journal/journal.h"
-#include "journal/journalfile.h"
-#include "journal/journalstatistics.h"
-#include "journal/numberformat.h"
-#include "gui/dialogs/daydialog.h"
+#include "gui/allowancesettings.h"
 #include "gui/dialogs/aboutdialog.h"
+#include "gui/dialogs/daydialog.h"
+#include "gui/dialogs/employeedialog.h"
 #include "gui/dialogs/printintervaldialog.h"
 #include "gui/dialogs/settingsdialog.h"
-#include "gui/dialogs/employeedialog.h"
+#include "gui/dialogs/statisticsdialog.h"
 #include "gui/journalmessages.h"
 #include "gui/main/mainlayout.h"
 #include "gui/qtlanguage.h"
 #include "gui/twips.h"
 #include "gui/uitext.h"
+#include "journal/journal.h"
+#include "journal/journalfile.h"
+#include "journal/journalstatistics.h"
+#include "journal/numberformat.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -117,6 +119,7 @@ MainWindow::MainWindow(Journal &journal, JournalFile &file, Preferences &prefere
     buildMenus();
     buildControls();
     buildStatusBar();
+    buildStatistics();
 
     applyTexts();
     m_total->clear();
@@ -199,7 +202,7 @@ void MainWindow::settingsClicked()
     // of the total keeps its language until a month is listed again.
     applyQtLanguage(m_preferences.language());
     applyTexts();
-    m_total->setText(NumberFormat::replaceUnitWord(m_total->text(), m_preferences.unitWord()));
+    retitleMonthTotal();
 }
 
 void MainWindow::aboutClicked()
@@ -315,6 +318,7 @@ void MainWindow::applyTexts()
     m_deleteButton->setText(uiText(m_preferences, TextId::Delete));
     m_editButton->setText(uiText(m_preferences, TextId::EditButton));
     m_addButton->setText(uiText(m_preferences, TextId::AddButton));
+    applyStatisticsTexts();
     layoutControls(); // the buttons fit their captions
 }
 
@@ -363,6 +367,7 @@ void MainWindow::refreshTree()
     // An empty journal has no month to total; a total left from before would be wrong.
     if (!listed)
         m_total->clear();
+    refreshYearTotals();
 }
 
 void MainWindow::showMonth(qint16 year, qint16 month)
@@ -388,8 +393,7 @@ void MainWindow::showMonth(qint16 year, qint16 month)
     if (m_list->count() == 0)
         m_total->clear();
     else
-        m_total->setText(uiText(m_preferences, TextId::Total) + u' ' + NumberFormat::groupedTotal(summary.total) + u' '
-            + m_preferences.unitWord());
+        showMonthTotal(summary.total);
 }
 
 void MainWindow::selectMonthNode(qint16 year, qint16 month)
@@ -699,4 +703,111 @@ void MainWindow::updateClock()
     const QLocale locale;
     m_datePanel->setText(locale.toString(now.date(), QLocale::ShortFormat));
     m_timePanel->setText(locale.toString(now.time(), QLocale::ShortFormat));
+}
+
+// --- Year and month totals ---
+
+void MainWindow::buildStatistics()
+{
+    m_editMenu->addSeparator()->setObjectName(QStringLiteral("mnuEditBar1"));
+    m_statisticsAction = m_editMenu->addAction(QString());
+    m_statisticsAction->setObjectName(QStringLiteral("mnuStatistics"));
+    connect(m_statisticsAction, &QAction::triggered, this, &MainWindow::statisticsClicked);
+
+    // Left of the date and the time.
+    m_yearTotalPanel = new QLabel(statusBar());
+    m_yearTotalPanel->setObjectName(QStringLiteral("yearTotalPanel"));
+    m_yearTotalPanel->setContentsMargins(6, 0, 6, 0);
+    statusBar()->insertPermanentWidget(0, m_yearTotalPanel);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) { showYearTotal(node); });
+}
+
+void MainWindow::applyStatisticsTexts()
+{
+    m_statisticsAction->setText(uiText(m_preferences, TextId::StatisticsMenu));
+    refreshYearTotals();
+}
+
+void MainWindow::statisticsClicked()
+{
+    StatisticsDialog dialog(m_journal, m_preferences, statisticsYear(), this);
+    dialog.exec();
+}
+
+namespace {
+
+// "1 013 km", and " · 2 532.50 kr" behind it when the allowance has a rate.
+QString distanceText(double total, const QString &unitWord, const Allowance &allowance)
+{
+    return NumberFormat::groupedTotal(total) + u' ' + unitWord + totalAllowanceSuffix(total, allowance);
+}
+
+} // namespace
+
+void MainWindow::refreshYearTotals()
+{
+    const Allowance allowance = storedAllowance(m_preferences);
+    const QString caption = uiText(m_preferences, TextId::Total) + u' ';
+    const QString unit = m_preferences.unitWord();
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *yearNode = m_tree->topLevelItem(i);
+        // Summed as the Statistics window sums them, so that both show the same totals.
+        const JournalStatistics year
+            = yearStatistics(m_journal, static_cast<qint16>(yearNode->data(0, yearRole).toInt()));
+        yearNode->setToolTip(0, caption + distanceText(year.whole.total, unit, allowance));
+        for (int j = 0; j < yearNode->childCount(); ++j) {
+            QTreeWidgetItem *monthNode = yearNode->child(j);
+            const int month = monthNode->data(0, monthRole).toInt();
+            // A month outside 1 to 12 (a hand-edited file) is in no year's statistics.
+            const bool counted = month >= 1 && month <= 12 && year.rows.at(month - 1).summary.daysListed > 0;
+            monthNode->setToolTip(0,
+                counted ? caption + distanceText(year.rows.at(month - 1).summary.total, unit, allowance) : QString());
+        }
+    }
+    showYearTotal(m_tree->currentItem());
+}
+
+void MainWindow::showYearTotal(const QTreeWidgetItem *node)
+{
+    if (!node) {
+        m_yearTotalPanel->clear();
+        return;
+    }
+    const qint16 year = static_cast<qint16>(node->data(0, yearRole).toInt());
+    m_yearTotalPanel->setText(QString::number(year) + QStringLiteral(": ")
+        + distanceText(
+            yearStatistics(m_journal, year).whole.total, m_preferences.unitWord(), storedAllowance(m_preferences)));
+}
+
+void MainWindow::showMonthTotal(double total)
+{
+    m_monthTotal = total;
+    m_monthTotalSuffix = totalAllowanceSuffix(total, storedAllowance(m_preferences));
+    m_total->setText(uiText(m_preferences, TextId::Total) + u' ' + NumberFormat::groupedTotal(total) + u' '
+        + m_preferences.unitWord() + m_monthTotalSuffix);
+}
+
+void MainWindow::retitleMonthTotal()
+{
+    QString text = m_total->text();
+    if (text.isEmpty())
+        return;
+    // The number and its caption stay as they are; the unit word and the amount follow the
+    // settings at once.
+    if (!m_monthTotalSuffix.isEmpty() && text.endsWith(m_monthTotalSuffix))
+        text.chop(m_monthTotalSuffix.size());
+    text = NumberFormat::replaceUnitWord(text, m_preferences.unitWord());
+    m_monthTotalSuffix = totalAllowanceSuffix(m_monthTotal, storedAllowance(m_preferences));
+    m_total->setText(text + m_monthTotalSuffix);
+}
+
+int MainWindow::statisticsYear() const
+{
+    // The year of the node the user chose, else the newest year of the journal, else this year.
+    if (const QTreeWidgetItem *node = m_tree->currentItem())
+        return node->data(0, yearRole).toInt();
+    const QList<qint16> years = m_journal.years();
+    if (!years.isEmpty())
+        return *std::max_element(years.begin(), years.end());
+    return Clock::today().year();
 }

@@ -85,6 +85,17 @@ private:
     void alignHeadings();
     void updateClock();
 
+    // Year and month totals: the Statistics window, the nodes' tooltips, the selected year's
+    // panel and the month total line, each with the allowance's amount when a rate is set.
+    void buildStatistics();
+    void applyStatisticsTexts();
+    void statisticsClicked();
+    void refreshYearTotals();
+    void showYearTotal(const QTreeWidgetItem *node);
+    void showMonthTotal(double total);
+    void retitleMonthTotal();
+    int statisticsYear() const;
+
     Journal &m_journal;
     JournalFile &m_file;
     Preferences &m_preferences;
@@ -122,4 +133,10 @@ private:
 
     // Set while the code selects a tree node, which is not a click of the user.
     bool m_selectingNode = false;
+
+    QAction *m_statisticsAction = nullptr;
+    QLabel *m_yearTotalPanel = nullptr;
+    // The total of the month listed and the allowance text its line ends with.
+    double m_monthTotal = 0;
+    QString m_monthTotalSuffix;
 };

@@ -3,8 +3,8 @@
 
 #include "core/appinfo.h"
 #include "core/clock.h"
-#include "gui/main/mainwindow.h"
 #include "gui/main/mainlayout.h"
+#include "gui/main/mainwindow.h"
 #include "gui/twips.h"
 
 #include <QMenu>
@@ -85,7 +85,8 @@ void TestMainWindow::menusAndSeparators()
     QCOMPARE(names(child<QMenu>(m_window.get(), "mnuFile")->actions()),
         (QStringList {
             "mnuRevert", "mnuFileSaveAll", "mnuFileBar4 -", "mnuFilePrint", "mnuFileBar1 -", "mnuFileExit" }));
-    QCOMPARE(names(child<QMenu>(m_window.get(), "mnuEdit")->actions()), (QStringList { "mnuSettings", "mnuUserInfo" }));
+    QCOMPARE(names(child<QMenu>(m_window.get(), "mnuEdit")->actions()),
+        (QStringList { "mnuSettings", "mnuUserInfo", "mnuEditBar1 -", "mnuStatistics" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "mnuHelp")->actions()),
         (QStringList { "mnuWeb", "mnuHelpBar1 -", "mnuHelpAbout" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "mnuWeb")->actions()), (QStringList { "mnuRalloWeb", "mnuOther" }));
