@@ -4,15 +4,15 @@
 #include "core/clock.h"
 #include "core/messages.h"
 #include "core/preferences.h"
+#include "journal/calendar.h"
+#include "journal/numberformat.h"
+#include "print/journalreport.h"
 #include "gui/allowancesettings.h"
 #include "gui/dialogs/datecombos.h"
 #include "gui/dialogs/printjob.h"
 #include "gui/dialogs/yearspinbox.h"
 #include "gui/namedwidget.h"
 #include "gui/uitext.h"
-#include "journal/calendar.h"
-#include "journal/numberformat.h"
-#include "print/journalreport.h"
 
 #include <QComboBox>
 #include <QGridLayout>
