@@ -3,8 +3,8 @@
 
 #include "core/appinfo.h"
 #include "core/clock.h"
-#include "gui/main/mainlayout.h"
 #include "gui/main/mainwindow.h"
+#include "gui/main/mainlayout.h"
 #include "gui/twips.h"
 
 #include <QMenu>
