@@ -70,11 +70,6 @@ constexpr double allowanceGap = 100;
 constexpr int thickLine = 10;
 constexpr int thinLine = 1;
 
-double totalFrameHeight(int rowHeight)
-{
-    return rowHeight + 100;
-}
-
 // Half to the even neighbour, as every rounding of the layout (the default floating-point
 // rounding mode).
 double roundEven(double value)
@@ -332,7 +327,7 @@ void printDayTable(PrinterSurface &printer, const Journal &journal, const QDate 
     printTotal(printer, total, tableRowHeight, language);
     // The last row ends at the page-break limit at the latest, so the total and this line still
     // end well above the signature block.
-    printAllowanceLine(printer, total, tableRowHeight, unitWord, allowance, language);
+    printAllowanceLine(printer, total, unitWord, allowance, language);
 }
 
 void printTableHeader(PrinterSurface &printer, int rowHeight, const QString &unitWord, Language language)
@@ -372,7 +367,7 @@ void printTotal(PrinterSurface &printer, double total, int rowHeight, Language l
     printer.setFontSize(12);
     printer.printItems({}, PrintEnd::LineEnd);
 
-    const double frameHeight = totalFrameHeight(rowHeight);
+    const double frameHeight = rowHeight + 100;
     printer.setPosX(totalCaptionX);
     printer.printItems({ catalogueText(TextId::ReportSum, language) }, PrintEnd::Open);
     printer.setPosX(totalNumberEnd - printer.textWidth(NumberFormat::toString(total)));
@@ -389,16 +384,16 @@ void printTotal(PrinterSurface &printer, double total, int rowHeight, Language l
     printer.setFontSize(10);
 }
 
-void printAllowanceLine(PrinterSurface &printer, double total, int rowHeight, const QString &unitWord,
-    const Allowance &allowance, Language language)
+void printAllowanceLine(
+    PrinterSurface &printer, double total, const QString &unitWord, const Allowance &allowance, Language language)
 {
     const QString line
         = allowanceLine(catalogueText(TextId::AllowanceLineCaption, language), total, unitWord, allowance);
     if (line.isEmpty())
         return;
-    // printTotal leaves y at the total's text; its frame reaches from there less the raise down
-    // by its height.
-    const double frameBottom = roundEven(printer.posY() - totalRaise) + totalFrameHeight(rowHeight);
+    // printTotal draws the frame's divider last, down to the frame's bottom, where the current
+    // position stays.
+    const double frameBottom = printer.posY();
     printer.setFontSize(10);
     printer.setBold(false);
     printer.setPosY(frameBottom + allowanceGap);

@@ -54,12 +54,12 @@ void printDayTable(PrinterSurface &printer, const Journal &journal, const QDate 
 // The framed column headings at the current y; leaves y where the first row's top rule goes.
 void printTableHeader(PrinterSurface &printer, int rowHeight, const QString &unitWord, Language language);
 
-// The framed total one line below the current position.
+// The framed total one line below the current position; leaves the position at the frame's bottom.
 void printTotal(PrinterSurface &printer, double total, int rowHeight, Language language);
 
 // "Allowance: 1 013 km × 2.50 kr/km = 2 532.50 kr" under the total that printTotal has just framed;
 // nothing without a rate.
-void printAllowanceLine(PrinterSurface &printer, double total, int rowHeight, const QString &unitWord,
-    const Allowance &allowance, Language language);
+void printAllowanceLine(
+    PrinterSurface &printer, double total, const QString &unitWord, const Allowance &allowance, Language language);
 
 } // namespace JournalReport
