@@ -30,6 +30,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -38,9 +39,6 @@
 #include <algorithm>
 
 namespace {
-
-// More bars than this turn their names upright, so that they do not run into each other.
-constexpr int uprightNamesFrom = 13;
 
 // A bar's name: short, and unique on the axis.
 QString barName(const StatisticsRow &row, StatisticsModel::RowNames names)
@@ -127,6 +125,7 @@ StatisticsDialog::DateFields StatisticsDialog::createDateFields(const QString &p
 
 void StatisticsDialog::buildLayout()
 {
+    // The period's choices on one line, the interval's dates behind its option.
     auto *periodRow = new QHBoxLayout;
     periodRow->addWidget(m_yearRadio);
     periodRow->addWidget(m_yearCombo);
@@ -134,9 +133,6 @@ void StatisticsDialog::buildLayout()
     periodRow->addWidget(m_allYearsRadio);
     periodRow->addSpacing(fontMetrics().averageCharWidth() * 3);
     periodRow->addWidget(m_intervalRadio);
-    periodRow->addStretch();
-
-    auto *dateRow = new QHBoxLayout;
     for (const DateFields &fields : m_dates) {
         auto *grid = new QGridLayout(fields.box);
         // Room for a five-digit number beside the arrows.
@@ -151,15 +147,16 @@ void StatisticsDialog::buildLayout()
         }
         fields.month->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         fields.day->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        dateRow->addWidget(fields.box);
+        periodRow->addWidget(fields.box);
     }
-    dateRow->addStretch();
+    periodRow->addStretch();
 
     m_table->verticalHeader()->hide();
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setAlternatingRowColors(true);
     m_table->setWordWrap(false);
     m_table->horizontalHeader()->setHighlightSections(false);
+    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
 
     m_chartView->setRenderHint(QPainter::Antialiasing);
     m_chartView->setMinimumSize(fontMetrics().averageCharWidth() * 40, fontMetrics().height() * 14);
@@ -167,6 +164,7 @@ void StatisticsDialog::buildLayout()
     m_chart->setAnimationOptions(QChart::NoAnimation);
     m_chart->setBackgroundRoundness(0);
     m_chart->setMargins(QMargins(4, 4, 4, 4));
+    connect(m_chart, &QChart::plotAreaChanged, this, &StatisticsDialog::fitBarNames);
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setChildrenCollapsible(false);
@@ -174,6 +172,8 @@ void StatisticsDialog::buildLayout()
     splitter->addWidget(m_chartView);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
+    const int width = fontMetrics().averageCharWidth() * 190;
+    splitter->setSizes({ width * 11 / 20, width * 9 / 20 });
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_copyButton);
@@ -184,11 +184,10 @@ void StatisticsDialog::buildLayout()
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(periodRow);
-    layout->addLayout(dateRow);
     layout->addWidget(splitter, 1);
     layout->addLayout(buttons);
 
-    resize(fontMetrics().averageCharWidth() * 150, fontMetrics().height() * 32);
+    resize(fontMetrics().averageCharWidth() * 190, fontMetrics().height() * 38);
 }
 
 void StatisticsDialog::applyTexts()
@@ -271,6 +270,9 @@ void StatisticsDialog::refresh()
     }
     m_model->setStatistics(statistics, names, m_allowance, m_preferences.unitWord(), m_preferences.language());
     m_table->resizeColumnsToContents();
+    // Every column stays in sight; the chart takes the rest of the width.
+    m_table->setMinimumWidth(m_table->horizontalHeader()->length() + 2 * m_table->frameWidth()
+        + m_table->verticalScrollBar()->sizeHint().width());
     m_copyButton->setEnabled(m_model->rowCount() > 0);
     refreshChart();
 }
@@ -299,7 +301,6 @@ void StatisticsDialog::refreshChart()
 
     auto *categories = new QBarCategoryAxis;
     categories->append(names);
-    categories->setLabelsAngle(names.size() >= uprightNamesFrom ? -90 : 0);
     auto *values = new QValueAxis;
     values->setRange(0, highest > 0 ? highest : 1);
     values->applyNiceNumbers();
@@ -309,6 +310,25 @@ void StatisticsDialog::refreshChart()
     series->attachAxis(categories);
     series->attachAxis(values);
     applyChartPalette();
+    fitBarNames();
+}
+
+void StatisticsDialog::fitBarNames()
+{
+    const QList<QAbstractAxis *> axes = m_chart->axes(Qt::Horizontal);
+    auto *categories = axes.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis *>(axes.first());
+    if (!categories || categories->count() == 0)
+        return;
+    // Names wider than their bar's share of the plot would be cut short; upright they fit.
+    const QFontMetrics metrics(categories->labelsFont());
+    int widest = 0;
+    const QStringList names = categories->categories();
+    for (const QString &name : names)
+        widest = std::max(widest, metrics.horizontalAdvance(name));
+    const qreal share = m_chart->plotArea().width() / categories->count();
+    const int angle = widest + metrics.height() > share ? -90 : 0;
+    if (categories->labelsAngle() != angle)
+        categories->setLabelsAngle(angle);
 }
 
 void StatisticsDialog::applyChartPalette()
@@ -321,7 +341,10 @@ void StatisticsDialog::applyChartPalette()
     const QList<QAbstractAxis *> axes = m_chart->axes();
     for (QAbstractAxis *axis : axes) {
         axis->setLabelsBrush(colours.brush(QPalette::Text));
-        axis->setLabelsFont(font());
+        // A little smaller than the table's text, so that twelve month names fit side by side.
+        QFont labels = font();
+        labels.setPointSizeF(labels.pointSizeF() * 0.85);
+        axis->setLabelsFont(labels);
         axis->setLinePenColor(colours.color(QPalette::Mid));
         axis->setGridLineColor(colours.color(QPalette::Midlight));
     }

@@ -61,6 +61,7 @@ private:
     void refresh();
     void refreshChart();
     void applyChartPalette();
+    void fitBarNames();
 
     const Journal &m_journal;
     const Preferences &m_preferences;
