@@ -82,6 +82,7 @@ void TestMainLinks::menuItemsOpenTheirDialogs_data()
     QTest::newRow("print") << "mnuFilePrint" << "PrintIntervalDialog";
     QTest::newRow("employee information") << "mnuUserInfo" << "EmployeeDialog";
     QTest::newRow("settings") << "mnuSettings" << "SettingsDialog";
+    QTest::newRow("statistics") << "mnuStatistics" << "StatisticsDialog";
     QTest::newRow("about") << "mnuHelpAbout" << "AboutDialog";
 }
 
