@@ -388,6 +388,9 @@ void TestSettingsDialog::okStoresTypedRate_data()
     QTest::newRow("blanks around") << "en_US"
                                    << " 12 "
                                    << "12" << 12.0;
+    QTest::newRow("small, no exponent") << "sv_SE"
+                                        << "0,0001"
+                                        << "0.0001" << 0.0001;
     QTest::newRow("many digits") << "sv_SE"
                                  << "1234567,125"
                                  << "1234567.125" << 1234567.125;
