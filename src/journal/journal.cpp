@@ -92,16 +92,7 @@ std::array<bool, 32> Journal::takenDays(qint16 year, qint16 month) const
 
 Journal::Status Journal::add(const JournalDay &day)
 {
-    if (m_days.size() >= maximumDays)
-        return Status::Full;
-    // Before the first strictly earlier date, so that a day lands behind those of its date.
-    const int key = keyOf(day);
-    qsizetype index = 0;
-    while (index < m_days.size() && keyOf(m_days[index]) >= key)
-        ++index;
-    m_days.insert(index, day);
-    m_changed = true;
-    return Status::Ok;
+    return insertAt(insertionIndex(day), day);
 }
 
 Journal::Status Journal::update(const JournalDay &day)
@@ -117,15 +108,46 @@ Journal::Status Journal::update(const JournalDay &day)
 
 Journal::Status Journal::remove(qint16 year, qint16 month, qint16 day)
 {
+    return removeAt(indexOfDate(year, month, day));
+}
+
+qsizetype Journal::indexOfDate(qint16 year, qint16 month, qint16 day) const
+{
     // Compared by date key, as insertion orders: two impossible dates of a hand-edited file
     // that share a key (2004-01-99 and 2004-02--1) count as one date here.
     const int key = Calendar::dateKey(year, month, day);
     for (qsizetype i = 0; i < m_days.size(); ++i) {
-        if (keyOf(m_days[i]) == key) {
-            m_days.removeAt(i);
-            m_changed = true;
-            return Status::Ok;
-        }
+        if (keyOf(m_days[i]) == key)
+            return i;
     }
-    return Status::NotFound;
+    return -1;
+}
+
+qsizetype Journal::insertionIndex(const JournalDay &day) const
+{
+    // Before the first strictly earlier date, so that a day lands behind those of its date.
+    const int key = keyOf(day);
+    qsizetype index = 0;
+    while (index < m_days.size() && keyOf(m_days[index]) >= key)
+        ++index;
+    return index;
+}
+
+Journal::Status Journal::insertAt(qsizetype index, const JournalDay &day)
+{
+    Q_ASSERT(index >= 0 && index <= m_days.size());
+    if (m_days.size() >= maximumDays)
+        return Status::Full;
+    m_days.insert(index, day);
+    m_changed = true;
+    return Status::Ok;
+}
+
+Journal::Status Journal::removeAt(qsizetype index)
+{
+    if (index < 0 || index >= m_days.size())
+        return Status::NotFound;
+    m_days.removeAt(index);
+    m_changed = true;
+    return Status::Ok;
 }

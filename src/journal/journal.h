@@ -53,6 +53,17 @@ public:
     // Removes the first day stored for that date.
     Status remove(qint16 year, qint16 month, qint16 day);
 
+    // Store positions, so that undoing a change puts a day back exactly where it was, whatever
+    // order a hand-edited file keeps its days in.
+    // Where remove finds the day of that date, or -1.
+    qsizetype indexOfDate(qint16 year, qint16 month, qint16 day) const;
+    // Where add puts the day.
+    qsizetype insertionIndex(const JournalDay &day) const;
+    // Inserts the day before the index (0 to count()).
+    Status insertAt(qsizetype index, const JournalDay &day);
+    // Removes the day at the index.
+    Status removeAt(qsizetype index);
+
 private:
     // Index of the first day of that date, or -1.
     qsizetype indexOf(qint16 year, qint16 month, qint16 day) const;

@@ -139,6 +139,19 @@ enum class TextId : qint16 {
     ExportWriteFailed = 10010,
     ExportFileStem = 10011,
 
+    // Undo and redo of day changes: the menu items without and with a change to name (%1 its
+    // date), and the route box's limits (%1 a number of characters).
+    UndoMenuItem = 11050,
+    RedoMenuItem = 11051,
+    UndoAdd = 11052,
+    UndoEdit = 11053,
+    UndoDelete = 11054,
+    RedoAdd = 11055,
+    RedoEdit = 11056,
+    RedoDelete = 11057,
+    RoutePasteCut = 11058,
+    RouteTooLongToEdit = 11059,
+
     // Statistics window and the mileage allowance.
     StatisticsMenu = 12000,
     StatisticsTitle = 12001,

@@ -10,6 +10,7 @@
 #include "journal/journalstatistics.h"
 #include "journal/numberformat.h"
 #include "gui/allowancesettings.h"
+#include "gui/daycommand.h"
 #include "gui/dialogs/daydialog.h"
 #include "gui/dialogs/aboutdialog.h"
 #include "gui/dialogs/printintervaldialog.h"
@@ -39,6 +40,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QUndoStack>
 
 #include <algorithm>
 
@@ -154,11 +156,14 @@ void MainWindow::buildMenus()
     m_saveAction->setShortcut(QKeySequence::Save);
     named(m_fileMenu->addSeparator(), "mnuFileBar4");
     m_printAction = named(m_fileMenu->addAction(QString()), "mnuFilePrint");
+    m_exportPdfAction = named(m_fileMenu->addAction(QString()), "mnuFileExportPdf");
+    m_exportCsvAction = named(m_fileMenu->addAction(QString()), "mnuFileExportCsv");
     named(m_fileMenu->addSeparator(), "mnuFileBar1");
     m_exitAction = named(m_fileMenu->addAction(QString()), "mnuFileExit");
     m_exitAction->setShortcut(QKeySequence::Quit);
 
     m_editMenu = named(menuBar()->addMenu(QString()), "mnuEdit");
+    buildUndoActions();
     m_settingsAction = named(m_editMenu->addAction(QString()), "mnuSettings");
     m_userInfoAction = named(m_editMenu->addAction(QString()), "mnuUserInfo");
 
@@ -173,6 +178,8 @@ void MainWindow::buildMenus()
     connect(m_saveAction, &QAction::triggered, this, &MainWindow::saveClicked);
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
     connect(m_printAction, &QAction::triggered, this, &MainWindow::printClicked);
+    connect(m_exportPdfAction, &QAction::triggered, this, &MainWindow::exportPdfClicked);
+    connect(m_exportCsvAction, &QAction::triggered, this, &MainWindow::exportCsvClicked);
     connect(m_userInfoAction, &QAction::triggered, this, &MainWindow::userInfoClicked);
     connect(m_settingsAction, &QAction::triggered, this, &MainWindow::settingsClicked);
     connect(m_aboutAction, &QAction::triggered, this, &MainWindow::aboutClicked);
@@ -305,6 +312,8 @@ void MainWindow::applyTexts()
     m_revertAction->setText(uiText(m_preferences, TextId::Revert));
     m_saveAction->setText(uiText(m_preferences, TextId::Save));
     m_printAction->setText(uiText(m_preferences, TextId::Print));
+    m_exportPdfAction->setText(uiText(m_preferences, TextId::ExportPdfMenuItem));
+    m_exportCsvAction->setText(uiText(m_preferences, TextId::ExportCsvMenuItem));
     m_exitAction->setText(uiText(m_preferences, TextId::Exit));
     m_settingsAction->setText(uiText(m_preferences, TextId::Settings));
     m_userInfoAction->setText(uiText(m_preferences, TextId::EmployeeInformation));
@@ -318,6 +327,7 @@ void MainWindow::applyTexts()
     m_deleteButton->setText(uiText(m_preferences, TextId::Delete));
     m_editButton->setText(uiText(m_preferences, TextId::EditButton));
     m_addButton->setText(uiText(m_preferences, TextId::AddButton));
+    applyUndoTexts();
     applyStatisticsTexts();
     layoutControls(); // the buttons fit their captions
 }
@@ -462,7 +472,7 @@ void MainWindow::addButtonClicked()
         year = static_cast<qint16>(first->data(yearRole).toInt());
         month = static_cast<qint16>(first->data(monthRole).toInt());
     }
-    DayDialog dialog(m_journal, DayDialog::Mode::Add, m_preferences, this);
+    DayDialog dialog(m_journal, *m_undoStack, DayDialog::Mode::Add, m_preferences, this);
     dialog.showMeNow(year, month);
     if (dialog.hasChanged())
         dayStored(dialog.getYear(), dialog.getMonth(), dialog.getDay());
@@ -484,7 +494,7 @@ void MainWindow::editButtonClicked()
     const JournalDay stored = m_journal.day(year, month, day).value_or(JournalDay {});
     const double distance = stored.distance < 0 ? noDistance : stored.distance;
 
-    DayDialog dialog(m_journal, DayDialog::Mode::Edit, m_preferences, this);
+    DayDialog dialog(m_journal, *m_undoStack, DayDialog::Mode::Edit, m_preferences, this);
     dialog.showMeNow(year, month, day, distance, stored.route);
     if (dialog.hasChanged())
         dayStored(dialog.getYear(), dialog.getMonth(), dialog.getDay());
@@ -505,11 +515,9 @@ void MainWindow::deleteButtonClicked()
     const qint16 year = static_cast<qint16>(selected.front()->data(yearRole).toInt());
     const qint16 month = static_cast<qint16>(selected.front()->data(monthRole).toInt());
     const qint16 day = static_cast<qint16>(selected.front()->data(dayRole).toInt());
-    JournalMessages::showStoreStatus(m_journal.remove(year, month, day), m_preferences.language());
-    refreshTree();
-    showMonth(year, month);
-    selectMonthNode(year, month);
-    setSaveEnabled(true);
+    JournalMessages::showStoreStatus(
+        pushDayCommand(*m_undoStack, DayCommand::remove(m_journal, year, month, day)), m_preferences.language());
+    dayRemoved(year, month);
 }
 
 bool MainWindow::saveClicked()
@@ -517,6 +525,7 @@ bool MainWindow::saveClicked()
     // A failed save has shown its message; the changes stay and can be saved again.
     if (!JournalMessages::showSaveResult(m_file.save(m_journal), m_preferences.language()))
         return false;
+    m_undoStack->setClean();
     setSaveEnabled(false);
     return true;
 }
@@ -528,6 +537,7 @@ void MainWindow::revertClicked()
         != Messages::Button::Yes)
         return;
     JournalMessages::showLoadReport(m_file.load(m_journal), m_preferences.language());
+    clearUndo();
     refreshTree();
     setSaveEnabled(false);
 }
@@ -705,11 +715,131 @@ void MainWindow::updateClock()
     m_timePanel->setText(locale.toString(now.time(), QLocale::ShortFormat));
 }
 
+// --- Undo and redo ---
+
+MainWindow::~MainWindow()
+{
+    // The undo stack, a child, is emptied after this window is gone; nothing of it may reach here.
+    m_undoStack->disconnect(this);
+}
+
+void MainWindow::buildUndoActions()
+{
+    m_undoStack = new QUndoStack(this);
+    m_undoAction = m_editMenu->addAction(QString());
+    m_undoAction->setObjectName(QStringLiteral("mnuEditUndo"));
+    m_undoAction->setShortcuts(QKeySequence::Undo);
+    m_redoAction = m_editMenu->addAction(QString());
+    m_redoAction->setObjectName(QStringLiteral("mnuEditRedo"));
+    m_redoAction->setShortcuts(QKeySequence::Redo);
+    m_editMenu->addSeparator()->setObjectName(QStringLiteral("mnuEditBar1"));
+
+    connect(m_undoAction, &QAction::triggered, this, &MainWindow::undoClicked);
+    connect(m_redoAction, &QAction::triggered, this, &MainWindow::redoClicked);
+    connect(m_undoStack, &QUndoStack::indexChanged, this, &MainWindow::applyUndoTexts);
+    connect(m_undoStack, &QUndoStack::cleanChanged, this, &MainWindow::undoCleanChanged);
+    clearUndo();
+}
+
+void MainWindow::applyUndoTexts()
+{
+    // The menu items name the change they undo or redo, in the current language.
+    const auto *undone = dynamic_cast<const DayCommand *>(m_undoStack->command(m_undoStack->index() - 1));
+    const auto *redone = dynamic_cast<const DayCommand *>(m_undoStack->command(m_undoStack->index()));
+    auto text = [this](const DayCommand *command, TextId plain, TextId add, TextId edit, TextId remove) {
+        if (!command)
+            return uiText(m_preferences, plain);
+        switch (command->kind()) {
+        case DayCommand::Kind::Add:
+            return uiText(m_preferences, add).arg(command->dateText());
+        case DayCommand::Kind::Edit:
+            return uiText(m_preferences, edit).arg(command->dateText());
+        case DayCommand::Kind::Delete:
+            break;
+        }
+        return uiText(m_preferences, remove).arg(command->dateText());
+    };
+    m_undoAction->setText(text(undone, TextId::UndoMenuItem, TextId::UndoAdd, TextId::UndoEdit, TextId::UndoDelete));
+    m_redoAction->setText(text(redone, TextId::RedoMenuItem, TextId::RedoAdd, TextId::RedoEdit, TextId::RedoDelete));
+    m_undoAction->setEnabled(undone != nullptr);
+    m_redoAction->setEnabled(redone != nullptr);
+}
+
+void MainWindow::undoClicked()
+{
+    const auto *command = dynamic_cast<const DayCommand *>(m_undoStack->command(m_undoStack->index() - 1));
+    if (!command)
+        return;
+    m_undoStack->undo();
+    showChange(*command, true);
+}
+
+void MainWindow::redoClicked()
+{
+    const auto *command = dynamic_cast<const DayCommand *>(m_undoStack->command(m_undoStack->index()));
+    if (!command)
+        return;
+    m_undoStack->redo();
+    showChange(*command, false);
+}
+
+void MainWindow::showChange(const DayCommand &command, bool undone)
+{
+    const DayCommand::Place place = undone ? command.placeAfterUndo() : command.placeAfterRedo();
+    if (place.present)
+        dayStored(place.year, place.month, place.day);
+    else
+        dayRemoved(place.year, place.month);
+    // Back at the saved state nothing is left to save.
+    setSaveEnabled(m_journal.isChanged());
+}
+
+void MainWindow::undoCleanChanged(bool clean)
+{
+    // Undone or redone back to what the data file holds: the journal is as saved.
+    if (clean)
+        m_journal.clearChanged();
+    setSaveEnabled(m_journal.isChanged());
+}
+
+void MainWindow::clearUndo()
+{
+    m_undoStack->clear();
+    // A journal that comes with changes of its own (not from this stack) does not become
+    // unchanged by undoing everything on it.
+    if (m_journal.isChanged())
+        m_undoStack->resetClean();
+    applyUndoTexts();
+}
+
+void MainWindow::dayRemoved(qint16 year, qint16 month)
+{
+    refreshTree();
+    // The month the day left, even with no day left in it.
+    showMonth(year, month);
+    selectMonthNode(year, month);
+    setSaveEnabled(true);
+}
+
+// --- Export ---
+
+void MainWindow::exportPdfClicked()
+{
+    PrintIntervalDialog dialog(m_journal, m_preferences, PrintIntervalDialog::Purpose::ExportPdf, this);
+    dialog.exec();
+}
+
+void MainWindow::exportCsvClicked()
+{
+    PrintIntervalDialog dialog(m_journal, m_preferences, PrintIntervalDialog::Purpose::ExportCsv, this);
+    dialog.exec();
+}
+
 // --- Year and month totals ---
 
 void MainWindow::buildStatistics()
 {
-    m_editMenu->addSeparator()->setObjectName(QStringLiteral("mnuEditBar1"));
+    m_editMenu->addSeparator()->setObjectName(QStringLiteral("mnuEditBar2"));
     m_statisticsAction = m_editMenu->addAction(QString());
     m_statisticsAction->setObjectName(QStringLiteral("mnuStatistics"));
     connect(m_statisticsAction, &QAction::triggered, this, &MainWindow::statisticsClicked);

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QtGlobal>
 
+class DayCommand;
 class Journal;
 class JournalFile;
 class Preferences;
@@ -16,6 +17,7 @@ class QSessionManager;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QUndoStack;
 
 // The program's main window: the tree of years and months, the days of the chosen month with
 // their total, and the commands that add, edit, delete, save and revert days.
@@ -26,6 +28,7 @@ public:
     // Shows the journal and saves it to, and reverts it from, the file it was loaded from; its
     // texts follow the preferences, which it hands to the dialogs it opens.
     MainWindow(Journal &journal, JournalFile &file, Preferences &preferences, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Sets every caption in the current language and unit word (again after a settings change).
     void applyTexts();
@@ -73,6 +76,8 @@ private:
     void commitData(QSessionManager &manager);
 
     void printClicked();
+    void exportPdfClicked();
+    void exportCsvClicked();
     void userInfoClicked();
     void settingsClicked();
     void aboutClicked();
@@ -84,6 +89,17 @@ private:
     void layoutControls();
     void alignHeadings();
     void updateClock();
+
+    void buildUndoActions();
+    void applyUndoTexts();
+    void undoClicked();
+    void redoClicked();
+    // Lists the day that the command changed, selected, or the month it left.
+    void showChange(const DayCommand &command, bool undone);
+    void undoCleanChanged(bool clean);
+    // Revert and every load start a new history.
+    void clearUndo();
+    void dayRemoved(qint16 year, qint16 month);
 
     // Year and month totals: the Statistics window, the nodes' tooltips, the selected year's
     // panel and the month total line, each with the allowance's amount when a rate is set.
@@ -107,6 +123,8 @@ private:
     QAction *m_revertAction = nullptr;
     QAction *m_saveAction = nullptr;
     QAction *m_printAction = nullptr;
+    QAction *m_exportPdfAction = nullptr;
+    QAction *m_exportCsvAction = nullptr;
     QAction *m_exitAction = nullptr;
     QAction *m_settingsAction = nullptr;
     QAction *m_userInfoAction = nullptr;
@@ -133,6 +151,11 @@ private:
 
     // Set while the code selects a tree node, which is not a click of the user.
     bool m_selectingNode = false;
+
+    // Every change of the journal's days goes through here, so that it can be undone.
+    QUndoStack *m_undoStack = nullptr;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
 
     QAction *m_statisticsAction = nullptr;
     QLabel *m_yearTotalPanel = nullptr;

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <memory>
@@ -182,7 +183,8 @@ void TestJournalBrowser::monthNamesStandAlone()
     open(commentLines + QStringList { "2003-01-10     10 A-B" }, QLocale(QLocale::Polish, QLocale::Poland));
     QCOMPARE(treeTexts(m_tree), (QStringList { "2003", QStringLiteral("  stycze\u0144") }));
     QCOMPARE(m_tree->currentItem(), node(m_tree, QStringLiteral("2003/stycze\u0144")));
-    QCOMPARE(DayDialog(m_journal->journal, DayDialog::Mode::Add, m_env->preferences())
+    QUndoStack undoStack;
+    QCOMPARE(DayDialog(m_journal->journal, undoStack, DayDialog::Mode::Add, m_env->preferences())
                  .findChild<QComboBox *>("monthCombo")
                  ->itemText(0),
         node(m_tree, QStringLiteral("2003/stycze\u0144"))->text(0));

@@ -80,6 +80,8 @@ void TestMainLinks::menuItemsOpenTheirDialogs_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("dialog");
     QTest::newRow("print") << "mnuFilePrint" << "PrintIntervalDialog";
+    QTest::newRow("export PDF") << "mnuFileExportPdf" << "PrintIntervalDialog";
+    QTest::newRow("export CSV") << "mnuFileExportCsv" << "PrintIntervalDialog";
     QTest::newRow("employee information") << "mnuUserInfo" << "EmployeeDialog";
     QTest::newRow("settings") << "mnuSettings" << "SettingsDialog";
     QTest::newRow("statistics") << "mnuStatistics" << "StatisticsDialog";

@@ -27,7 +27,7 @@ private slots:
     void totalsWithAndWithoutRate_data();
     void totalsWithAndWithoutRate();
     void panelFollowsTheSelectedYear();
-    void totalsFollowADeletedDay();
+    void totalsFollowADeletedDayAndItsUndo();
     void settingsChangeRateAndUnitAtOnce();
     void statisticsOpenOnTheSelectedYear_data();
     void statisticsOpenOnTheSelectedYear();
@@ -175,7 +175,7 @@ void TestMainTotals::panelFollowsTheSelectedYear()
     QCOMPARE(m_panel->text(), QStringLiteral("2003: 10 km"));
 }
 
-void TestMainTotals::totalsFollowADeletedDay()
+void TestMainTotals::totalsFollowADeletedDayAndItsUndo()
 {
     createWindow(QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("km"), Language::English,
         QStringLiteral("2.5"));
@@ -190,6 +190,12 @@ void TestMainTotals::totalsFollowADeletedDay()
     QCOMPARE(m_panel->text(), QStringLiteral("2004: 1 040 km \u00B7 2 600.00 kr"));
     QCOMPARE(toolTip("2004/May"), QStringLiteral("Total: 40 km \u00B7 100.00 kr"));
     QCOMPARE(toolTip("2004"), QStringLiteral("Total: 1 040 km \u00B7 2 600.00 kr"));
+
+    // Undone, the day and its totals are back.
+    child<QAction>(m_window.get(), "mnuEditUndo")->trigger();
+    QCOMPARE(m_total->text(), QStringLiteral("Total: 53 km \u00B7 131.25 kr"));
+    QCOMPARE(m_panel->text(), QStringLiteral("2004: 1 053 km \u00B7 2 631.25 kr"));
+    QCOMPARE(toolTip("2004/May"), QStringLiteral("Total: 53 km \u00B7 131.25 kr"));
 }
 
 void TestMainTotals::settingsChangeRateAndUnitAtOnce()
