@@ -8,6 +8,7 @@ const QString unitKey = QStringLiteral("Langdenhet");
 const QString languageKey = QStringLiteral("Language");
 const QString allowanceRateKey = QStringLiteral("AllowanceRate");
 const QString allowanceCurrencyKey = QStringLiteral("AllowanceCurrency");
+const QString journalInDataFolderKey = QStringLiteral("JournalInDataFolder");
 
 const QString employeeSection = QStringLiteral("Userinfo");
 const QString companyKey = QStringLiteral("Company");
@@ -85,6 +86,16 @@ void Preferences::setPrintHeading(const PrintHeading &heading)
 {
     m_store.setValue(printSection, headingKey, heading.customText);
     m_store.setValue(printSection, useDefaultHeadingKey, heading.useDefault);
+}
+
+bool Preferences::journalInDataFolder() const
+{
+    return m_store.value(settingsSection, journalInDataFolderKey, false) == QLatin1String("True");
+}
+
+void Preferences::setJournalInDataFolder(bool inDataFolder)
+{
+    m_store.setValue(settingsSection, journalInDataFolderKey, inDataFolder);
 }
 
 QString Preferences::allowanceRateText() const

@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/preferences.h"
 #include "core/webopener.h"
+#include "journal/backupsummary.h"
 #include "journal/journal.h"
 #include "journal/journalfile.h"
 #include "journal/journalstatistics.h"
@@ -17,6 +18,7 @@
 #include "gui/dialogs/settingsdialog.h"
 #include "gui/dialogs/statisticsdialog.h"
 #include "gui/dialogs/employeedialog.h"
+#include "gui/dialogs/restoredialog.h"
 #include "gui/journalmessages.h"
 #include "gui/main/mainlayout.h"
 #include "gui/qtlanguage.h"
@@ -154,6 +156,7 @@ void MainWindow::buildMenus()
     m_revertAction = named(m_fileMenu->addAction(QString()), "mnuRevert");
     m_saveAction = named(m_fileMenu->addAction(QString()), "mnuFileSaveAll");
     m_saveAction->setShortcut(QKeySequence::Save);
+    m_restoreAction = named(m_fileMenu->addAction(QString()), "mnuFileRestore");
     named(m_fileMenu->addSeparator(), "mnuFileBar4");
     m_printAction = named(m_fileMenu->addAction(QString()), "mnuFilePrint");
     m_exportPdfAction = named(m_fileMenu->addAction(QString()), "mnuFileExportPdf");
@@ -176,6 +179,7 @@ void MainWindow::buildMenus()
 
     connect(m_revertAction, &QAction::triggered, this, &MainWindow::revertClicked);
     connect(m_saveAction, &QAction::triggered, this, &MainWindow::saveClicked);
+    connect(m_restoreAction, &QAction::triggered, this, &MainWindow::restoreClicked);
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
     connect(m_printAction, &QAction::triggered, this, &MainWindow::printClicked);
     connect(m_exportPdfAction, &QAction::triggered, this, &MainWindow::exportPdfClicked);
@@ -311,6 +315,7 @@ void MainWindow::applyTexts()
     m_helpMenu->setTitle(uiText(m_preferences, TextId::HelpMenu));
     m_revertAction->setText(uiText(m_preferences, TextId::Revert));
     m_saveAction->setText(uiText(m_preferences, TextId::Save));
+    m_restoreAction->setText(uiText(m_preferences, TextId::RestoreMenuItem));
     m_printAction->setText(uiText(m_preferences, TextId::Print));
     m_exportPdfAction->setText(uiText(m_preferences, TextId::ExportPdfMenuItem));
     m_exportCsvAction->setText(uiText(m_preferences, TextId::ExportCsvMenuItem));
@@ -522,12 +527,7 @@ void MainWindow::deleteButtonClicked()
 
 bool MainWindow::saveClicked()
 {
-    // A failed save has shown its message; the changes stay and can be saved again.
-    if (!JournalMessages::showSaveResult(m_file.save(m_journal), m_preferences.language()))
-        return false;
-    m_undoStack->setClean();
-    setSaveEnabled(false);
-    return true;
+    return saveJournal(true);
 }
 
 void MainWindow::revertClicked()
@@ -536,10 +536,7 @@ void MainWindow::revertClicked()
             Messages::Icon::Critical, Messages::Button::No)
         != Messages::Button::Yes)
         return;
-    JournalMessages::showLoadReport(m_file.load(m_journal), m_preferences.language());
-    clearUndo();
-    refreshTree();
-    setSaveEnabled(false);
+    reloadJournal();
 }
 
 void MainWindow::dayStored(qint16 year, qint16 month, qint16 day)
@@ -603,7 +600,7 @@ bool MainWindow::sessionEnding(bool mayAsk)
         return confirmClose();
     // Not allowed to ask: keeping the days the user typed beats losing them.
     if (m_journal.isChanged())
-        saveClicked();
+        saveJournal(false);
     return true;
 }
 
@@ -804,11 +801,16 @@ void MainWindow::undoCleanChanged(bool clean)
 
 void MainWindow::clearUndo()
 {
-    m_undoStack->clear();
-    // A journal that comes with changes of its own (not from this stack) does not become
-    // unchanged by undoing everything on it.
-    if (m_journal.isChanged())
-        m_undoStack->resetClean();
+    // Clearing makes the stack clean; that says nothing about the journal (a restored backup is
+    // an unsaved change), so its signals must not reach the journal's flag.
+    {
+        const QSignalBlocker blocker(m_undoStack);
+        m_undoStack->clear();
+        // A journal that comes with changes of its own (not from this stack) does not become
+        // unchanged by undoing everything on it.
+        if (m_journal.isChanged())
+            m_undoStack->resetClean();
+    }
     applyUndoTexts();
 }
 
@@ -833,6 +835,107 @@ void MainWindow::exportCsvClicked()
 {
     PrintIntervalDialog dialog(m_journal, m_preferences, PrintIntervalDialog::Purpose::ExportCsv, this);
     dialog.exec();
+}
+
+// --- Saving and restoring ---
+
+bool MainWindow::saveJournal(bool mayAsk)
+{
+    const Language language = m_preferences.language();
+    SaveOptions options;
+    // Unattended, the days typed here win; the other program's version is kept as a copy.
+    options.overwriteOutsideChange = !mayAsk;
+    for (;;) {
+        const SaveReport report = m_file.save(m_journal, options);
+        switch (report.status) {
+        case SaveResult::Status::Saved:
+            m_undoStack->setClean();
+            setSaveEnabled(false);
+            JournalMessages::showKeptCopies(report, language);
+            return true;
+        case SaveResult::Status::OutsideChange:
+            if (!mayAsk)
+                break;
+            switch (JournalMessages::askOutsideChange(report, language)) {
+            case JournalMessages::OutsideChangeAnswer::Overwrite:
+                options.overwriteOutsideChange = true;
+                continue;
+            case JournalMessages::OutsideChangeAnswer::LoadOther:
+                if (JournalMessages::confirmLoadOther(language))
+                    reloadJournal();
+                return false;
+            case JournalMessages::OutsideChangeAnswer::Cancel:
+                return false;
+            }
+            return false;
+        case SaveResult::Status::CopyFailed:
+            if (!mayAsk)
+                break;
+            if (!JournalMessages::askSaveWithoutCopy(report, language))
+                return false;
+            options.withoutBackup = true;
+            continue;
+        case SaveResult::Status::NotWritable: {
+            const QString dataFolderPath = dataFolderJournalPath();
+            if (!mayAsk || m_file.path() == dataFolderPath)
+                break;
+            if (!JournalMessages::askUseDataFolder(report, dataFolderPath, language))
+                return false;
+            const MoveResult moved = m_file.moveTo(dataFolderPath);
+            if (!moved.moved) {
+                JournalMessages::showMoveFailed(moved, language);
+                return false;
+            }
+            m_preferences.setJournalInDataFolder(true);
+            continue;
+        }
+        case SaveResult::Status::DistanceTooWide:
+        case SaveResult::Status::WriteFailed:
+        case SaveResult::Status::RefusedPartialLoad:
+            break;
+        }
+        // A failed save has shown its message; the changes stay and can be saved again.
+        JournalMessages::showSaveReport(report, language);
+        return false;
+    }
+}
+
+void MainWindow::reloadJournal()
+{
+    JournalMessages::showLoadReport(m_file.load(m_journal), m_preferences.language());
+    clearUndo();
+    refreshTree();
+    setSaveEnabled(false);
+}
+
+void MainWindow::restoreClicked()
+{
+    const Language language = m_preferences.language();
+    const QList<BackupSummary> backups = m_file.backupFolder().isEmpty()
+        ? QList<BackupSummary>()
+        : summarizeBackups(JournalBackups(m_file.backupFolder()));
+    if (backups.isEmpty()) {
+        JournalMessages::showNoBackups(language);
+        return;
+    }
+    QString chosen;
+    {
+        RestoreDialog dialog(backups, m_preferences, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        chosen = dialog.chosenPath();
+    }
+    if (chosen.isEmpty() || (m_journal.isChanged() && !JournalMessages::confirmRestore(language)))
+        return;
+    const LoadReport report = m_file.restore(m_journal, chosen);
+    JournalMessages::showLoadReport(report, language);
+    if (report.failure)
+        return;
+    // The backup is an unsaved change: Save writes it to the data file, Revert drops it. Its days
+    // are not the ones the history was made on.
+    clearUndo();
+    refreshTree();
+    setSaveEnabled(true);
 }
 
 // --- Year and month totals ---

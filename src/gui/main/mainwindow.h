@@ -100,6 +100,13 @@ private:
     // Revert and every load start a new history.
     void clearUndo();
     void dayRemoved(qint16 year, qint16 month);
+    // Saves, asking what to do when the file changed on disk, when the file it replaces cannot
+    // be kept or when it cannot be written; without leave to ask, an outside change is
+    // overwritten (its version kept) and anything else is reported. True when saved.
+    bool saveJournal(bool mayAsk);
+    // Loads the data file again, dropping every unsaved change.
+    void reloadJournal();
+    void restoreClicked();
 
     // Year and month totals: the Statistics window, the nodes' tooltips, the selected year's
     // panel and the month total line, each with the allowance's amount when a rate is set.
@@ -122,6 +129,7 @@ private:
     QMenu *m_webMenu = nullptr;
     QAction *m_revertAction = nullptr;
     QAction *m_saveAction = nullptr;
+    QAction *m_restoreAction = nullptr;
     QAction *m_printAction = nullptr;
     QAction *m_exportPdfAction = nullptr;
     QAction *m_exportCsvAction = nullptr;

@@ -83,8 +83,8 @@ void TestMainWindow::menusAndSeparators()
     };
     QCOMPARE(names(m_window->menuBar()->actions()), (QStringList { "mnuFile", "mnuEdit", "mnuHelp" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "mnuFile")->actions()),
-        (QStringList { "mnuRevert", "mnuFileSaveAll", "mnuFileBar4 -", "mnuFilePrint", "mnuFileExportPdf",
-            "mnuFileExportCsv", "mnuFileBar1 -", "mnuFileExit" }));
+        (QStringList { "mnuRevert", "mnuFileSaveAll", "mnuFileRestore", "mnuFileBar4 -", "mnuFilePrint",
+            "mnuFileExportPdf", "mnuFileExportCsv", "mnuFileBar1 -", "mnuFileExit" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "mnuEdit")->actions()),
         (QStringList { "mnuEditUndo", "mnuEditRedo", "mnuEditBar1 -", "mnuSettings", "mnuUserInfo", "mnuEditBar2 -",
             "mnuStatistics" }));
@@ -107,18 +107,20 @@ void TestMainWindow::captions_data()
     QTest::addColumn<int>("languageBase");
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QStringList>("menus"); // File, Edit, Help, On the Web
-    QTest::addColumn<QStringList>("items"); // Revert, Save, Print, Export PDF, Export CSV, Exit, Settings, Employee,
-                                            // Rallo, Other, About
+    // Revert, Save, Restore, Print, Export PDF, Export CSV, Exit, Settings, Employee, Rallo, Other, About
+    QTest::addColumn<QStringList>("items");
     QTest::addColumn<QStringList>("controls"); // date, unit, route headings; Delete, Edit, Add
 
     const QString about = QStringLiteral(" ") + AppInfo::fullProductName() + QStringLiteral("...");
     QTest::newRow("English") << 0 << "miles" << QStringList { "File", "Edit", "Help", "On the Web" }
-                             << QStringList { "Revert", "Save", "Print...", "Export PDF...", "Export CSV...", "Exit",
+                             << QStringList { "Revert", "Save", "Restore from backup...", "Print...", "Export PDF...",
+                                    "Export CSV...", "Exit",
                                     "Settings...", "Employee information...", "Rallo Vimsa",
                                     "Other program from Bexmark", "About" + about }
                              << QStringList { "date", "miles", "route", "Delete", "Edit...", "Add..." };
     QTest::newRow("Swedish") << 100 << "mil" << QStringList { "Arkiv", "Redigera", "Hjälp", "På Internet" }
-                             << QStringList { "Återgå", "Spara", "Skriv ut...", "Exportera PDF...", "Exportera CSV...",
+                             << QStringList { "Återgå", "Spara", "Återställ från säkerhetskopia...", "Skriv ut...",
+                                    "Exportera PDF...", "Exportera CSV...",
                                     "Avsluta", "Inställningar...", "Personinformation...", "Rallo Vimsa",
                                     "Andra program av Bexmark", "Om" + about }
                              << QStringList { "Datum", "mil", "Färdväg", "Ta bort", "Redigera...", "Lägg till..." };
@@ -144,8 +146,9 @@ void TestMainWindow::captions()
     QCOMPARE(menuTitles, menus);
 
     QStringList itemTexts;
-    for (const char *name : { "mnuRevert", "mnuFileSaveAll", "mnuFilePrint", "mnuFileExportPdf", "mnuFileExportCsv",
-             "mnuFileExit", "mnuSettings", "mnuUserInfo", "mnuRalloWeb", "mnuOther", "mnuHelpAbout" })
+    for (const char *name : { "mnuRevert", "mnuFileSaveAll", "mnuFileRestore", "mnuFilePrint", "mnuFileExportPdf",
+             "mnuFileExportCsv", "mnuFileExit", "mnuSettings", "mnuUserInfo", "mnuRalloWeb", "mnuOther",
+             "mnuHelpAbout" })
         itemTexts.append(child<QAction>(m_window.get(), name)->text());
     QCOMPARE(itemTexts, items);
 
