@@ -9,6 +9,7 @@
 #include "print/csvexport.h"
 #include "print/journalreport.h"
 #include "print/pdfexport.h"
+#include "gui/allowancesettings.h"
 #include "gui/dialogs/datecombos.h"
 #include "gui/dialogs/printjob.h"
 #include "gui/dialogs/yearspinbox.h"
@@ -59,6 +60,7 @@ ReportHeader reportHeader(const Preferences &preferences, const QString &heading
     const std::optional<double> inUse = NumberFormat::toDouble(preferences.employeeNumberInUseText());
     header.socialSecurityNumberShown = inUse && std::nearbyint(*inUse) == 1;
     header.heading = heading;
+    header.allowance = storedAllowance(preferences);
     return header;
 }
 

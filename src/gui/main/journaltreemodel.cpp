@@ -259,6 +259,8 @@ QVariant JournalTreeModel::data(const QModelIndex &index, int role) const
         return year->year;
     case MonthRole:
         return monthNumber;
+    case Qt::ToolTipRole:
+        return m_toolTip ? m_toolTip(year->year, monthNumber) : QString();
     default:
         return {};
     }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
     // The node of that year or month; invalid when the tree has none.
     QModelIndex yearIndex(qint16 year) const;
     QModelIndex monthIndex(qint16 year, qint16 month) const;
+    // Gives the tool tip of a year node (month 0) or a month node when it is asked for.
+    using ToolTipProvider = std::function<QString(qint16 year, qint16 month)>;
+    void setToolTipProvider(ToolTipProvider provider) { m_toolTip = std::move(provider); }
+
     // True for a month node, false for a year node and an invalid index.
     static bool isMonth(const QModelIndex &index);
 
@@ -66,4 +71,5 @@ private:
     const YearNode *yearOf(const QModelIndex &index) const;
 
     std::vector<std::unique_ptr<YearNode>> m_years;
+    ToolTipProvider m_toolTip;
 };

@@ -27,6 +27,8 @@
 #include "journal/numberformat.h"
 #include "journal/recoveryfile.h"
 #include "journal/recoverykeeper.h"
+#include "gui/allowancesettings.h"
+#include "gui/dialogs/statisticsdialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -83,6 +85,7 @@ MainWindow::MainWindow(Journal &journal, JournalFile &file, Preferences &prefere
     buildMenus();
     buildControls();
     buildStatusBar();
+    buildStatistics();
 
     applyTexts();
     m_monthTotalLabel->clear();
@@ -172,7 +175,7 @@ void MainWindow::settingsClicked()
     // of the total keeps its language until a month is listed again.
     applyQtLanguage(m_preferences.language());
     applyTexts();
-    m_monthTotalLabel->setText(NumberFormat::replaceUnitWord(m_monthTotalLabel->text(), m_preferences.unitWord()));
+    retitleMonthTotal();
 }
 
 void MainWindow::aboutClicked()
@@ -291,6 +294,7 @@ void MainWindow::applyTexts()
     m_editButton->setText(uiText(m_preferences, TextId::EditButton));
     m_addButton->setText(uiText(m_preferences, TextId::AddButton));
     applyUndoTexts();
+    applyStatisticsTexts();
     layoutControls(); // the buttons fit their captions
 }
 
@@ -322,6 +326,7 @@ void MainWindow::updateTree()
     m_selectingNode = true;
     m_treeModel->update(m_journal);
     m_selectingNode = false;
+    showYearTotal(m_yearMonthTree->currentIndex());
 }
 
 void MainWindow::showMonth(qint16 year, qint16 month)
@@ -342,8 +347,7 @@ void MainWindow::showMonth(qint16 year, qint16 month)
     if (m_dayModel->rowCount() == 0)
         m_monthTotalLabel->clear();
     else
-        m_monthTotalLabel->setText(uiText(m_preferences, TextId::Total) + u' '
-            + NumberFormat::groupedTotal(summary.total) + u' ' + m_preferences.unitWord());
+        showMonthTotal(summary.total);
 }
 
 void MainWindow::selectMonthNode(qint16 year, qint16 month)
@@ -891,6 +895,112 @@ void MainWindow::restoreClicked()
     clearUndo();
     refreshTree();
     setSaveEnabled(true);
+}
+
+// --- Year and month totals ---
+
+void MainWindow::buildStatistics()
+{
+    m_editMenu->addSeparator();
+    m_statisticsAction = m_editMenu->addAction(QString());
+    m_statisticsAction->setObjectName(QStringLiteral("statisticsAction"));
+    connect(m_statisticsAction, &QAction::triggered, this, &MainWindow::statisticsClicked);
+
+    // Left of the date and the time.
+    m_yearTotalPanel = new QLabel(statusBar());
+    m_yearTotalPanel->setObjectName(QStringLiteral("yearTotalPanel"));
+    m_yearTotalPanel->setContentsMargins(6, 0, 6, 0);
+    statusBar()->insertPermanentWidget(0, m_yearTotalPanel);
+    connect(m_yearMonthTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex &node) { showYearTotal(node); });
+    m_treeModel->setToolTipProvider([this](qint16 year, qint16 month) { return nodeToolTip(year, month); });
+}
+
+void MainWindow::applyStatisticsTexts()
+{
+    m_statisticsAction->setText(uiText(m_preferences, TextId::StatisticsMenu));
+    refreshYearTotals();
+}
+
+void MainWindow::statisticsClicked()
+{
+    StatisticsDialog dialog(m_journal, m_preferences, statisticsYear(), this);
+    dialog.exec();
+}
+
+namespace {
+
+// "1 013 km", and " · 2 532.50 kr" behind it when the allowance has a rate.
+QString distanceText(double total, const QString &unitWord, const Allowance &allowance)
+{
+    return NumberFormat::groupedTotal(total) + u' ' + unitWord + totalAllowanceSuffix(total, allowance);
+}
+
+} // namespace
+
+void MainWindow::refreshYearTotals()
+{
+    // Tool tips are asked for when they show; only the panel shows a total all the time.
+    showYearTotal(m_yearMonthTree->currentIndex());
+}
+
+QString MainWindow::nodeToolTip(qint16 year, qint16 month) const
+{
+    // Summed as the Statistics window sums them, so that both show the same totals.
+    const JournalStatistics statistics = yearStatistics(m_journal, year);
+    const QString caption = uiText(m_preferences, TextId::Total) + u' ';
+    const Allowance allowance = storedAllowance(m_preferences);
+    if (month == 0)
+        return caption + distanceText(statistics.whole.total, m_preferences.unitWord(), allowance);
+    // A month outside 1 to 12 (a hand-edited file) is in no year's statistics.
+    if (month < 1 || month > 12 || statistics.rows.at(month - 1).summary.daysListed == 0)
+        return QString();
+    return caption + distanceText(statistics.rows.at(month - 1).summary.total, m_preferences.unitWord(), allowance);
+}
+
+void MainWindow::showYearTotal(const QModelIndex &node)
+{
+    if (!node.isValid()) {
+        m_yearTotalPanel->clear();
+        return;
+    }
+    const qint16 year = static_cast<qint16>(node.data(JournalTreeModel::YearRole).toInt());
+    m_yearTotalPanel->setText(QString::number(year) + QStringLiteral(": ")
+        + distanceText(
+            yearStatistics(m_journal, year).whole.total, m_preferences.unitWord(), storedAllowance(m_preferences)));
+}
+
+void MainWindow::showMonthTotal(double total)
+{
+    m_monthTotal = total;
+    m_monthTotalSuffix = totalAllowanceSuffix(total, storedAllowance(m_preferences));
+    m_monthTotalLabel->setText(uiText(m_preferences, TextId::Total) + u' ' + NumberFormat::groupedTotal(total) + u' '
+        + m_preferences.unitWord() + m_monthTotalSuffix);
+}
+
+void MainWindow::retitleMonthTotal()
+{
+    QString text = m_monthTotalLabel->text();
+    if (text.isEmpty())
+        return;
+    // The number and its caption stay as they are; the unit word and the amount follow the
+    // settings at once.
+    if (!m_monthTotalSuffix.isEmpty() && text.endsWith(m_monthTotalSuffix))
+        text.chop(m_monthTotalSuffix.size());
+    text = NumberFormat::replaceUnitWord(text, m_preferences.unitWord());
+    m_monthTotalSuffix = totalAllowanceSuffix(m_monthTotal, storedAllowance(m_preferences));
+    m_monthTotalLabel->setText(text + m_monthTotalSuffix);
+}
+
+int MainWindow::statisticsYear() const
+{
+    // The year of the node the user chose, else the newest year of the journal, else this year.
+    if (const QModelIndex node = m_yearMonthTree->currentIndex(); node.isValid())
+        return node.data(JournalTreeModel::YearRole).toInt();
+    const QList<qint16> years = m_journal.years();
+    if (!years.isEmpty())
+        return *std::max_element(years.begin(), years.end());
+    return Clock::today().year();
 }
 
 // --- Unsaved changes kept for the next start ---

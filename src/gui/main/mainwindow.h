@@ -136,6 +136,19 @@ private:
     void reloadJournal();
     void restoreClicked();
 
+    // Year and month totals: the Statistics window, the nodes' tooltips, the selected year's
+    // panel and the month total line, each with the allowance's amount when a rate is set.
+    void buildStatistics();
+    void applyStatisticsTexts();
+    void statisticsClicked();
+    void refreshYearTotals();
+    void showYearTotal(const QModelIndex &node);
+    // The total of a year (month 0) or a month, as the node's tool tip shows it.
+    QString nodeToolTip(qint16 year, qint16 month) const;
+    void showMonthTotal(double total);
+    void retitleMonthTotal();
+    int statisticsYear() const;
+
     Journal &m_journal;
     JournalFile &m_file;
     Preferences &m_preferences;
@@ -185,6 +198,12 @@ private:
     QUndoStack *m_undoStack = nullptr;
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
+
+    QAction *m_statisticsAction = nullptr;
+    QLabel *m_yearTotalPanel = nullptr;
+    // The total of the month listed and the allowance text its line ends with.
+    double m_monthTotal = 0;
+    QString m_monthTotalSuffix;
 
     // After every change of the journal's days or of its unsaved state.
     void journalStateChanged();

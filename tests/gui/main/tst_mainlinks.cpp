@@ -75,6 +75,8 @@ void TestMainLinks::menuItemsOpenTheirDialogs_data()
                                           << "EmployeeDialog";
     QTest::newRow("settings") << "settingsAction"
                               << "SettingsDialog";
+    QTest::newRow("statistics") << "statisticsAction"
+                                << "StatisticsDialog";
     QTest::newRow("about") << "aboutAction"
                            << "AboutDialog";
 }

@@ -60,7 +60,7 @@ void TestMainWindow::menusAndSeparators()
         (QStringList { "revertAction", "saveAction", "restoreAction", "-", "printAction", "exportPdfAction",
             "exportCsvAction", "-", "exitAction" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "editMenu")->actions()),
-        (QStringList { "undoAction", "redoAction", "-", "settingsAction", "userInfoAction" }));
+        (QStringList { "undoAction", "redoAction", "-", "settingsAction", "userInfoAction", "-", "statisticsAction" }));
     QCOMPARE(
         names(child<QMenu>(m_window.get(), "helpMenu")->actions()), (QStringList { "webMenu", "-", "aboutAction" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "webMenu")->actions()),
