@@ -1,3 +1,4 @@
+#include "common/modaldialogdriver.h"
 #include "common/testsupport.h"
 #include "core/clock.h"
 #include "dialoginput.h"
@@ -81,33 +82,21 @@ QStringList storeLines(const Journal &journal)
 }
 
 // Calls show (which runs the dialog modally), then act once the dialog is the active modal
-// widget. Whatever act leaves open is cancelled; a safety timer closes a dialog that would
-// otherwise hang the test. True when act ran and nothing timed out.
+// widget. Whatever act leaves open is cancelled; the driver's safety timer closes a dialog that
+// would otherwise hang the test. True when act ran and nothing timed out.
 bool runModal(DayDialog &dialog, const std::function<void()> &show, const std::function<void()> &act)
 {
     bool acted = false;
-    bool timedOut = false;
-    QTimer actor;
-    actor.setSingleShot(true);
-    QObject::connect(&actor, &QTimer::timeout, [&] {
-        if (QApplication::activeModalWidget() != &dialog)
+    ModalDialogDriver driver([&](QDialog *modal) {
+        if (modal != &dialog)
             return;
         acted = true;
         act();
         if (dialog.isVisible())
             dialog.reject();
     });
-    QTimer safety;
-    safety.setSingleShot(true);
-    QObject::connect(&safety, &QTimer::timeout, [&] {
-        timedOut = true;
-        while (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-    actor.start(0);
-    safety.start(10000);
     show();
-    return acted && !timedOut;
+    return acted && !driver.timedOut();
 }
 
 bool runAdd(DayDialog &dialog, qint16 year, qint16 month, const std::function<void()> &act)
