@@ -52,6 +52,20 @@ public:
     PrintHeading printHeading() const;
     void setPrintHeading(const PrintHeading &heading);
 
+    // The user chose to keep the journal in the user's data folder, the program's own folder
+    // holding one that cannot be written.
+    bool journalInDataFolder() const;
+    void setJournalInDataFolder(bool inDataFolder);
+
+    // The mileage allowance's rate per unit of distance as stored: a decimal number with a point
+    // and no exponent, or empty for no allowance. A hand-edited text is handed back as it is; the
+    // code that reads it as a rate takes anything that is not such a number as no rate.
+    QString allowanceRateText() const;
+    void setAllowanceRateText(const QString &rate);
+    // The currency the amounts are shown in: "kr" until the user sets another.
+    QString allowanceCurrency() const;
+    void setAllowanceCurrency(const QString &currency);
+
 private:
     SettingsStore m_store;
     QString m_unitWord;

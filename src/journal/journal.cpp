@@ -204,25 +204,78 @@ std::array<bool, 32> Journal::takenDays(qint16 year, qint16 month) const
 
 Journal::Status Journal::add(const JournalDay &day)
 {
-    if (m_days.size() >= maximumDays)
-        return Status::Full;
-    // Before the first strictly earlier date, so that a day lands behind those of its date.
-    const qsizetype below = firstBelow(keyOf(day));
-    qsizetype index = m_days.size();
-    if (m_inDateOrder) {
-        index = below;
-    } else {
-        // Out of date order the first earlier day is the lowest index among the earlier dates.
-        for (qsizetype position = below; position < positionCount(); ++position)
-            index = std::min(index, m_byDate[size_t(position)]);
-    }
-    insertAt(index, day);
+    return insertAt(insertionIndex(day), day);
+}
+
+Journal::Status Journal::update(const JournalDay &day)
+{
+    const qsizetype index = indexOf(day.year, day.month, day.day);
+    if (index < 0)
+        return Status::NotFound;
+    m_days[index].distance = day.distance;
+    m_days[index].route = day.route;
     m_changed = true;
     return Status::Ok;
 }
 
-void Journal::insertAt(qsizetype index, const JournalDay &day)
+Journal::Status Journal::remove(qint16 year, qint16 month, qint16 day)
 {
+    return removeAt(indexOfDate(year, month, day));
+}
+
+qsizetype Journal::indexOfDate(qint16 year, qint16 month, qint16 day) const
+{
+    // Compared by date key, as insertion orders: two impossible dates of a hand-edited file
+    // that share a key (2004-01-99 and 2004-02--1) count as one date here. Within a key the
+    // positions keep store order, so the first is the first day stored.
+    const int key = Calendar::dateKey(year, month, day);
+    const auto [begin, end] = keyRange(key, key);
+    return begin == end ? -1 : dayIndexAt(begin);
+}
+
+qsizetype Journal::insertionIndex(const JournalDay &day) const
+{
+    // Before the first strictly earlier date, so that a day lands behind those of its date.
+    const qsizetype below = firstBelow(keyOf(day));
+    if (m_inDateOrder)
+        return below;
+    // Out of date order the first earlier day is the lowest index among the earlier dates.
+    qsizetype index = m_days.size();
+    for (qsizetype position = below; position < positionCount(); ++position)
+        index = std::min(index, m_byDate[size_t(position)]);
+    return index;
+}
+
+Journal::Status Journal::insertAt(qsizetype index, const JournalDay &day)
+{
+    Q_ASSERT(index >= 0 && index <= m_days.size());
+    if (m_days.size() >= maximumDays)
+        return Status::Full;
+    insertDay(index, day);
+    m_changed = true;
+    return Status::Ok;
+}
+
+Journal::Status Journal::removeAt(qsizetype index)
+{
+    if (index < 0 || index >= m_days.size())
+        return Status::NotFound;
+    eraseDay(index);
+    m_changed = true;
+    return Status::Ok;
+}
+
+void Journal::insertDay(qsizetype index, const JournalDay &day)
+{
+    const int key = keyOf(day);
+    if (m_inDateOrder
+        && ((index > 0 && keyOf(m_days[index - 1]) < key) || (index < m_days.size() && keyOf(m_days[index]) > key))) {
+        // A day put back out of date order (as a hand-edited file had it): from now on the
+        // positions are kept apart from the indexes, which are still in date order here.
+        m_inDateOrder = false;
+        m_byDate.resize(size_t(m_days.size()));
+        std::iota(m_byDate.begin(), m_byDate.end(), qsizetype(0));
+    }
     m_days.insert(index, day);
 
     for (MonthEntry &entry : m_months) {
@@ -242,38 +295,13 @@ void Journal::insertAt(qsizetype index, const JournalDay &day)
             if (dayIndex >= index)
                 ++dayIndex;
         }
-        const int key = keyOf(day);
         const auto [begin, end] = keyRange(key, key);
         const auto at = std::lower_bound(m_byDate.begin() + begin, m_byDate.begin() + end, index);
         m_byDate.insert(at, index);
     }
 }
 
-Journal::Status Journal::update(const JournalDay &day)
-{
-    const qsizetype index = indexOf(day.year, day.month, day.day);
-    if (index < 0)
-        return Status::NotFound;
-    m_days[index].distance = day.distance;
-    m_days[index].route = day.route;
-    m_changed = true;
-    return Status::Ok;
-}
-
-Journal::Status Journal::remove(qint16 year, qint16 month, qint16 day)
-{
-    // Compared by date key, as insertion orders: two impossible dates of a hand-edited file
-    // that share a key (2004-01-99 and 2004-02--1) count as one date here.
-    const int key = Calendar::dateKey(year, month, day);
-    const auto [begin, end] = keyRange(key, key);
-    if (begin == end)
-        return Status::NotFound;
-    removeAt(dayIndexAt(begin));
-    m_changed = true;
-    return Status::Ok;
-}
-
-void Journal::removeAt(qsizetype index)
+void Journal::eraseDay(qsizetype index)
 {
     const qint16 year = m_days[index].year;
     const qint16 month = m_days[index].month;

@@ -36,6 +36,8 @@ public:
 
     bool isChanged() const { return m_changed; }
     void clearChanged() { m_changed = false; }
+    // For days replaced as a whole that are not yet saved (a restored backup).
+    void markChanged() { m_changed = true; }
 
     // Each year once, in order of first appearance (newest first for a journal in date order).
     QList<qint16> years() const;
@@ -56,6 +58,17 @@ public:
     Status update(const JournalDay &day);
     // Removes the first day stored for that date.
     Status remove(qint16 year, qint16 month, qint16 day);
+
+    // Store positions, so that undoing a change puts a day back exactly where it was, whatever
+    // order a hand-edited file keeps its days in.
+    // Where remove finds the day of that date, or -1.
+    qsizetype indexOfDate(qint16 year, qint16 month, qint16 day) const;
+    // Where add puts the day.
+    qsizetype insertionIndex(const JournalDay &day) const;
+    // Inserts the day before the index (0 to count()).
+    Status insertAt(qsizetype index, const JournalDay &day);
+    // Removes the day at the index.
+    Status removeAt(qsizetype index);
 
 private:
     // Where the days of one month are: how many the journal holds and the index of the first.
@@ -80,11 +93,12 @@ private:
     // The range of positions [begin, end) whose date key lies from the first to the second key.
     std::pair<qsizetype, qsizetype> keyRange(int lowestKey, int highestKey) const;
     void rebuildIndex();
-    void insertAt(qsizetype index, const JournalDay &day);
-    void removeAt(qsizetype index);
+    // insertAt and removeAt once checked, with the index kept up to date.
+    void insertDay(qsizetype index, const JournalDay &day);
+    void eraseDay(qsizetype index);
 
     QList<JournalDay> m_days;
-    // True while the days themselves are in date order (every file the program wrote, and add()
+    // True while the days themselves are in date order (every file the program wrote; add()
     // keeps it so): then position and index are the same and m_byDate stays empty. Otherwise
     // m_byDate holds the day index at every position.
     bool m_inDateOrder = true;

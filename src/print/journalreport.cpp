@@ -1,5 +1,6 @@
 #include "print/journalreport.h"
 
+#include "journal/allowance.h"
 #include "journal/calendar.h"
 #include "journal/journal.h"
 #include "journal/numberformat.h"
@@ -63,6 +64,8 @@ constexpr double totalCaptionX = 1000;
 constexpr double totalNumberEnd = 3650;
 constexpr double totalDivider = 2300;
 constexpr double totalRaise = 55;
+// The allowance line stands this far below the total's frame, level with the total's caption.
+constexpr double allowanceGap = 100;
 
 constexpr int thickLine = 10;
 constexpr int thinLine = 1;
@@ -264,7 +267,7 @@ Status printJournal(PrinterSurface &printer, const Journal &journal, const Repor
     printer.setLineWidth(thinLine);
     printer.setLineStyle(LineStyle::Solid);
 
-    printDayTable(printer, journal, fromDate, toDate, unitWord, language);
+    printDayTable(printer, journal, fromDate, toDate, unitWord, language, header.allowance);
     printSignature(printer, language);
     printPageFooter(printer, language);
     printer.endDocument();
@@ -305,7 +308,7 @@ void printPageFooter(PrinterSurface &printer, Language language)
 }
 
 void printDayTable(PrinterSurface &printer, const Journal &journal, const QDate &fromDate, const QDate &toDate,
-    const QString &unitWord, Language language)
+    const QString &unitWord, Language language, const Allowance &allowance)
 {
     double total = 0;
     QDate date = fromDate;
@@ -352,6 +355,9 @@ void printDayTable(PrinterSurface &printer, const Journal &journal, const QDate 
         closeWeekColumn(printer);
     printer.setLineStyle(LineStyle::Solid);
     printTotal(printer, total, tableRowHeight, language);
+    // The last row ends at the page-break limit at the latest, so the total and this line still
+    // end well above the signature block.
+    printAllowanceLine(printer, total, unitWord, allowance, language);
 }
 
 void printTableHeader(PrinterSurface &printer, int rowHeight, const QString &unitWord, Language language)
@@ -406,6 +412,23 @@ void printTotal(PrinterSurface &printer, double total, int rowHeight, Language l
     printer.setLineWidth(thinLine);
     printer.setBold(false);
     printer.setFontSize(10);
+}
+
+void printAllowanceLine(
+    PrinterSurface &printer, double total, const QString &unitWord, const Allowance &allowance, Language language)
+{
+    const QString line
+        = allowanceLine(catalogueText(TextId::AllowanceLineCaption, language), total, unitWord, allowance);
+    if (line.isEmpty())
+        return;
+    // printTotal draws the frame's divider last, down to the frame's bottom, where the current
+    // position stays.
+    const double frameBottom = printer.posY();
+    printer.setFontSize(10);
+    printer.setBold(false);
+    printer.setPosY(frameBottom + allowanceGap);
+    printer.setPosX(totalCaptionX);
+    printer.printItems({ line }, PrintEnd::LineEnd);
 }
 
 } // namespace JournalReport

@@ -68,13 +68,21 @@ struct LinearJournal {
             taken[size_t(day)] = indexOf(year, month, day) >= 0 || day > Calendar::daysInMonth(year, month);
         return taken;
     }
-    void add(const JournalDay &day)
+    qsizetype insertionIndex(const JournalDay &day) const
     {
         qsizetype i = 0;
         while (i < days.size() && key(days[i]) >= key(day))
             ++i;
-        days.insert(i, day);
+        return i;
     }
+    qsizetype indexOfDate(qint16 year, qint16 month, qint16 day) const
+    {
+        for (qsizetype i = 0; i < days.size(); ++i)
+            if (key(days[i]) == key(year, month, day))
+                return i;
+        return -1;
+    }
+    void add(const JournalDay &day) { days.insert(insertionIndex(day), day); }
     bool update(const JournalDay &day)
     {
         const qsizetype i = indexOf(day.year, day.month, day.day);
@@ -86,13 +94,10 @@ struct LinearJournal {
     }
     bool remove(qint16 year, qint16 month, qint16 day)
     {
-        for (qsizetype i = 0; i < days.size(); ++i) {
-            if (key(days[i]) == key(year, month, day)) {
-                days.removeAt(i);
-                return true;
-            }
-        }
-        return false;
+        const qsizetype i = indexOfDate(year, month, day);
+        if (i >= 0)
+            days.removeAt(i);
+        return i >= 0;
     }
 };
 
@@ -364,19 +369,22 @@ void TestJournal::fullJournalRefusesAdd()
 void TestJournal::lookUpsMatchLinearWalks_data()
 {
     QTest::addColumn<bool>("loadedInDateOrder");
-    QTest::newRow("loaded in date order") << true;
-    QTest::newRow("loaded out of order") << false;
+    QTest::addColumn<bool>("putBackAnywhere"); // insertAt at any place, not only where add would
+    QTest::newRow("in date order") << true << false;
+    QTest::newRow("out of order") << false << true;
+    QTest::newRow("in date order, then out of order") << true << true;
 }
 
 void TestJournal::lookUpsMatchLinearWalks()
 {
     QFETCH(bool, loadedInDateOrder);
+    QFETCH(bool, putBackAnywhere);
     // Few dates, so that dates repeat; impossible months and days as a hand-edited file has
     // them, some sharing a date key (2004-02--1 and 2004-01-99).
     const QList<qint16> years { 2003, 2004 };
     const QList<qint16> monthsUsed { 0, 1, 2, 3, 13 };
     const QList<qint16> daysUsed { -1, 0, 1, 2, 15, 29, 30, 31, 32, 99 };
-    QRandomGenerator random(loadedInDateOrder ? 11 : 12);
+    QRandomGenerator random(loadedInDateOrder + 2 * putBackAnywhere);
     auto pick = [&random](const QList<qint16> &values) { return values.at(random.bounded(int(values.size()))); };
     auto randomDay = [&](int serial) {
         return JournalDay { pick(years), pick(monthsUsed), pick(daysUsed), double(serial), QString::number(serial) };
@@ -396,7 +404,9 @@ void TestJournal::lookUpsMatchLinearWalks()
         if (step % 500 == 499)
             journal.setDays(expected.days);
         const JournalDay day = randomDay(1000 + step);
-        switch (random.bounded(4)) {
+        QCOMPARE(journal.insertionIndex(day), expected.insertionIndex(day));
+        QCOMPARE(journal.indexOfDate(day.year, day.month, day.day), expected.indexOfDate(day.year, day.month, day.day));
+        switch (random.bounded(6)) {
         case 0:
         case 1:
             expected.add(day);
@@ -405,9 +415,24 @@ void TestJournal::lookUpsMatchLinearWalks()
         case 2:
             QCOMPARE(journal.update(day) == Journal::Status::Ok, expected.update(day));
             break;
-        default:
+        case 3:
             QCOMPARE(journal.remove(day.year, day.month, day.day) == Journal::Status::Ok,
                 expected.remove(day.year, day.month, day.day));
+            break;
+        case 4: {
+            // Undo puts a day back where it was, in date order or not.
+            const qsizetype at
+                = putBackAnywhere ? random.bounded(int(expected.days.size()) + 1) : expected.insertionIndex(day);
+            expected.days.insert(at, day);
+            QCOMPARE(journal.insertAt(at, day), Journal::Status::Ok);
+            break;
+        }
+        default:
+            if (!expected.days.isEmpty()) {
+                const qsizetype at = random.bounded(int(expected.days.size()));
+                expected.days.removeAt(at);
+                QCOMPARE(journal.removeAt(at), Journal::Status::Ok);
+            }
             break;
         }
         QCOMPARE(journal.days(), expected.days);
