@@ -106,7 +106,7 @@ void TestAboutDialog::contents()
     QCOMPARE(shown.toPlainText(), AppInfo::makerHomeAddress());
     QVERIFY(link(dialog)->text().contains(QStringLiteral("href=\"%1\"").arg(AppInfo::productPageAddress())));
     QCOMPARE(link(dialog)->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(child<QPushButton>(dialog, "okButton")->text(), QStringLiteral("OK"));
+    QCOMPARE(shownText(child<QPushButton>(dialog, "okButton")->text()), QStringLiteral("OK"));
     for (const char *name : { "leftIconLabel", "rightIconLabel" }) {
         const QPixmap picture = child<QLabel>(dialog, name)->pixmap();
         QVERIFY2(!picture.isNull(), name);

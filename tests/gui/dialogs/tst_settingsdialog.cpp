@@ -279,18 +279,18 @@ void TestSettingsDialog::textsAreInTheLanguageAtOpening()
     dialog.show();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Inställningar"));
     QTabBar *tabs = child<QTabWidget>(dialog, "pageTabs")->tabBar();
-    QCOMPARE(tabs->tabText(0), QStringLiteral("Enhet"));
-    QCOMPARE(tabs->tabText(1), QStringLiteral("Språk"));
-    QCOMPARE(option(dialog, "kmRadio")->text(), QStringLiteral("km"));
-    QCOMPARE(option(dialog, "otherUnitRadio")->text(), QStringLiteral("mil"));
-    QCOMPARE(option(dialog, "englishRadio")->text(), QStringLiteral("Engelska (English)"));
-    QCOMPARE(option(dialog, "swedishRadio")->text(), QStringLiteral("Svenska (Swedish)"));
-    QCOMPARE(child<QPushButton>(dialog, "okButton")->text(), QStringLiteral("OK"));
-    QCOMPARE(child<QPushButton>(dialog, "cancelButton")->text(), QStringLiteral("Avbryt"));
+    QCOMPARE(shownText(tabs->tabText(0)), QStringLiteral("Enhet"));
+    QCOMPARE(shownText(tabs->tabText(1)), QStringLiteral("Språk"));
+    QCOMPARE(shownText(option(dialog, "kmRadio")->text()), QStringLiteral("km"));
+    QCOMPARE(shownText(option(dialog, "otherUnitRadio")->text()), QStringLiteral("mil"));
+    QCOMPARE(shownText(option(dialog, "englishRadio")->text()), QStringLiteral("Engelska (English)"));
+    QCOMPARE(shownText(option(dialog, "swedishRadio")->text()), QStringLiteral("Svenska (Swedish)"));
+    QCOMPARE(shownText(child<QPushButton>(dialog, "okButton")->text()), QStringLiteral("OK"));
+    QCOMPARE(shownText(child<QPushButton>(dialog, "cancelButton")->text()), QStringLiteral("Avbryt"));
 
     // Choosing English does not change the dialog's own texts before it closes.
     option(dialog, "englishRadio")->click();
-    QCOMPARE(child<QPushButton>(dialog, "cancelButton")->text(), QStringLiteral("Avbryt"));
+    QCOMPARE(shownText(child<QPushButton>(dialog, "cancelButton")->text()), QStringLiteral("Avbryt"));
 
     // The long note wraps inside its page instead of being cut.
     auto *note = child<QLabel>(dialog, "unitNoteLabel");
