@@ -2,6 +2,7 @@
 #include "core/appinfo.h"
 #include "core/preferences.h"
 #include "journal/journal.h"
+#include "journal/journalbackups.h"
 #include "journal/journalfile.h"
 #include "gui/journalmessages.h"
 #include "gui/main/mainwindow.h"
@@ -34,7 +35,8 @@ int main(int argc, char *argv[])
     installWidgetMessages(preferences);
     applyQtLanguage(preferences.language());
     Journal journal;
-    JournalFile file(defaultJournalPath(AppInfo::programFolder()));
+    JournalFile file(defaultJournalPath(AppInfo::programFolder(), preferences.journalInDataFolder()),
+        JournalBackups::defaultFolder());
     JournalMessages::showLoadReport(file.load(journal), preferences.language());
 
     MainWindow window(journal, file, preferences);

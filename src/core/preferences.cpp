@@ -6,6 +6,7 @@ namespace {
 const QString settingsSection = QStringLiteral("Settings");
 const QString unitKey = QStringLiteral("Langdenhet");
 const QString languageKey = QStringLiteral("Language");
+const QString journalInDataFolderKey = QStringLiteral("JournalInDataFolder");
 
 const QString employeeSection = QStringLiteral("Userinfo");
 const QString companyKey = QStringLiteral("Company");
@@ -83,4 +84,14 @@ void Preferences::setPrintHeading(const PrintHeading &heading)
 {
     m_store.setValue(printSection, headingKey, heading.customText);
     m_store.setValue(printSection, useDefaultHeadingKey, heading.useDefault);
+}
+
+bool Preferences::journalInDataFolder() const
+{
+    return m_store.value(settingsSection, journalInDataFolderKey, false) == QLatin1String("True");
+}
+
+void Preferences::setJournalInDataFolder(bool inDataFolder)
+{
+    m_store.setValue(settingsSection, journalInDataFolderKey, inDataFolder);
 }

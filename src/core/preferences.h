@@ -52,6 +52,11 @@ public:
     PrintHeading printHeading() const;
     void setPrintHeading(const PrintHeading &heading);
 
+    // The user chose to keep the journal in the user's data folder, the program's own folder
+    // holding one that cannot be written.
+    bool journalInDataFolder() const;
+    void setJournalInDataFolder(bool inDataFolder);
+
 private:
     SettingsStore m_store;
     QString m_unitWord;

@@ -77,7 +77,9 @@ Messages::Button showBox(const Messages::Request &request, Language language)
     box.setTextFormat(Qt::PlainText);
     for (const Messages::Button button : request.buttons) {
         QPushButton *added = box.addButton(standardButton(button));
-        if (language == Language::Swedish)
+        if (request.captions.contains(button))
+            added->setText(request.captions.value(button));
+        else if (language == Language::Swedish)
             added->setText(swedishCaption(button));
     }
     box.setDefaultButton(standardButton(request.defaultButton));

@@ -32,6 +32,8 @@ public:
 
     bool isChanged() const { return m_changed; }
     void clearChanged() { m_changed = false; }
+    // For days replaced as a whole that are not yet saved (a restored backup).
+    void markChanged() { m_changed = true; }
 
     // Each year once, in order of first appearance (newest first for a journal in date order).
     QList<qint16> years() const;

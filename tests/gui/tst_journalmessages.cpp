@@ -69,6 +69,8 @@ void TestJournalMessages::loadReport_data()
     QTest::addColumn<QStringList>("texts");
 
     const QString file = QDir::toNativeSeparators(path);
+    // The first message of the damaged lines says that the file is kept as it is at the next save.
+    const QString keptAtSave = "\n\n" + catalogueText(TextId::DamagedKeptAtSave, Language::English);
     QTest::newRow("whole file") << damaged({}) << QStringList {};
     // A file that cannot be reached adds "What"; other failures say only what went wrong.
     QTest::newRow("cannot be created") << failed(Action::Create, QFileDevice::OpenError)
@@ -86,16 +88,17 @@ void TestJournalMessages::loadReport_data()
         << damaged({ { 3, QStringLiteral("abcd-03-07    125 A-B"), Reason::Year }, { 4, QString(), Reason::Blank },
                { 7, QStringLiteral("2004-ab-07"), Reason::Month }, { 8, QStringLiteral("2004-03-x7"), Reason::Day },
                { 9, QStringLiteral("2004-03-07    1e5 x"), Reason::Distance } })
-        << QStringList { skipped(3, "year", QStringLiteral("abcd-03-07    125 A-B")),
+        << QStringList { skipped(3, "year", QStringLiteral("abcd-03-07    125 A-B")) + keptAtSave,
                QStringLiteral("error: line 4 of the data file is blank and was skipped."),
                skipped(7, "month", QStringLiteral("2004-ab-07")), skipped(8, "day", QStringLiteral("2004-03-x7")),
                skipped(9, "distance", QStringLiteral("2004-03-07    1e5 x")) };
     const QString longLine = QStringLiteral("abcd") + QString(120, u'x');
-    QTest::newRow("long line quoted in part") << damaged({ { 2, longLine, Reason::Year } })
-                                              << QStringList { skipped(2, "year", longLine.left(100) + QChar(0x2026)) };
+    QTest::newRow("long line quoted in part")
+        << damaged({ { 2, longLine, Reason::Year } })
+        << QStringList { skipped(2, "year", longLine.left(100) + QChar(0x2026)) + keptAtSave };
     QTest::newRow("too many days, after the damaged lines")
         << damaged({ { 5, QString(), Reason::Blank } }, true)
-        << QStringList { QStringLiteral("error: line 5 of the data file is blank and was skipped."),
+        << QStringList { QStringLiteral("error: line 5 of the data file is blank and was skipped.") + keptAtSave,
                catalogueText(TextId::FileTooLarge, Language::English) };
 }
 

@@ -4,19 +4,21 @@
 #include <QtGlobal>
 
 class DayCommand;
+class DayListModel;
+class DayListView;
 class Journal;
 class JournalFile;
+class JournalTreeModel;
 class Preferences;
 class QAction;
 class QFrame;
 class QLabel;
-class QListWidget;
 class QMenu;
+class QModelIndex;
 class QPushButton;
 class QSessionManager;
 class QTimer;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 class QUndoStack;
 
 // The program's main window: the tree of years and months, the days of the chosen month with
@@ -48,7 +50,15 @@ public:
     QAction *makerPageAction() const { return m_makerPageAction; }
     QAction *aboutAction() const { return m_aboutAction; }
     // The month total under the day list.
-    QLabel *totalLabel() const { return m_total; }
+    QLabel *monthTotalLabel() const { return m_monthTotalLabel; }
+
+    // After a day was stored (added, edited or moved) in the journal: the tree gains the day's
+    // month and year if they are new and loses a month and year left empty by a move; the
+    // day's month is listed, its node and the day's line selected; Save and Revert enabled.
+    void dayStored(qint16 year, qint16 month, qint16 day);
+    // After a day was removed from the journal: its month is listed (empty when it was the
+    // month's last day, whose node is then gone); Save and Revert enabled.
+    void dayRemoved(qint16 year, qint16 month);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -61,11 +71,12 @@ private:
     void buildStatusBar();
 
     void refreshTree();
+    void updateTree();
     void showMonth(qint16 year, qint16 month);
     void selectMonthNode(qint16 year, qint16 month);
     void selectDay(qint16 day);
 
-    void nodeClicked(QTreeWidgetItem *node);
+    void nodeClicked(const QModelIndex &node);
     void dayListClicked();
 
     void addButtonClicked();
@@ -83,7 +94,6 @@ private:
     void aboutClicked();
     void openWebPage(const QString &address);
 
-    void dayStored(qint16 year, qint16 month, qint16 day);
     void setSaveEnabled(bool enabled);
     void setDayCommandsEnabled(bool enabled);
     void layoutControls();
@@ -99,7 +109,13 @@ private:
     void undoCleanChanged(bool clean);
     // Revert and every load start a new history.
     void clearUndo();
-    void dayRemoved(qint16 year, qint16 month);
+    // Saves, asking what to do when the file changed on disk, when the file it replaces cannot
+    // be kept or when it cannot be written; without leave to ask, an outside change is
+    // overwritten (its version kept) and anything else is reported. True when saved.
+    bool saveJournal(bool mayAsk);
+    // Loads the data file again, dropping every unsaved change.
+    void reloadJournal();
+    void restoreClicked();
 
     Journal &m_journal;
     JournalFile &m_file;
@@ -111,6 +127,7 @@ private:
     QMenu *m_webMenu = nullptr;
     QAction *m_revertAction = nullptr;
     QAction *m_saveAction = nullptr;
+    QAction *m_restoreAction = nullptr;
     QAction *m_printAction = nullptr;
     QAction *m_exportPdfAction = nullptr;
     QAction *m_exportCsvAction = nullptr;
@@ -124,12 +141,14 @@ private:
     QWidget *m_client = nullptr;
     QFrame *m_upperLine = nullptr;
     QFrame *m_lowerLine = nullptr;
-    QTreeWidget *m_tree = nullptr;
+    JournalTreeModel *m_treeModel = nullptr;
+    QTreeView *m_yearMonthTree = nullptr;
     QLabel *m_dateHeading = nullptr;
     QLabel *m_unitHeading = nullptr;
     QLabel *m_routeHeading = nullptr;
-    QListWidget *m_list = nullptr;
-    QLabel *m_total = nullptr;
+    DayListModel *m_dayModel = nullptr;
+    DayListView *m_dayList = nullptr;
+    QLabel *m_monthTotalLabel = nullptr;
     QPushButton *m_deleteButton = nullptr;
     QPushButton *m_editButton = nullptr;
     QPushButton *m_addButton = nullptr;
@@ -140,6 +159,8 @@ private:
 
     // Set while the code selects a tree node, which is not a click of the user.
     bool m_selectingNode = false;
+    // Set while a month is listed, which clears the day list's selection without a click.
+    bool m_listingMonth = false;
 
     // Every change of the journal's days goes through here, so that it can be undone.
     QUndoStack *m_undoStack = nullptr;

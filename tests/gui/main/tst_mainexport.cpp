@@ -62,7 +62,7 @@ void exportInterval(QDialog *dialog)
 
 } // namespace
 
-class TestMainExport : public QObject
+class TestMainExport : public QObject, public MainWindowFixture
 {
     Q_OBJECT
 private slots:
@@ -85,10 +85,6 @@ private:
     // afterwards; m_worked tells whether both dialogs were seen.
     bool exportThrough(const char *action, const std::function<QString(const QString &offered)> &answer);
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<MessageRecorder> m_messages;
-    std::unique_ptr<LoadedJournal> m_journal;
-    std::unique_ptr<MainWindow> m_window;
     // Where the user saves the exports: a new empty folder for each test.
     std::unique_ptr<QTemporaryDir> m_folder;
     QList<FileDialogs::SaveRequest> m_requests;
@@ -98,16 +94,11 @@ private:
 
 void TestMainExport::open(const QLocale &locale, Language language, const QString &unitWord)
 {
-    m_env = std::make_unique<TestEnvironment>(locale);
+    setUp(locale);
     m_env->startWith(unitWord, language);
-    m_messages = std::make_unique<MessageRecorder>();
-    m_env->writeDataFile(journalLines(locale.decimalPoint().front()));
-    m_journal = std::make_unique<LoadedJournal>(m_env->dataFile());
-    QVERIFY(m_messages->requests().isEmpty());
     Clock::setToday(QDate(2004, 5, 31));
-    m_window = std::make_unique<MainWindow>(m_journal->journal, m_journal->file, m_env->preferences());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    MainWindowFixture::open(journalLines(locale.decimalPoint().front()));
+    QVERIFY(m_messages->requests().isEmpty());
     m_requests.clear();
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
@@ -116,11 +107,7 @@ void TestMainExport::open(const QLocale &locale, Language language, const QStrin
 void TestMainExport::cleanup()
 {
     FileDialogs::setHandler({});
-    m_window.reset();
-    m_journal.reset();
-    QVERIFY(!QApplication::activeModalWidget());
-    m_messages.reset();
-    m_env.reset();
+    tearDown();
     m_folder.reset();
 }
 
@@ -193,7 +180,7 @@ void TestMainExport::csvExport()
     open(locale, language, unit);
 
     const bool stayedOpen = exportThrough(
-        "mnuFileExportCsv", [&](const QString &offered) { return m_folder->filePath(QFileInfo(offered).fileName()); });
+        "exportCsvAction", [&](const QString &offered) { return m_folder->filePath(QFileInfo(offered).fileName()); });
 
     QVERIFY(m_worked);
     QVERIFY(!stayedOpen);
@@ -241,7 +228,7 @@ void TestMainExport::pdfExport()
     SettingsStore().setValue(QStringLiteral("Userinfo"), QStringLiteral("Surname"), QStringLiteral("Berg"));
 
     const bool stayedOpen = exportThrough(
-        "mnuFileExportPdf", [&](const QString &offered) { return m_folder->filePath(QFileInfo(offered).fileName()); });
+        "exportPdfAction", [&](const QString &offered) { return m_folder->filePath(QFileInfo(offered).fileName()); });
 
     QVERIFY(m_worked);
     QVERIFY(!stayedOpen);
@@ -266,8 +253,8 @@ void TestMainExport::pdfExport()
 void TestMainExport::cancelledFileDialogWritesNothing_data()
 {
     QTest::addColumn<QString>("action");
-    QTest::newRow("PDF") << "mnuFileExportPdf";
-    QTest::newRow("CSV") << "mnuFileExportCsv";
+    QTest::newRow("PDF") << "exportPdfAction";
+    QTest::newRow("CSV") << "exportCsvAction";
 }
 
 void TestMainExport::cancelledFileDialogWritesNothing()
@@ -291,8 +278,8 @@ void TestMainExport::unwritableFolder_data()
     QTest::addColumn<Language>("language");
     QTest::addColumn<QString>("message"); // %1 the file
 
-    QTest::newRow("PDF, English") << "mnuFileExportPdf" << Language::English << "The file %1 could not be written: ";
-    QTest::newRow("CSV, Swedish") << "mnuFileExportCsv" << Language::Swedish << "Filen %1 kunde inte skrivas: ";
+    QTest::newRow("PDF, English") << "exportPdfAction" << Language::English << "The file %1 could not be written: ";
+    QTest::newRow("CSV, Swedish") << "exportCsvAction" << Language::Swedish << "Filen %1 kunde inte skrivas: ";
 }
 
 void TestMainExport::unwritableFolder()
@@ -328,7 +315,7 @@ void TestMainExport::unwritableFolder()
     // The journal is as it was: in memory, unchanged, and in its file.
     QVERIFY(m_journal->journal.days() == daysBefore);
     QVERIFY(!m_journal->journal.isChanged());
-    QVERIFY(!child<QAction>(m_window.get(), "mnuFileSaveAll")->isEnabled());
+    QVERIFY(!child<QAction>(m_window.get(), "saveAction")->isEnabled());
     QCOMPARE(m_env->readDataFile(), fileBefore);
 }
 

@@ -17,13 +17,13 @@ using namespace MainWindowTesting;
 using Messages::Button;
 
 // Undo and redo from the Edit menu, end to end through the day dialogs and the data file.
-class TestMainUndo : public QObject
+class TestMainUndo : public QObject, public MainWindowFixture
 {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
 
     void sequences_data();
     void sequences();
@@ -32,17 +32,9 @@ private slots:
     void standardKeys();
 
 private:
-    void open();
+    void open() { MainWindowFixture::open(journalLines()); }
     void run(const QString &step);
     void selectDate(const QString &monthPath, const QString &date);
-    QAction *action(const char *name) const { return child<QAction>(m_window.get(), name); }
-
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<MessageRecorder> m_messages;
-    std::unique_ptr<LoadedJournal> m_journal;
-    std::unique_ptr<MainWindow> m_window;
-    QTreeWidget *m_tree = nullptr;
-    QListWidget *m_list = nullptr;
 };
 
 namespace {
@@ -91,43 +83,14 @@ void TestMainUndo::initTestCase()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-void TestMainUndo::init()
-{
-    m_env = std::make_unique<TestEnvironment>();
-    m_messages = std::make_unique<MessageRecorder>();
-}
-
-void TestMainUndo::cleanup()
-{
-    if (m_journal)
-        m_journal->journal.clearChanged();
-    m_window.reset();
-    m_journal.reset();
-    QVERIFY(!QApplication::activeModalWidget());
-    m_messages.reset();
-    m_env.reset();
-}
-
-void TestMainUndo::open()
-{
-    m_env->writeDataFile(journalLines());
-    m_journal = std::make_unique<LoadedJournal>(m_env->dataFile());
-    m_window = std::make_unique<MainWindow>(m_journal->journal, m_journal->file, m_env->preferences());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_tree = child<QTreeWidget>(m_window.get(), "TreeView1");
-    m_list = child<QListWidget>(m_window.get(), "List1");
-    QVERIFY(m_tree && m_list);
-}
-
 void TestMainUndo::selectDate(const QString &monthPath, const QString &date)
 {
-    clickNode(m_tree, monthPath);
-    const QStringList shown = lines(m_list);
+    clickNode(m_yearMonthTree, monthPath);
+    const QStringList shown = lines(m_dayList);
     const auto row
         = std::find_if(shown.begin(), shown.end(), [&](const QString &line) { return line.startsWith(date); });
     QVERIFY2(row != shown.end(), qPrintable(date));
-    clickLine(m_list, int(row - shown.begin()));
+    clickLine(m_dayList, int(row - shown.begin()));
 }
 
 // One step as the user takes it: "add" 15 May 2004, "move" 20 May to 7 April, "delete" 31 March,
@@ -156,16 +119,16 @@ void TestMainUndo::run(const QString &step)
         m_messages->queueAnswer(Button::Yes);
         child<QPushButton>(m_window.get(), "deleteButton")->click();
     } else if (step == u"undo") {
-        QVERIFY(action("mnuEditUndo")->isEnabled());
-        action("mnuEditUndo")->trigger();
+        QVERIFY(action("undoAction")->isEnabled());
+        action("undoAction")->trigger();
     } else if (step == u"redo") {
-        QVERIFY(action("mnuEditRedo")->isEnabled());
-        action("mnuEditRedo")->trigger();
+        QVERIFY(action("redoAction")->isEnabled());
+        action("redoAction")->trigger();
     } else if (step == u"save") {
-        action("mnuFileSaveAll")->trigger();
+        action("saveAction")->trigger();
     } else if (step == u"revert") {
         m_messages->queueAnswer(Button::Yes);
-        action("mnuRevert")->trigger();
+        action("revertAction")->trigger();
     } else {
         QFAIL(qPrintable(step));
     }
@@ -257,14 +220,14 @@ void TestMainUndo::sequences()
     QCOMPARE(journalFileLines(m_journal->journal), journal);
     QCOMPARE(dataFileDays(m_env->readDataFile()), file);
     QCOMPARE(m_journal->journal.isChanged(), changed);
-    QCOMPARE(action("mnuFileSaveAll")->isEnabled(), changed);
-    QCOMPARE(action("mnuRevert")->isEnabled(), changed);
-    QCOMPARE(action("mnuEditUndo")->text(), undo);
-    QCOMPARE(action("mnuEditRedo")->text(), redo);
-    QCOMPARE(action("mnuEditUndo")->isEnabled(), undo != u"Undo");
-    QCOMPARE(action("mnuEditRedo")->isEnabled(), redo != u"Redo");
-    QCOMPARE(m_tree->currentItem(), node(m_tree, month));
-    QCOMPARE(selectedLines(m_list), selected.isEmpty() ? QStringList() : QStringList { selected });
+    QCOMPARE(action("saveAction")->isEnabled(), changed);
+    QCOMPARE(action("revertAction")->isEnabled(), changed);
+    QCOMPARE(action("undoAction")->text(), undo);
+    QCOMPARE(action("redoAction")->text(), redo);
+    QCOMPARE(action("undoAction")->isEnabled(), undo != u"Undo");
+    QCOMPARE(action("redoAction")->isEnabled(), redo != u"Redo");
+    QCOMPARE(m_yearMonthTree->currentIndex(), node(m_yearMonthTree, month));
+    QCOMPARE(selectedLines(m_dayList), selected.isEmpty() ? QStringList() : QStringList { selected });
     QCOMPARE(m_messages->texts(),
         QStringList(steps.count(QStringLiteral("delete")), "Do you want to delete selected day?")
             + QStringList(steps.count(QStringLiteral("revert")), "Revert to last time you saved?"));
@@ -291,7 +254,7 @@ void TestMainUndo::menuTexts()
     QFETCH(QStringList, english);
     QFETCH(QStringList, swedish);
     open();
-    auto shown = [this] { return QStringList { action("mnuEditUndo")->text(), action("mnuEditRedo")->text() }; };
+    auto shown = [this] { return QStringList { action("undoAction")->text(), action("redoAction")->text() }; };
     auto switchTo = [this](Language language) {
         m_env->preferences().setLanguage(language);
         m_window->applyTexts();
@@ -302,9 +265,9 @@ void TestMainUndo::menuTexts()
 
     switchTo(Language::English);
     run(step);
-    QCOMPARE(action("mnuEditUndo")->text(), english.front());
+    QCOMPARE(action("undoAction")->text(), english.front());
     switchTo(Language::Swedish);
-    QCOMPARE(action("mnuEditUndo")->text(), swedish.front());
+    QCOMPARE(action("undoAction")->text(), swedish.front());
     run("undo");
     QCOMPARE(shown(), (QStringList { "Ångra", swedish.back() }));
     switchTo(Language::English);
@@ -314,8 +277,8 @@ void TestMainUndo::menuTexts()
 void TestMainUndo::standardKeys()
 {
     open();
-    QCOMPARE(action("mnuEditUndo")->shortcut(), QKeySequence(QKeySequence::Undo));
-    QCOMPARE(action("mnuEditRedo")->shortcut(), QKeySequence(QKeySequence::Redo));
+    QCOMPARE(action("undoAction")->shortcut(), QKeySequence(QKeySequence::Undo));
+    QCOMPARE(action("redoAction")->shortcut(), QKeySequence(QKeySequence::Redo));
     run("delete");
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
