@@ -3,6 +3,7 @@
 #include "core/language.h"
 #include "core/settingsstore.h"
 
+#include <QByteArray>
 #include <QString>
 
 // The employee's details that head the printed journal.
@@ -56,6 +57,11 @@ public:
     // holding one that cannot be written.
     bool journalInDataFolder() const;
     void setJournalInDataFolder(bool inDataFolder);
+
+    // The main window's size, place and maximised state as the window saved them; empty when
+    // none is stored.
+    QByteArray mainWindowGeometry() const;
+    void setMainWindowGeometry(const QByteArray &geometry);
 
 private:
     SettingsStore m_store;

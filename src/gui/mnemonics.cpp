@@ -29,6 +29,7 @@ constexpr std::array entries {
     // File menu.
     Entry { TextId::Revert, u"&Revert", u"&Återgå" },
     Entry { TextId::Save, u"&Save", u"&Spara" },
+    Entry { TextId::RestoreMenuItem, u"Restore from &backup...", u"Återställ &från säkerhetskopia..." },
     Entry { TextId::Print, u"&Print...", u"S&kriv ut..." },
     Entry { TextId::ExportPdfMenuItem, u"Export P&DF...", u"Exportera &PDF..." },
     Entry { TextId::ExportCsvMenuItem, u"Export &CSV...", u"Exportera &CSV..." },
@@ -84,6 +85,10 @@ constexpr std::array entries {
     Entry { TextId::SettingsEnglish, u"&English (Engelska)", u"E&ngelska (English)" },
     Entry { TextId::SettingsSwedish, u"&Swedish (Svenska)", u"&Svenska (Swedish)" },
     Entry { TextId::SettingsCancel, u"&Cancel", u"Av&bryt" },
+
+    // Restore dialog: Restore, Cancel.
+    Entry { TextId::RestoreButton, u"&Restore", u"&Återställ" },
+    Entry { TextId::RestoreCancel, u"&Cancel", u"&Avbryt" },
 
     // Employee dialog: Company, First name, Surname, the number's check, OK, Cancel.
     Entry { TextId::EmployeeCompany, u"&Company", u"&Företag" },
