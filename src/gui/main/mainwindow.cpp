@@ -598,14 +598,14 @@ void MainWindow::restoreWindowGeometry()
     const QByteArray stored = m_preferences.mainWindowGeometry();
     if (stored.isEmpty() || !restoreGeometry(stored))
         return;
-    // A place on a screen that is no longer there (a monitor unplugged) is brought back onto
-    // the nearest screen, whole where it fits.
+    // A place on a screen that is no longer there (a monitor unplugged) is brought back whole
+    // onto the screen nearest to it; Qt's own correction only keeps a corner in sight.
     const QRect frame = frameGeometry();
     const QList<QScreen *> screens = QGuiApplication::screens();
     if (screens.isEmpty())
         return;
     const bool visible = std::any_of(screens.begin(), screens.end(),
-        [&frame](const QScreen *screen) { return screen->availableGeometry().intersects(frame); });
+        [&frame](const QScreen *screen) { return screen->availableGeometry().contains(frame); });
     if (visible)
         return;
     const QScreen *nearest = QGuiApplication::screenAt(frame.center());
