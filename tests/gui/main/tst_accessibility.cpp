@@ -5,6 +5,7 @@
 #include "gui/dialogs/daydialog.h"
 #include "gui/dialogs/employeedialog.h"
 #include "gui/dialogs/printintervaldialog.h"
+#include "gui/dialogs/restoredialog.h"
 #include "gui/dialogs/settingsdialog.h"
 #include "gui/main/mainwindow.h"
 #include "gui/mnemonics.h"
@@ -172,6 +173,9 @@ private slots:
 
     void everyControlNamedAndEveryKeyOnce_data();
     void everyControlNamedAndEveryKeyOnce();
+    void mainWindowNamedAndEveryKeyOnce_data();
+    void mainWindowNamedAndEveryKeyOnce();
+    void restoreDialogNamed();
     void checkFindsFaults();
     void tableMatchesCatalogue();
     void decorationHidden();
@@ -254,6 +258,70 @@ void TestAccessibility::everyControlNamedAndEveryKeyOnce()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     const QStringList faults = faultsOf(window.get());
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+void TestAccessibility::mainWindowNamedAndEveryKeyOnce_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QStringList>("firstRow");
+    QTest::newRow("English") << Language::English << QStringLiteral("km")
+                             << QStringList { "2004-05-20", "40 km", "Home-Office" };
+    QTest::newRow("Swedish") << Language::Swedish << QStringLiteral("mil")
+                             << QStringList { "2004-05-20", "40 mil", "Home-Office" };
+}
+
+void TestAccessibility::mainWindowNamedAndEveryKeyOnce()
+{
+    QFETCH(Language, language);
+    QFETCH(QString, unit);
+    QFETCH(QStringList, firstRow);
+    m_env->preferences().setLanguage(language);
+    m_env->preferences().setUnitWord(unit);
+    m_env->writeDataFile(journalLines());
+    LoadedJournal loaded(m_env->dataFile());
+    MainWindow window(loaded.journal, loaded.file, m_env->preferences());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // With a day selected, so that Edit and Delete are enabled as they are in use.
+    auto *dayList = window.findChild<QAbstractItemView *>(QStringLiteral("dayList"));
+    QVERIFY(dayList);
+    clickLine(dayList, 0);
+    const QStringList faults = faultsOf(&window);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+
+    // A row is read as its columns, the distance with its unit, each under its heading.
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(dayList);
+    QAccessibleTableInterface *table = list->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->columnCount(), 3);
+    QStringList cells;
+    QStringList headings;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        QAccessibleInterface *cell = table->cellAt(0, column);
+        QVERIFY(cell);
+        cells.append(cell->text(QAccessible::Name));
+        QAccessibleTableCellInterface *cellInfo = cell->tableCellInterface();
+        QVERIFY(cellInfo);
+        const QList<QAccessibleInterface *> header = cellInfo->columnHeaderCells();
+        headings.append(header.isEmpty() ? QString() : header.front()->text(QAccessible::Name));
+    }
+    QCOMPARE(cells, firstRow);
+    QCOMPARE(headings.at(1), unit);
+    QVERIFY(!headings.at(0).isEmpty() && !headings.at(2).isEmpty());
+    loaded.journal.clearChanged();
+}
+
+void TestAccessibility::restoreDialogNamed()
+{
+    for (const Language language : { Language::English, Language::Swedish }) {
+        m_env->preferences().setLanguage(language);
+        RestoreDialog dialog({}, m_env->preferences());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QStringList faults = faultsOf(&dialog);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
 }
 
 void TestAccessibility::checkFindsFaults()

@@ -1,9 +1,9 @@
 #include "common/testsupport.h"
 #include "mainwindowtesting.h"
 
-#include "journal/journal.h"
 #include "gui/dialogs/daydialog.h"
 #include "gui/main/mainwindow.h"
+#include "journal/journal.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -106,8 +106,8 @@ void TestMainKeys::dayDialogTabOrder()
         visited.append(QApplication::focusWidget()->objectName());
     }
     QCOMPARE(visited,
-        (QStringList { "distanceEdit", "routeEdit", "okButton", "cancelButton", "yearSpin", "monthCombo",
-            "dayCombo" }));
+        (QStringList {
+            "distanceEdit", "routeEdit", "okButton", "cancelButton", "yearSpin", "monthCombo", "dayCombo" }));
 }
 
 void TestMainKeys::unsavedChangesMarkTitle()
