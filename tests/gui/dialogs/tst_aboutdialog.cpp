@@ -53,6 +53,8 @@ private slots:
     void versionText();
     void showsTheBuildsVersion();
     void contents();
+    void iconCrispAtEveryScale_data();
+    void iconCrispAtEveryScale();
     void titleFollowsLanguageOnActivation();
     void okEnterAndEscapeClose_data();
     void okEnterAndEscapeClose();
@@ -91,6 +93,31 @@ void TestAboutDialog::showsTheBuildsVersion()
     AboutDialog dialog(env.preferences());
     QCOMPARE(child<QLabel>(dialog, "versionLabel")->text(),
         QStringLiteral("Version %1.%2\nBuild #%3").arg(parts[0].toInt()).arg(parts[1].toInt()).arg(parts[2].toInt()));
+}
+
+void TestAboutDialog::iconCrispAtEveryScale_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<int>("drawn");
+    QTest::newRow("1x") << 1.0 << 32;
+    QTest::newRow("1.5x") << 1.5 << 48;
+    QTest::newRow("2x") << 2.0 << 64;
+}
+
+void TestAboutDialog::iconCrispAtEveryScale()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(int, drawn);
+    // Each scale gets the image made for its pixel size, not a scaled-up smaller one, and
+    // still takes 32 by 32 of the layout.
+    const QPixmap shown = AboutDialog::iconPixmap(ratio);
+    QCOMPARE(shown.size(), QSize(drawn, drawn));
+    QCOMPARE(shown.devicePixelRatio(), ratio);
+    QCOMPARE(shown.deviceIndependentSize(), QSizeF(32, 32));
+    QImage made
+        = QImage(QStringLiteral(":/icons/rallo-vimsa-%1.png").arg(drawn)).convertToFormat(QImage::Format_ARGB32);
+    made.setDevicePixelRatio(ratio);
+    QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32), made);
 }
 
 void TestAboutDialog::contents()

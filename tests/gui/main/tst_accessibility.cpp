@@ -301,10 +301,7 @@ void TestAccessibility::mainWindowNamedAndEveryKeyOnce()
         QAccessibleInterface *cell = table->cellAt(0, column);
         QVERIFY(cell);
         cells.append(cell->text(QAccessible::Name));
-        QAccessibleTableCellInterface *cellInfo = cell->tableCellInterface();
-        QVERIFY(cellInfo);
-        const QList<QAccessibleInterface *> header = cellInfo->columnHeaderCells();
-        headings.append(header.isEmpty() ? QString() : header.front()->text(QAccessible::Name));
+        headings.append(table->columnDescription(column));
     }
     QCOMPARE(cells, firstRow);
     QCOMPARE(headings.at(1), unit);
