@@ -9,6 +9,8 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 template <typename T> T *child(const QWidget &dialog, const char *name)
@@ -114,10 +116,22 @@ void TestAboutDialog::iconCrispAtEveryScale()
     QCOMPARE(shown.size(), QSize(drawn, drawn));
     QCOMPARE(shown.devicePixelRatio(), ratio);
     QCOMPARE(shown.deviceIndependentSize(), QSizeF(32, 32));
-    QImage made
+    // Equal to the image made for that size, but for the rounding of premultiplied colours.
+    const QImage made
         = QImage(QStringLiteral(":/icons/rallo-vimsa-%1.png").arg(drawn)).convertToFormat(QImage::Format_ARGB32);
-    made.setDevicePixelRatio(ratio);
-    QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32), made);
+    const QImage image = shown.toImage().convertToFormat(QImage::Format_ARGB32);
+    int largest = 0;
+    for (int y = 0; y < drawn; ++y) {
+        for (int x = 0; x < drawn; ++x) {
+            const QRgb a = image.pixel(x, y);
+            const QRgb b = made.pixel(x, y);
+            if (qAlpha(b) < 16)
+                continue; // colour under near-full transparency is not seen
+            largest = std::max({ largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b)) });
+        }
+    }
+    QVERIFY2(largest <= 8, qPrintable(QString::number(largest)));
 }
 
 void TestAboutDialog::contents()
