@@ -129,8 +129,7 @@ void MainWindow::buildMenus()
 
     m_editMenu = named(menuBar()->addMenu(QString()), "editMenu");
     buildUndoActions();
-    // The day commands of the buttons, with their keys. Enter and the Delete key act on the
-    // selected day wherever the focus is in the window: nothing else in it takes those keys.
+    // The day commands of the buttons, with their keys (Enter and Delete in the day list).
     m_addAction = named(m_editMenu->addAction(QString()), "addAction");
     m_addAction->setShortcuts({ QKeySequence(Qt::Key_Insert), QKeySequence(QKeySequence::New) });
     m_editAction = named(m_editMenu->addAction(QString()), "editAction");
@@ -261,6 +260,13 @@ void MainWindow::buildControls()
     connect(m_addButton, &QPushButton::clicked, this, &MainWindow::addButtonClicked);
     connect(m_editButton, &QPushButton::clicked, this, &MainWindow::editButtonClicked);
     connect(m_deleteButton, &QPushButton::clicked, this, &MainWindow::deleteButtonClicked);
+
+    // Enter and the Delete key act on the selected day while the day list has the focus, so that
+    // on a button or in the tree they keep their own meaning.
+    for (QAction *action : { m_editAction, m_deleteAction }) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        m_dayList->addAction(action);
+    }
 
     // Reading order: the tree, the days, then the buttons from left to right.
     setTabOrder(m_yearMonthTree, m_dayList);

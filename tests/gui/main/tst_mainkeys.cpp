@@ -36,6 +36,8 @@ void TestMainKeys::keysRunCommands_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<bool>("daySelected");
+    // The key goes to the tree rather than the day list.
+    QTest::addColumn<bool>("inTree");
     // The dialog the key opens, or empty for none.
     QTest::addColumn<QString>("dialog");
     // The question it asks first, or empty for none.
@@ -43,17 +45,20 @@ void TestMainKeys::keysRunCommands_data()
 
     const Qt::KeyboardModifiers none {};
     const QString confirmDelete = QStringLiteral("Do you want to delete selected day?");
-    QTest::newRow("Enter edits") << int(Qt::Key_Return) << none << true << "editDayDialog" << QString();
-    QTest::newRow("keypad Enter edits") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true
-                                        << "editDayDialog" << QString();
-    QTest::newRow("Enter without a day") << int(Qt::Key_Return) << none << false << QString() << QString();
-    QTest::newRow("Delete asks") << int(Qt::Key_Delete) << none << true << QString() << confirmDelete;
-    QTest::newRow("Delete without a day") << int(Qt::Key_Delete) << none << false << QString() << QString();
-    QTest::newRow("Insert adds") << int(Qt::Key_Insert) << none << false << "addDayDialog" << QString();
-    QTest::newRow("Ctrl+N adds") << int(Qt::Key_N) << Qt::KeyboardModifiers(Qt::ControlModifier) << true
-                                 << "addDayDialog" << QString();
-    QTest::newRow("Ctrl+P prints") << int(Qt::Key_P) << Qt::KeyboardModifiers(Qt::ControlModifier) << false
-                                   << "PrintIntervalDialog" << QString();
+    const Qt::KeyboardModifiers keypad(Qt::KeypadModifier);
+    const Qt::KeyboardModifiers control(Qt::ControlModifier);
+    QTest::newRow("Enter edits") << int(Qt::Key_Return) << none << true << false << "editDayDialog" << QString();
+    QTest::newRow("keypad Enter edits") << int(Qt::Key_Enter) << keypad << true << false << "editDayDialog"
+                                        << QString();
+    QTest::newRow("Enter without a day") << int(Qt::Key_Return) << none << false << false << QString() << QString();
+    QTest::newRow("Enter in the tree") << int(Qt::Key_Return) << none << true << true << QString() << QString();
+    QTest::newRow("Delete asks") << int(Qt::Key_Delete) << none << true << false << QString() << confirmDelete;
+    QTest::newRow("Delete without a day") << int(Qt::Key_Delete) << none << false << false << QString() << QString();
+    QTest::newRow("Delete in the tree") << int(Qt::Key_Delete) << none << true << true << QString() << QString();
+    QTest::newRow("Insert adds") << int(Qt::Key_Insert) << none << false << false << "addDayDialog" << QString();
+    QTest::newRow("Insert in the tree") << int(Qt::Key_Insert) << none << false << true << "addDayDialog" << QString();
+    QTest::newRow("Ctrl+N adds") << int(Qt::Key_N) << control << true << false << "addDayDialog" << QString();
+    QTest::newRow("Ctrl+P prints") << int(Qt::Key_P) << control << false << true << "PrintIntervalDialog" << QString();
 }
 
 void TestMainKeys::keysRunCommands()
@@ -61,16 +66,18 @@ void TestMainKeys::keysRunCommands()
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, daySelected);
+    QFETCH(bool, inTree);
     QFETCH(QString, dialog);
     QFETCH(QString, question);
     open(journalLines());
     const QStringList before = lines(m_dayList);
     if (daySelected)
         clickLine(m_dayList, 0);
-    m_dayList->setFocus();
+    QWidget *target = inTree ? static_cast<QWidget *>(m_yearMonthTree) : m_dayList;
+    target->setFocus();
 
     ModalDialogDriver driver([](QDialog *opened) { opened->reject(); });
-    QTest::keyClick(m_dayList, Qt::Key(key), modifiers);
+    QTest::keyClick(target, Qt::Key(key), modifiers);
     QTRY_COMPARE_WITH_TIMEOUT(driver.dialogName(), dialog, dialog.isEmpty() ? 50 : 5000);
     // The question is answered with its default, No: nothing is deleted.
     QCOMPARE(m_messages->texts(), question.isEmpty() ? QStringList() : QStringList { question });
