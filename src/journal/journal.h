@@ -7,10 +7,14 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 // The driver's journal in memory: its days newest first and whether they changed since they
 // were loaded or saved. A hand-edited data file may hold its days out of order or one date
 // twice; the journal keeps them as loaded, and every look-up acts on the first match.
+//
+// Look-ups by date search an index (date order, and the first day of every month) instead of
+// walking the days, so the printed journal and the browser stay fast on a full journal.
 class Journal
 {
 public:
@@ -67,9 +71,39 @@ public:
     Status removeAt(qsizetype index);
 
 private:
+    // Where the days of one month are: how many the journal holds and the index of the first.
+    struct MonthEntry {
+        qint16 year;
+        qint16 month;
+        int count;
+        qsizetype first;
+    };
+
+    // A position counts the days in date order: newest date first, store order within a date.
+    qsizetype positionCount() const;
+    qsizetype dayIndexAt(qsizetype position) const;
+    int keyAt(qsizetype position) const;
+    // The first position whose date key is below the key; count() when there is none.
+    qsizetype firstBelow(int key) const;
     // Index of the first day of that date, or -1.
     qsizetype indexOf(qint16 year, qint16 month, qint16 day) const;
+    // The entry of that month, or where it would go.
+    std::vector<MonthEntry>::iterator monthEntry(qint16 year, qint16 month);
+    std::vector<MonthEntry>::const_iterator monthEntry(qint16 year, qint16 month) const;
+    // The range of positions [begin, end) whose date key lies from the first to the second key.
+    std::pair<qsizetype, qsizetype> keyRange(int lowestKey, int highestKey) const;
+    void rebuildIndex();
+    // insertAt and removeAt once checked, with the index kept up to date.
+    void insertDay(qsizetype index, const JournalDay &day);
+    void eraseDay(qsizetype index);
 
     QList<JournalDay> m_days;
+    // True while the days themselves are in date order (every file the program wrote; add()
+    // keeps it so): then position and index are the same and m_byDate stays empty. Otherwise
+    // m_byDate holds the day index at every position.
+    bool m_inDateOrder = true;
+    std::vector<qsizetype> m_byDate;
+    // Sorted by year and month.
+    std::vector<MonthEntry> m_months;
     bool m_changed = false;
 };

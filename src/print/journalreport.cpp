@@ -6,12 +6,12 @@
 #include "journal/numberformat.h"
 #include "texts/catalogue.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace JournalReport {
 
@@ -111,14 +111,44 @@ void closeWeekColumn(PrinterSurface &printer)
     printer.drawLine(LinePoint::at(weekLeft, printer.posY()), LinePoint::at(dateLeft, printer.posY()));
 }
 
+// The parts of a route between its line breaks (CR LF, CR or LF), empty ones included.
+QStringList routePieces(const QString &route)
+{
+    QStringList pieces;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < route.size(); ++i) {
+        const QChar c = route.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        pieces.append(route.mid(start, i - start));
+        if (c == u'\r' && i + 1 < route.size() && route.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    pieces.append(route.mid(start));
+    return pieces;
+}
+
+// The date as "yyyy-MM-dd", without reading a format for every row.
+QString dateText(const QDate &date)
+{
+    const int year = date.year();
+    if (year < 1 || year > 9999)
+        return date.toString(u"yyyy-MM-dd");
+    const auto digit = [](int value) { return QChar(u'0' + value % 10); };
+    const int month = date.month();
+    const int day = date.day();
+    const QChar text[] = { digit(year / 1000), digit(year / 100), digit(year / 10), digit(year), u'-',
+        digit(month / 10), digit(month), u'-', digit(day / 10), digit(day) };
+    return QString(text, std::size(text));
+}
+
 // The printed lines of a route: a new line at each line break, and each piece broken into lines
 // of at most wrapStart characters and no wider than the route column.
 QStringList routeLines(const PrinterSurface &printer, const QString &route, double width)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     QStringList lines;
-    const QStringList pieces = route.split(lineBreak);
-    for (QString piece : pieces) {
+    for (QString piece : routePieces(route)) {
         while (piece.size() > 1 && printer.textWidth(piece) > width) {
             qsizetype n = qMin(wrapStart, piece.size());
             // At least one character a line, so a column narrower than a character still ends.
@@ -156,7 +186,7 @@ double printRow(PrinterSurface &printer, const QDate &date, const JournalDay &re
 
     printer.setTransparentText(true);
     printer.setPosX(dateTextX);
-    printer.printItems({ date.toString(u"yyyy-MM-dd") }, PrintEnd::Open);
+    printer.printItems({ dateText(date) }, PrintEnd::Open);
 
     double added = 0;
     if (record.distance >= 0) {
