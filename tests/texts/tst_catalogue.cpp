@@ -66,7 +66,8 @@ void TestCatalogue::spotTexts_data()
     QTest::newRow("last id") << Language::Swedish << TextId::EmployeeCancel << 8105 << QStringLiteral("Avbryt");
     QTest::newRow("export failure keeps its placeholders")
         << Language::Swedish << TextId::ExportWriteFailed << 10110 << QStringLiteral("Filen %1 kunde inte skrivas: %2");
-    QTest::newRow("file name stem") << Language::Swedish << TextId::ExportFileStem << 10111 << QStringLiteral("körjournal");
+    QTest::newRow("file name stem") << Language::Swedish << TextId::ExportFileStem << 10111
+                                    << QStringLiteral("körjournal");
     QTest::newRow("printed allowance caption")
         << Language::English << TextId::AllowanceLineCaption << 12017 << QStringLiteral("Allowance:");
     QTest::newRow("Swedish allowance caption")

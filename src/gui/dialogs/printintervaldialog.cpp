@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/messages.h"
 #include "core/preferences.h"
+#include "gui/allowancesettings.h"
 #include "gui/dialogs/datecombos.h"
 #include "gui/dialogs/printjob.h"
 #include "gui/dialogs/yearspinbox.h"
@@ -16,13 +17,6 @@
 #include "print/csvexport.h"
 #include "print/journalreport.h"
 #include "print/pdfexport.h"
-#include "gui/allowancesettings.h"
-#include "gui/dialogs/datecombos.h"
-#include "gui/dialogs/printjob.h"
-#include "gui/dialogs/yearspinbox.h"
-#include "gui/filedialogs.h"
-#include "gui/namedwidget.h"
-#include "gui/uitext.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -175,9 +175,11 @@ void SettingsDialog::buildAllowancePage()
 
 void SettingsDialog::applyAllowanceTexts()
 {
-    m_pageTabs->setTabText(m_pageTabs->indexOf(m_allowancePage), Mnemonics::marked(m_preferences, TextId::AllowancePage));
+    m_pageTabs->setTabText(
+        m_pageTabs->indexOf(m_allowancePage), Mnemonics::marked(m_preferences, TextId::AllowancePage));
     const QString unit = Mnemonics::plain(m_otherUnitRadio->isChecked() ? m_otherUnitRadio->text() : m_kmRadio->text());
-    m_rateLabel->setText(Mnemonics::marked(m_preferences, TextId::AllowanceRatePer).arg(Mnemonics::escaped(unit)) + u':');
+    m_rateLabel->setText(
+        Mnemonics::marked(m_preferences, TextId::AllowanceRatePer).arg(Mnemonics::escaped(unit)) + u':');
     m_currencyLabel->setText(Mnemonics::marked(m_preferences, TextId::AllowanceCurrency) + u':');
     m_rateHintLabel->setText(uiText(m_preferences, TextId::AllowanceEmptyRateHint));
 }

@@ -6,6 +6,7 @@
 #include "core/preferences.h"
 #include "core/webopener.h"
 #include "gui/accessibility.h"
+#include "gui/allowancesettings.h"
 #include "gui/daycommand.h"
 #include "gui/dialogs/aboutdialog.h"
 #include "gui/dialogs/daydialog.h"
@@ -13,6 +14,7 @@
 #include "gui/dialogs/printintervaldialog.h"
 #include "gui/dialogs/restoredialog.h"
 #include "gui/dialogs/settingsdialog.h"
+#include "gui/dialogs/statisticsdialog.h"
 #include "gui/journalmessages.h"
 #include "gui/main/daylistmodel.h"
 #include "gui/main/daylistview.h"
@@ -29,8 +31,6 @@
 #include "journal/numberformat.h"
 #include "journal/recoveryfile.h"
 #include "journal/recoverykeeper.h"
-#include "gui/allowancesettings.h"
-#include "gui/dialogs/statisticsdialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -505,7 +505,8 @@ void TestSettingsDialog::allowanceTexts()
     option(dialog, "otherUnitRadio")->click();
     QCOMPARE(shownText(child<QLabel>(dialog, "rateLabel")->text()), otherUnitRate);
     option(dialog, "kmRadio")->click();
-    QCOMPARE(shownText(child<QLabel>(dialog, "rateLabel")->text()), QString(texts.at(1)).replace(unit, QStringLiteral("km")));
+    QCOMPARE(shownText(child<QLabel>(dialog, "rateLabel")->text()),
+        QString(texts.at(1)).replace(unit, QStringLiteral("km")));
 }
 
 QTEST_MAIN(TestSettingsDialog)
