@@ -17,6 +17,9 @@ const QString surnameKey = QStringLiteral("Surname");
 const QString numberKey = QStringLiteral("Personnummer");
 const QString numberInUseKey = QStringLiteral("Aktiverat_personnummer");
 
+const QString mainWindowSection = QStringLiteral("MainWindow");
+const QString geometryKey = QStringLiteral("Geometry");
+
 const QString printSection = QStringLiteral("Print");
 const QString headingKey = QStringLiteral("Heading");
 const QString useDefaultHeadingKey = QStringLiteral("UseDefaultHeading");
@@ -116,4 +119,15 @@ QString Preferences::allowanceCurrency() const
 void Preferences::setAllowanceCurrency(const QString &currency)
 {
     m_store.setValue(settingsSection, allowanceCurrencyKey, currency);
+}
+
+QByteArray Preferences::mainWindowGeometry() const
+{
+    // Stored as text, like every value of the store.
+    return QByteArray::fromBase64(m_store.value(mainWindowSection, geometryKey, QString()).toLatin1());
+}
+
+void Preferences::setMainWindowGeometry(const QByteArray &geometry)
+{
+    m_store.setValue(mainWindowSection, geometryKey, QString::fromLatin1(geometry.toBase64()));
 }

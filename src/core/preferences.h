@@ -3,6 +3,7 @@
 #include "core/language.h"
 #include "core/settingsstore.h"
 
+#include <QByteArray>
 #include <QString>
 
 // The employee's details that head the printed journal.
@@ -65,6 +66,10 @@ public:
     // The currency the amounts are shown in: "kr" until the user sets another.
     QString allowanceCurrency() const;
     void setAllowanceCurrency(const QString &currency);
+    // The main window's size, place and maximised state as the window saved them; empty when
+    // none is stored.
+    QByteArray mainWindowGeometry() const;
+    void setMainWindowGeometry(const QByteArray &geometry);
 
 private:
     SettingsStore m_store;

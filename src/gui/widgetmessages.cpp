@@ -4,10 +4,10 @@
 #include "core/messages.h"
 #include "core/preferences.h"
 
-#include <QPushButton>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -84,7 +84,7 @@ Messages::Button showBox(const Messages::Request &request, Language language)
     }
     box.setDefaultButton(standardButton(request.defaultButton));
     // Escape answers Cancel where there is one, otherwise No, otherwise OK.
-    for (const Messages::Button button : {Messages::Button::Cancel, Messages::Button::No, Messages::Button::Ok}) {
+    for (const Messages::Button button : { Messages::Button::Cancel, Messages::Button::No, Messages::Button::Ok }) {
         if (request.buttons.contains(button)) {
             box.setEscapeButton(standardButton(button));
             break;

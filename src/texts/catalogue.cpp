@@ -421,6 +421,18 @@ constexpr std::array entries {
     Entry { 12116, u"Lämna ersättningen tom för ingen ersättning." },
     Entry { 12117, u"Ersättning:" },
     Entry { 12118, u"Intervall" },
+    Entry { 13000, u"Years and months" },
+    Entry { 13001, u"Days of the month" },
+    Entry { 13002, u"Date, distance and route of each day driven in the chosen month" },
+    Entry { 13003, u"Heading from the dates" },
+    Entry { 13004, u"Own heading" },
+    Entry { 13005, u"Social security number" },
+    Entry { 13100, u"År och månader" },
+    Entry { 13101, u"Månadens dagar" },
+    Entry { 13102, u"Datum, sträcka och färdväg för varje körd dag i den valda månaden" },
+    Entry { 13103, u"Rubrik efter datumen" },
+    Entry { 13104, u"Egen rubrik" },
+    Entry { 13105, u"Personnummer" },
 };
 
 static_assert(

@@ -215,4 +215,12 @@ enum class TextId : qint16 {
     AllowanceEmptyRateHint = 12016,
     AllowanceLineCaption = 12017,
     StatisticsInterval = 12018,
+
+    // Names that assistive technology reads for controls without a caption of their own.
+    YearsAndMonthsName = 13000,
+    DaysName = 13001,
+    DaysDescription = 13002,
+    DefaultHeadingName = 13003,
+    OwnHeadingName = 13004,
+    SocialSecurityNumberName = 13005,
 };

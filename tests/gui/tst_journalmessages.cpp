@@ -1,9 +1,9 @@
 #include "common/testsupport.h"
 
+#include "gui/journalmessages.h"
 #include "journal/journal.h"
 #include "journal/journalfile.h"
 #include "texts/catalogue.h"
-#include "gui/journalmessages.h"
 
 #include <QDir>
 #include <QTest>

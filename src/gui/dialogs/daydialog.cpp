@@ -8,6 +8,7 @@
 #include "gui/dialogs/routeedit.h"
 #include "gui/dialogs/yearspinbox.h"
 #include "gui/journalmessages.h"
+#include "gui/mnemonics.h"
 #include "gui/namedwidget.h"
 #include "gui/uitext.h"
 #include "journal/calendar.h"
@@ -122,9 +123,15 @@ void DayDialog::buildControls()
     m_dayLabel = named<QLabel>(QStringLiteral("dayLabel"), this);
     m_distanceLabel = named<QLabel>(QStringLiteral("distanceLabel"), this);
     m_routeLabel = named<QLabel>(QStringLiteral("routeLabel"), this);
+    // Each caption names its field and carries its key.
+    m_yearLabel->setBuddy(m_yearSpin);
+    m_monthLabel->setBuddy(m_monthCombo);
+    m_dayLabel->setBuddy(m_dayCombo);
+    m_distanceLabel->setBuddy(m_distanceEdit);
+    m_routeLabel->setBuddy(m_routeEdit);
 
     m_okButton = named<QPushButton>(QStringLiteral("okButton"), this);
-    m_okButton->setText(QStringLiteral("OK"));
+    m_okButton->setText(Mnemonics::okText());
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &DayDialog::onOk);
     m_cancelButton = named<QPushButton>(QStringLiteral("cancelButton"), this);
@@ -188,12 +195,13 @@ TextId DayDialog::textId(int item) const
 void DayDialog::applyTexts()
 {
     setWindowTitle(uiText(m_preferences, textId(CaptionItem)));
-    m_yearLabel->setText(uiText(m_preferences, textId(YearItem)));
-    m_monthLabel->setText(uiText(m_preferences, textId(MonthItem)));
-    m_dayLabel->setText(uiText(m_preferences, textId(DayItem)));
-    m_distanceLabel->setText(uiText(m_preferences, textId(DistanceItem)) + u' ' + m_preferences.unitWord());
-    m_routeLabel->setText(uiText(m_preferences, textId(RouteItem)));
-    m_cancelButton->setText(uiText(m_preferences, textId(CancelItem)));
+    m_yearLabel->setText(Mnemonics::marked(m_preferences, textId(YearItem)));
+    m_monthLabel->setText(Mnemonics::marked(m_preferences, textId(MonthItem)));
+    m_dayLabel->setText(Mnemonics::marked(m_preferences, textId(DayItem)));
+    m_distanceLabel->setText(
+        Mnemonics::marked(m_preferences, textId(DistanceItem)) + u' ' + Mnemonics::escaped(m_preferences.unitWord()));
+    m_routeLabel->setText(Mnemonics::marked(m_preferences, textId(RouteItem)));
+    m_cancelButton->setText(Mnemonics::marked(m_preferences, textId(CancelItem)));
 
     // OK and Cancel as wide as each other, whatever the language.
     const int width = std::max(m_okButton->sizeHint().width(), m_cancelButton->sizeHint().width());

@@ -4,18 +4,19 @@
 #include "core/clock.h"
 #include "core/messages.h"
 #include "core/preferences.h"
-#include "journal/calendar.h"
-#include "journal/numberformat.h"
-#include "print/csvexport.h"
-#include "print/journalreport.h"
-#include "print/pdfexport.h"
 #include "gui/allowancesettings.h"
 #include "gui/dialogs/datecombos.h"
 #include "gui/dialogs/printjob.h"
 #include "gui/dialogs/yearspinbox.h"
 #include "gui/filedialogs.h"
+#include "gui/mnemonics.h"
 #include "gui/namedwidget.h"
 #include "gui/uitext.h"
+#include "journal/calendar.h"
+#include "journal/numberformat.h"
+#include "print/csvexport.h"
+#include "print/journalreport.h"
+#include "print/pdfexport.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -215,19 +216,32 @@ void PrintIntervalDialog::applyTexts()
         setWindowTitle(withoutDots(uiText(m_preferences, TextId::ExportCsvMenuItem)));
         break;
     }
+    const Language language = m_preferences.language();
     m_dates[Start].box->setTitle(uiText(m_preferences, TextId::IntervalFrom));
-    m_dates[Start].yearLabel->setText(uiText(m_preferences, TextId::IntervalYear));
-    m_dates[Start].monthLabel->setText(uiText(m_preferences, TextId::IntervalMonth));
-    m_dates[Start].dayLabel->setText(uiText(m_preferences, TextId::IntervalDay));
+    m_dates[Start].yearLabel->setText(Mnemonics::marked(TextId::IntervalYear, language));
+    m_dates[Start].monthLabel->setText(Mnemonics::marked(TextId::IntervalMonth, language));
+    m_dates[Start].dayLabel->setText(Mnemonics::marked(TextId::IntervalDay, language));
+    // The same captions again: their second letters, so that each key reaches one field.
     m_dates[End].box->setTitle(uiText(m_preferences, TextId::IntervalUpTo));
-    m_dates[End].yearLabel->setText(uiText(m_preferences, TextId::IntervalYear));
-    m_dates[End].monthLabel->setText(uiText(m_preferences, TextId::IntervalMonth));
-    m_dates[End].dayLabel->setText(uiText(m_preferences, TextId::IntervalDay));
-    m_headingBox->setTitle(uiText(m_preferences, TextId::IntervalHeading));
+    m_dates[End].yearLabel->setText(Mnemonics::markedSecond(TextId::IntervalYear, language));
+    m_dates[End].monthLabel->setText(Mnemonics::markedSecond(TextId::IntervalMonth, language));
+    m_dates[End].dayLabel->setText(Mnemonics::markedSecond(TextId::IntervalDay, language));
+    // The captions say year, month and day; the group says which date.
+    for (const DateFields &fields : m_dates) {
+        for (QWidget *field : { static_cast<QWidget *>(fields.year), static_cast<QWidget *>(fields.month),
+                 static_cast<QWidget *>(fields.day) })
+            field->setAccessibleDescription(fields.box->title());
+    }
+    m_headingBox->setTitle(Mnemonics::marked(TextId::IntervalHeading, language));
+    // The options carry no text of their own: the first is named after the heading it prints
+    // (set with that heading), the second after the box beside it.
+    m_defaultHeadingRadio->setAccessibleDescription(uiText(m_preferences, TextId::DefaultHeadingName));
+    m_customHeadingRadio->setAccessibleName(uiText(m_preferences, TextId::OwnHeadingName));
+    m_customHeadingEdit->setAccessibleName(uiText(m_preferences, TextId::OwnHeadingName));
     m_printButton->setText(
-        uiText(m_preferences, m_purpose == Purpose::Print ? TextId::IntervalPrint : TextId::ExportButton));
-    m_previewButton->setText(uiText(m_preferences, TextId::PreviewButton));
-    m_cancelButton->setText(uiText(m_preferences, TextId::IntervalCancel));
+        Mnemonics::marked(m_purpose == Purpose::Print ? TextId::IntervalPrint : TextId::ExportButton, language));
+    m_previewButton->setText(Mnemonics::marked(TextId::PreviewButton, language));
+    m_cancelButton->setText(Mnemonics::marked(TextId::IntervalCancel, language));
 }
 
 void PrintIntervalDialog::presetDates()
@@ -272,6 +286,7 @@ void PrintIntervalDialog::monthChosen(const DateFields &fields)
 void PrintIntervalDialog::refreshHeading()
 {
     m_defaultHeadingLabel->setText(defaultHeading());
+    m_defaultHeadingRadio->setAccessibleName(m_defaultHeadingLabel->text());
 }
 
 QDate PrintIntervalDialog::chosenDate(const DateFields &fields)

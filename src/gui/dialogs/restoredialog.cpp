@@ -1,6 +1,7 @@
 #include "gui/dialogs/restoredialog.h"
 
 #include "core/preferences.h"
+#include "gui/mnemonics.h"
 #include "gui/namedwidget.h"
 #include "gui/uitext.h"
 #include "journal/journalfile.h"
@@ -73,8 +74,11 @@ void RestoreDialog::applyTexts()
     m_backupList->setHeaderLabels(
         { uiText(m_preferences, TextId::RestoreSavedColumn), uiText(m_preferences, TextId::RestoreDaysColumn),
             uiText(m_preferences, TextId::RestoreNewestColumn), uiText(m_preferences, TextId::RestoreNoteColumn) });
-    m_restoreButton->setText(uiText(m_preferences, TextId::RestoreButton));
-    m_cancelButton->setText(uiText(m_preferences, TextId::RestoreCancel));
+    // The list is named as the window, the prompt above it tells what to do with it.
+    m_backupList->setAccessibleName(windowTitle());
+    m_backupList->setAccessibleDescription(m_promptLabel->text());
+    m_restoreButton->setText(Mnemonics::marked(m_preferences, TextId::RestoreButton));
+    m_cancelButton->setText(Mnemonics::marked(m_preferences, TextId::RestoreCancel));
 }
 
 void RestoreDialog::fillList()

@@ -2,6 +2,7 @@
 
 #include "core/preferences.h"
 #include "gui/allowancesettings.h"
+#include "gui/mnemonics.h"
 #include "gui/namedwidget.h"
 #include "gui/uitext.h"
 #include "journal/allowance.h"
@@ -50,7 +51,7 @@ SettingsDialog::SettingsDialog(Preferences &preferences, QWidget *parent)
     , m_cancelButton(named<QPushButton>(QStringLiteral("cancelButton"), this))
 {
     setObjectName(QStringLiteral("SettingsDialog"));
-    m_okButton->setText(QStringLiteral("OK"));
+    m_okButton->setText(Mnemonics::okText());
     m_okButton->setDefault(true);
 
     // Each page's two options form one group of their own.
@@ -98,7 +99,7 @@ SettingsDialog::SettingsDialog(Preferences &preferences, QWidget *parent)
     applyTexts();
 
     // The unit word was stored in the language of its day, so only an exact "km" is the first unit.
-    (m_kmRadio->text() == m_preferences.unitWord() ? m_kmRadio : m_otherUnitRadio)->setChecked(true);
+    (Mnemonics::plain(m_kmRadio->text()) == m_preferences.unitWord() ? m_kmRadio : m_otherUnitRadio)->setChecked(true);
     (m_preferences.language() == Language::Swedish ? m_swedishRadio : m_englishRadio)->setChecked(true);
     showStoredAllowance();
     m_pageTabs->setCurrentIndex(0);
@@ -107,16 +108,17 @@ SettingsDialog::SettingsDialog(Preferences &preferences, QWidget *parent)
 void SettingsDialog::applyTexts()
 {
     setWindowTitle(uiText(m_preferences, TextId::SettingsCaption));
-    m_cancelButton->setText(uiText(m_preferences, TextId::SettingsCancel));
-    m_pageTabs->setTabText(0, uiText(m_preferences, TextId::SettingsUnitTab));
+    m_pageTabs->setAccessibleName(windowTitle());
+    m_cancelButton->setText(Mnemonics::marked(m_preferences, TextId::SettingsCancel));
+    m_pageTabs->setTabText(0, Mnemonics::marked(m_preferences, TextId::SettingsUnitTab));
     m_unitPromptLabel->setText(uiText(m_preferences, TextId::SettingsUnitPrompt));
     m_unitNoteLabel->setText(uiText(m_preferences, TextId::SettingsUnitNote));
-    m_kmRadio->setText(uiText(m_preferences, TextId::Kilometres));
-    m_otherUnitRadio->setText(uiText(m_preferences, TextId::Miles));
-    m_pageTabs->setTabText(1, uiText(m_preferences, TextId::SettingsLanguageTab));
+    m_kmRadio->setText(Mnemonics::marked(m_preferences, TextId::Kilometres));
+    m_otherUnitRadio->setText(Mnemonics::marked(m_preferences, TextId::Miles));
+    m_pageTabs->setTabText(1, Mnemonics::marked(m_preferences, TextId::SettingsLanguageTab));
     m_languagePromptLabel->setText(uiText(m_preferences, TextId::SettingsLanguagePrompt));
-    m_englishRadio->setText(uiText(m_preferences, TextId::SettingsEnglish));
-    m_swedishRadio->setText(uiText(m_preferences, TextId::SettingsSwedish));
+    m_englishRadio->setText(Mnemonics::marked(m_preferences, TextId::SettingsEnglish));
+    m_swedishRadio->setText(Mnemonics::marked(m_preferences, TextId::SettingsSwedish));
     applyAllowanceTexts();
 }
 
@@ -173,10 +175,12 @@ void SettingsDialog::buildAllowancePage()
 
 void SettingsDialog::applyAllowanceTexts()
 {
-    m_pageTabs->setTabText(m_pageTabs->indexOf(m_allowancePage), uiText(m_preferences, TextId::AllowancePage));
-    const QString unit = m_otherUnitRadio->isChecked() ? m_otherUnitRadio->text() : m_kmRadio->text();
-    m_rateLabel->setText(uiText(m_preferences, TextId::AllowanceRatePer).arg(unit) + u':');
-    m_currencyLabel->setText(uiText(m_preferences, TextId::AllowanceCurrency) + u':');
+    m_pageTabs->setTabText(
+        m_pageTabs->indexOf(m_allowancePage), Mnemonics::marked(m_preferences, TextId::AllowancePage));
+    const QString unit = Mnemonics::plain(m_otherUnitRadio->isChecked() ? m_otherUnitRadio->text() : m_kmRadio->text());
+    m_rateLabel->setText(
+        Mnemonics::marked(m_preferences, TextId::AllowanceRatePer).arg(Mnemonics::escaped(unit)) + u':');
+    m_currencyLabel->setText(Mnemonics::marked(m_preferences, TextId::AllowanceCurrency) + u':');
     m_rateHintLabel->setText(uiText(m_preferences, TextId::AllowanceEmptyRateHint));
 }
 

@@ -141,12 +141,38 @@ QVariant DayListModel::data(const QModelIndex &index, int role) const
         default:
             return {};
         }
+    case Qt::AccessibleTextRole:
+        // A distance is read with its unit, which only the heading shows on screen.
+        if (index.column() == DistanceColumn && !texts.distance.isEmpty())
+            return QString(texts.distance + u' ' + m_unitWord);
+        return data(index, Qt::DisplayRole);
     case Qt::TextAlignmentRole:
         // Distances line up on their last digit.
         return int((index.column() == DistanceColumn ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     default:
         return {};
     }
+}
+
+void DayListModel::setHeadings(const QStringList &headings)
+{
+    m_headings = headings;
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+void DayListModel::setUnitWord(const QString &unitWord)
+{
+    m_unitWord = unitWord;
+    if (!m_days.isEmpty())
+        emit dataChanged(index(0, DistanceColumn), index(rowCount() - 1, DistanceColumn), { Qt::AccessibleTextRole });
+}
+
+QVariant DayListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) && section >= 0
+        && section < m_headings.size())
+        return m_headings.at(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 Qt::ItemFlags DayListModel::flags(const QModelIndex &index) const

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The days of one month as the main window lists them: one row per day in the order given
 // (newest first), with the date, the distance and the route as columns.
@@ -31,9 +32,15 @@ public:
     // The first row of that day of the month, or -1.
     int rowOfDay(qint16 day) const;
 
+    // The columns' names and the unit of the distances, which the view does not show in its
+    // rows but assistive technology reads with each value.
+    void setHeadings(const QStringList &headings);
+    void setUnitWord(const QString &unitWord);
+
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     // "2004-03-07": the date as the data file writes it.
@@ -55,4 +62,6 @@ private:
 
     QList<JournalDay> m_days;
     QList<Texts> m_texts;
+    QStringList m_headings;
+    QString m_unitWord;
 };

@@ -5,6 +5,8 @@
 #include "core/messages.h"
 #include "core/preferences.h"
 #include "core/webopener.h"
+#include "gui/accessibility.h"
+#include "gui/allowancesettings.h"
 #include "gui/daycommand.h"
 #include "gui/dialogs/aboutdialog.h"
 #include "gui/dialogs/daydialog.h"
@@ -12,11 +14,13 @@
 #include "gui/dialogs/printintervaldialog.h"
 #include "gui/dialogs/restoredialog.h"
 #include "gui/dialogs/settingsdialog.h"
+#include "gui/dialogs/statisticsdialog.h"
 #include "gui/journalmessages.h"
 #include "gui/main/daylistmodel.h"
 #include "gui/main/daylistview.h"
 #include "gui/main/journaltreemodel.h"
 #include "gui/main/mainlayout.h"
+#include "gui/mnemonics.h"
 #include "gui/qtlanguage.h"
 #include "gui/twips.h"
 #include "gui/uitext.h"
@@ -27,8 +31,6 @@
 #include "journal/numberformat.h"
 #include "journal/recoveryfile.h"
 #include "journal/recoverykeeper.h"
-#include "gui/allowancesettings.h"
-#include "gui/dialogs/statisticsdialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -39,6 +41,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSessionManager>
 #include <QStatusBar>
 #include <QStyle>
@@ -80,7 +83,8 @@ MainWindow::MainWindow(Journal &journal, JournalFile &file, Preferences &prefere
     , m_preferences(preferences)
 {
     setObjectName(QStringLiteral("MainWindow"));
-    setWindowTitle(AppInfo::title());
+    // The desktop's mark of unsaved changes stands in the placeholder.
+    setWindowTitle(AppInfo::title() + QStringLiteral("[*]"));
 
     buildMenus();
     buildControls();
@@ -101,6 +105,7 @@ MainWindow::MainWindow(Journal &journal, JournalFile &file, Preferences &prefere
     resize(Twips::toPixels(MainLayout::designClient.width(), dpiX),
         menuBar()->sizeHint().height() + Twips::toPixels(MainLayout::designClient.height(), dpiY)
             + statusBar()->sizeHint().height());
+    restoreWindowGeometry();
 
     // Logging off or shutting down must not lose unsaved days without the user's answer.
     if (qGuiApp)
@@ -121,6 +126,7 @@ void MainWindow::buildMenus()
     m_restoreAction = named(m_fileMenu->addAction(QString()), "restoreAction");
     m_fileMenu->addSeparator();
     m_printAction = named(m_fileMenu->addAction(QString()), "printAction");
+    m_printAction->setShortcut(QKeySequence::Print);
     m_exportPdfAction = named(m_fileMenu->addAction(QString()), "exportPdfAction");
     m_exportCsvAction = named(m_fileMenu->addAction(QString()), "exportCsvAction");
     m_fileMenu->addSeparator();
@@ -129,6 +135,14 @@ void MainWindow::buildMenus()
 
     m_editMenu = named(menuBar()->addMenu(QString()), "editMenu");
     buildUndoActions();
+    // The day commands of the buttons, with their keys (Enter and Delete in the day list).
+    m_addAction = named(m_editMenu->addAction(QString()), "addAction");
+    m_addAction->setShortcuts({ QKeySequence(Qt::Key_Insert), QKeySequence(QKeySequence::New) });
+    m_editAction = named(m_editMenu->addAction(QString()), "editAction");
+    m_editAction->setShortcuts({ QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) });
+    m_deleteAction = named(m_editMenu->addAction(QString()), "deleteAction");
+    m_deleteAction->setShortcut(QKeySequence::Delete);
+    m_editMenu->addSeparator();
     m_settingsAction = named(m_editMenu->addAction(QString()), "settingsAction");
     m_userInfoAction = named(m_editMenu->addAction(QString()), "userInfoAction");
 
@@ -139,6 +153,9 @@ void MainWindow::buildMenus()
     m_helpMenu->addSeparator();
     m_aboutAction = named(m_helpMenu->addAction(QString()), "aboutAction");
 
+    connect(m_addAction, &QAction::triggered, this, &MainWindow::addButtonClicked);
+    connect(m_editAction, &QAction::triggered, this, &MainWindow::editButtonClicked);
+    connect(m_deleteAction, &QAction::triggered, this, &MainWindow::deleteButtonClicked);
     connect(m_revertAction, &QAction::triggered, this, &MainWindow::revertClicked);
     connect(m_saveAction, &QAction::triggered, this, &MainWindow::saveClicked);
     connect(m_restoreAction, &QAction::triggered, this, &MainWindow::restoreClicked);
@@ -199,6 +216,8 @@ void MainWindow::buildControls()
 
     m_upperLine = makeLine(QStringLiteral("upperLine"), QPalette::Dark, m_client);
     m_lowerLine = makeLine(QStringLiteral("lowerLine"), QPalette::Base, m_client);
+    Accessibility::markDecorative(m_upperLine);
+    Accessibility::markDecorative(m_lowerLine);
 
     m_treeModel = new JournalTreeModel(this);
     m_yearMonthTree = new QTreeView(m_client);
@@ -247,6 +266,19 @@ void MainWindow::buildControls()
     connect(m_addButton, &QPushButton::clicked, this, &MainWindow::addButtonClicked);
     connect(m_editButton, &QPushButton::clicked, this, &MainWindow::editButtonClicked);
     connect(m_deleteButton, &QPushButton::clicked, this, &MainWindow::deleteButtonClicked);
+
+    // Enter and the Delete key act on the selected day while the day list has the focus, so that
+    // on a button or in the tree they keep their own meaning.
+    for (QAction *action : { m_editAction, m_deleteAction }) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        m_dayList->addAction(action);
+    }
+
+    // Reading order: the tree, the days, then the buttons from left to right.
+    setTabOrder(m_yearMonthTree, m_dayList);
+    setTabOrder(m_dayList, m_deleteButton);
+    setTabOrder(m_deleteButton, m_editButton);
+    setTabOrder(m_editButton, m_addButton);
 }
 
 void MainWindow::buildStatusBar()
@@ -271,28 +303,41 @@ void MainWindow::buildStatusBar()
 
 void MainWindow::applyTexts()
 {
-    m_fileMenu->setTitle(uiText(m_preferences, TextId::FileMenu));
-    m_editMenu->setTitle(uiText(m_preferences, TextId::EditMenu));
-    m_helpMenu->setTitle(uiText(m_preferences, TextId::HelpMenu));
-    m_revertAction->setText(uiText(m_preferences, TextId::Revert));
-    m_saveAction->setText(uiText(m_preferences, TextId::Save));
-    m_restoreAction->setText(uiText(m_preferences, TextId::RestoreMenuItem));
-    m_printAction->setText(uiText(m_preferences, TextId::Print));
-    m_exportPdfAction->setText(uiText(m_preferences, TextId::ExportPdfMenuItem));
-    m_exportCsvAction->setText(uiText(m_preferences, TextId::ExportCsvMenuItem));
-    m_exitAction->setText(uiText(m_preferences, TextId::Exit));
-    m_settingsAction->setText(uiText(m_preferences, TextId::Settings));
-    m_userInfoAction->setText(uiText(m_preferences, TextId::EmployeeInformation));
-    m_webMenu->setTitle(uiText(m_preferences, TextId::OnTheWebMenu));
-    m_makerPageAction->setText(uiText(m_preferences, TextId::OtherPrograms));
+    const auto marked = [this](TextId id) { return Mnemonics::marked(m_preferences, id); };
+    m_fileMenu->setTitle(marked(TextId::FileMenu));
+    m_editMenu->setTitle(marked(TextId::EditMenu));
+    m_helpMenu->setTitle(marked(TextId::HelpMenu));
+    m_revertAction->setText(marked(TextId::Revert));
+    m_saveAction->setText(marked(TextId::Save));
+    m_restoreAction->setText(marked(TextId::RestoreMenuItem));
+    m_printAction->setText(marked(TextId::Print));
+    m_exportPdfAction->setText(marked(TextId::ExportPdfMenuItem));
+    m_exportCsvAction->setText(marked(TextId::ExportCsvMenuItem));
+    m_exitAction->setText(marked(TextId::Exit));
+    m_addAction->setText(marked(TextId::AddButton));
+    m_editAction->setText(marked(TextId::EditButton));
+    m_deleteAction->setText(marked(TextId::Delete));
+    m_settingsAction->setText(marked(TextId::Settings));
+    m_userInfoAction->setText(marked(TextId::EmployeeInformation));
+    m_webMenu->setTitle(marked(TextId::OnTheWebMenu));
+    m_productPageAction->setText(u'&' + Mnemonics::escaped(AppInfo::title()));
+    m_makerPageAction->setText(marked(TextId::OtherPrograms));
     m_aboutAction->setText(
-        uiText(m_preferences, TextId::About) + u' ' + AppInfo::fullProductName() + QStringLiteral("..."));
+        marked(TextId::About) + u' ' + Mnemonics::escaped(AppInfo::fullProductName()) + QStringLiteral("..."));
     m_dateHeading->setText(uiText(m_preferences, TextId::DateHeading));
     m_unitHeading->setText(m_preferences.unitWord());
     m_routeHeading->setText(uiText(m_preferences, TextId::RouteHeading));
-    m_deleteButton->setText(uiText(m_preferences, TextId::Delete));
-    m_editButton->setText(uiText(m_preferences, TextId::EditButton));
-    m_addButton->setText(uiText(m_preferences, TextId::AddButton));
+    m_deleteButton->setText(marked(TextId::Delete));
+    m_editButton->setText(marked(TextId::EditButton));
+    m_addButton->setText(marked(TextId::AddButton));
+    // The tree and the list have no caption on screen; the headings over the list are its
+    // columns, which its rows give with each value.
+    m_yearMonthTree->setAccessibleName(uiText(m_preferences, TextId::YearsAndMonthsName));
+    m_dayList->setAccessibleName(uiText(m_preferences, TextId::DaysName));
+    m_dayList->setAccessibleDescription(uiText(m_preferences, TextId::DaysDescription));
+    m_dayModel->setHeadings({ uiText(m_preferences, TextId::DateHeading), m_preferences.unitWord(),
+        uiText(m_preferences, TextId::RouteHeading) });
+    m_dayModel->setUnitWord(m_preferences.unitWord());
     applyUndoTexts();
     applyStatisticsTexts();
     layoutControls(); // the buttons fit their captions
@@ -520,6 +565,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    m_preferences.setMainWindowGeometry(saveGeometry());
     // The program ends with its main window.
     const QList<QWidget *> windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows) {
@@ -576,6 +622,8 @@ void MainWindow::setSaveEnabled(bool enabled)
 {
     m_revertAction->setEnabled(enabled);
     m_saveAction->setEnabled(enabled);
+    // Save is enabled exactly while there is something unsaved.
+    setWindowModified(enabled);
     journalStateChanged();
 }
 
@@ -583,6 +631,35 @@ void MainWindow::setDayCommandsEnabled(bool enabled)
 {
     m_editButton->setEnabled(enabled);
     m_deleteButton->setEnabled(enabled);
+    m_editAction->setEnabled(enabled);
+    m_deleteAction->setEnabled(enabled);
+}
+
+void MainWindow::restoreWindowGeometry()
+{
+    const QByteArray stored = m_preferences.mainWindowGeometry();
+    if (stored.isEmpty() || !restoreGeometry(stored))
+        return;
+    // A place on a screen that is no longer there (a monitor unplugged) is brought back whole
+    // onto the screen nearest to it; Qt's own correction only keeps a corner in sight.
+    const QRect frame = frameGeometry();
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return;
+    const bool visible = std::any_of(screens.begin(), screens.end(),
+        [&frame](const QScreen *screen) { return screen->availableGeometry().contains(frame); });
+    if (visible)
+        return;
+    const QScreen *nearest = QGuiApplication::screenAt(frame.center());
+    if (!nearest)
+        nearest = QGuiApplication::primaryScreen();
+    const QRect area = nearest->availableGeometry();
+    QRect placed(frame.topLeft(), frame.size().boundedTo(area.size()));
+    placed.moveLeft(std::clamp(placed.left(), area.left(), area.right() - placed.width() + 1));
+    placed.moveTop(std::clamp(placed.top(), area.top(), area.bottom() - placed.height() + 1));
+    move(placed.topLeft());
+    if (placed.size() != frame.size())
+        resize(size() - (frame.size() - placed.size()));
 }
 
 // --- Layout ---
@@ -713,16 +790,17 @@ void MainWindow::applyUndoTexts()
     const auto *redone = dynamic_cast<const DayCommand *>(m_undoStack->command(m_undoStack->index()));
     auto text = [this](const DayCommand *command, TextId plain, TextId add, TextId edit, TextId remove) {
         if (!command)
-            return uiText(m_preferences, plain);
+            return Mnemonics::marked(m_preferences, plain);
+        const QString date = Mnemonics::escaped(command->dateText());
         switch (command->kind()) {
         case DayCommand::Kind::Add:
-            return uiText(m_preferences, add).arg(command->dateText());
+            return Mnemonics::marked(m_preferences, add).arg(date);
         case DayCommand::Kind::Edit:
-            return uiText(m_preferences, edit).arg(command->dateText());
+            return Mnemonics::marked(m_preferences, edit).arg(date);
         case DayCommand::Kind::Delete:
             break;
         }
-        return uiText(m_preferences, remove).arg(command->dateText());
+        return Mnemonics::marked(m_preferences, remove).arg(date);
     };
     m_undoAction->setText(text(undone, TextId::UndoMenuItem, TextId::UndoAdd, TextId::UndoEdit, TextId::UndoDelete));
     m_redoAction->setText(text(redone, TextId::RedoMenuItem, TextId::RedoAdd, TextId::RedoEdit, TextId::RedoDelete));
@@ -918,7 +996,7 @@ void MainWindow::buildStatistics()
 
 void MainWindow::applyStatisticsTexts()
 {
-    m_statisticsAction->setText(uiText(m_preferences, TextId::StatisticsMenu));
+    m_statisticsAction->setText(Mnemonics::marked(m_preferences, TextId::StatisticsMenu));
     refreshYearTotals();
 }
 

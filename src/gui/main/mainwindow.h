@@ -115,6 +115,8 @@ private:
 
     void setSaveEnabled(bool enabled);
     void setDayCommandsEnabled(bool enabled);
+    // The size, place and state the window had when it last closed, on a screen that exists.
+    void restoreWindowGeometry();
     void layoutControls();
     void alignHeadings();
     void updateClock();
@@ -164,6 +166,9 @@ private:
     QAction *m_exportPdfAction = nullptr;
     QAction *m_exportCsvAction = nullptr;
     QAction *m_exitAction = nullptr;
+    QAction *m_addAction = nullptr;
+    QAction *m_editAction = nullptr;
+    QAction *m_deleteAction = nullptr;
     QAction *m_settingsAction = nullptr;
     QAction *m_userInfoAction = nullptr;
     QAction *m_productPageAction = nullptr;

@@ -220,10 +220,10 @@ void TestDayDialog::texts()
         control<QLabel>(dialog, "monthLabel")->text(), control<QLabel>(dialog, "dayLabel")->text(),
         control<QLabel>(dialog, "distanceLabel")->text(), control<QLabel>(dialog, "routeLabel")->text(),
         control<QPushButton>(dialog, "cancelButton")->text() };
-    QCOMPARE(shown, expected);
+    QCOMPARE(shownTexts(shown), expected);
 
     auto *ok = control<QPushButton>(dialog, "okButton");
-    QCOMPARE(ok->text(), "OK");
+    QCOMPARE(shownText(ok->text()), "OK");
     QVERIFY(ok->isDefault());
     QCOMPARE(control<QComboBox>(dialog, "monthCombo")->count(), 12);
     QCOMPARE(control<QComboBox>(dialog, "monthCombo")->itemText(0), firstMonth);
@@ -930,7 +930,8 @@ void TestDayDialog::everyYearAndMonthChangeRefills()
     QFETCH(QStringList, days);
     TestEnvironment env;
     MessageRecorder messages;
-    addDays(m_journal, { { 2005, 3, 10, 1, {} }, { 2014, 3, 20, 1, {} }, { 2004, 4, 4, 1, {} }, { 2004, 3, 5, 1, {} } });
+    addDays(
+        m_journal, { { 2005, 3, 10, 1, {} }, { 2014, 3, 20, 1, {} }, { 2004, 4, 4, 1, {} }, { 2004, 3, 5, 1, {} } });
 
     DayDialog dialog(m_journal, m_undoStack, Mode::Add, env.preferences());
     QStringList listed;
@@ -957,7 +958,8 @@ void TestDayDialog::everyYearAndMonthChangeRefills()
     }));
     QCOMPARE(listed, days);
     QCOMPARE(std::make_tuple(int { dialog.getYear() }, int { dialog.getMonth() }), std::make_tuple(year, month));
-    QCOMPARE(m_journal.day(static_cast<qint16>(year), static_cast<qint16>(month), 1).value_or(JournalDay {}).distance, noDistance);
+    QCOMPARE(m_journal.day(static_cast<qint16>(year), static_cast<qint16>(month), 1).value_or(JournalDay {}).distance,
+        noDistance);
 }
 
 namespace {

@@ -326,10 +326,10 @@ void TestEmployeeDialog::textsFollowLanguage()
     env.preferences().setLanguage(languageBase == 100 ? Language::Swedish : Language::English);
     EmployeeDialog dialog(env.preferences());
     QCOMPARE(dialog.windowTitle(), title);
-    QCOMPARE(numberGroup(dialog)->title(), checkText);
+    QCOMPARE(shownText(numberGroup(dialog)->title()), checkText);
     QVERIFY(numberGroup(dialog)->isCheckable());
-    QCOMPARE(child<QPushButton>(dialog, "cancelButton")->text(), cancelText);
-    QCOMPARE(child<QPushButton>(dialog, "okButton")->text(), QStringLiteral("OK"));
+    QCOMPARE(shownText(child<QPushButton>(dialog, "cancelButton")->text()), cancelText);
+    QCOMPARE(shownText(child<QPushButton>(dialog, "okButton")->text()), QStringLiteral("OK"));
 
     // Nothing clips: every caption gets at least the room its text needs.
     dialog.show();

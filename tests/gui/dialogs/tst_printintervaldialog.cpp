@@ -6,17 +6,17 @@
 
 #include "core/clock.h"
 #include "core/settingsstore.h"
-#include "journal/calendar.h"
-#include "journal/journal.h"
-#include "journal/numberformat.h"
 #include "gui/dialogs/datecombos.h"
 #include "gui/dialogs/printintervaldialog.h"
 #include "gui/dialogs/printjob.h"
 #include "gui/dialogs/yearspinbox.h"
 #include "gui/filedialogs.h"
+#include "journal/calendar.h"
+#include "journal/journal.h"
+#include "journal/numberformat.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -374,7 +374,7 @@ void TestPrintIntervalDialog::texts()
         shown.append(child<QLabel>(dialog, QString::fromLatin1(label))->text());
     shown << child<QPushButton>(dialog, QStringLiteral("printButton"))->text()
           << child<QPushButton>(dialog, QStringLiteral("cancelButton"))->text();
-    QCOMPARE(shown, captions);
+    QCOMPARE(shownTexts(shown), captions);
 
     for (const int date : { startFields, endFields }) {
         QCOMPARE(monthCombo(dialog, date)->count(), 12);
@@ -1025,10 +1025,10 @@ void TestPrintIntervalDialog::purposes()
     dialog.show();
 
     QCOMPARE(dialog.windowTitle(), title);
-    QCOMPARE(child<QPushButton>(dialog, button)->text(), caption);
+    QCOMPARE(shownText(child<QPushButton>(dialog, button)->text()), caption);
     QCOMPARE(child<QPushButton>(dialog, QStringLiteral("previewButton"))->isVisible(), preview);
     if (preview)
-        QCOMPARE(child<QPushButton>(dialog, QStringLiteral("previewButton"))->text(),
+        QCOMPARE(shownText(child<QPushButton>(dialog, QStringLiteral("previewButton"))->text()),
             language == Language::Swedish ? QStringLiteral("Förhandsgranska") : QStringLiteral("Preview"));
     QCOMPARE(child<QGroupBox>(dialog, QStringLiteral("headingBox"))->isVisible(), heading);
     if (fileName.isEmpty())

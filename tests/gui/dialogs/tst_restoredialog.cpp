@@ -85,7 +85,7 @@ void TestRestoreDialog::listsBackups()
     env.preferences().setLanguage(language);
     RestoreDialog dialog(backups, env.preferences());
 
-    QCOMPARE((QStringList { dialog.windowTitle(), dialog.findChild<QPushButton *>("restoreButton")->text(),
+    QCOMPARE(shownTexts({ dialog.windowTitle(), dialog.findChild<QPushButton *>("restoreButton")->text(),
                  dialog.findChild<QPushButton *>("cancelButton")->text() }),
         captions);
     QVERIFY(!dialog.findChild<QLabel *>("promptLabel")->text().isEmpty());

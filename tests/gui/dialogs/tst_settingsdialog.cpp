@@ -289,18 +289,18 @@ void TestSettingsDialog::textsAreInTheLanguageAtOpening()
     dialog.show();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Inställningar"));
     QTabBar *tabs = child<QTabWidget>(dialog, "pageTabs")->tabBar();
-    QCOMPARE(tabs->tabText(0), QStringLiteral("Enhet"));
-    QCOMPARE(tabs->tabText(1), QStringLiteral("Språk"));
-    QCOMPARE(option(dialog, "kmRadio")->text(), QStringLiteral("km"));
-    QCOMPARE(option(dialog, "otherUnitRadio")->text(), QStringLiteral("mil"));
-    QCOMPARE(option(dialog, "englishRadio")->text(), QStringLiteral("Engelska (English)"));
-    QCOMPARE(option(dialog, "swedishRadio")->text(), QStringLiteral("Svenska (Swedish)"));
-    QCOMPARE(child<QPushButton>(dialog, "okButton")->text(), QStringLiteral("OK"));
-    QCOMPARE(child<QPushButton>(dialog, "cancelButton")->text(), QStringLiteral("Avbryt"));
+    QCOMPARE(shownText(tabs->tabText(0)), QStringLiteral("Enhet"));
+    QCOMPARE(shownText(tabs->tabText(1)), QStringLiteral("Språk"));
+    QCOMPARE(shownText(option(dialog, "kmRadio")->text()), QStringLiteral("km"));
+    QCOMPARE(shownText(option(dialog, "otherUnitRadio")->text()), QStringLiteral("mil"));
+    QCOMPARE(shownText(option(dialog, "englishRadio")->text()), QStringLiteral("Engelska (English)"));
+    QCOMPARE(shownText(option(dialog, "swedishRadio")->text()), QStringLiteral("Svenska (Swedish)"));
+    QCOMPARE(shownText(child<QPushButton>(dialog, "okButton")->text()), QStringLiteral("OK"));
+    QCOMPARE(shownText(child<QPushButton>(dialog, "cancelButton")->text()), QStringLiteral("Avbryt"));
 
     // Choosing English does not change the dialog's own texts before it closes.
     option(dialog, "englishRadio")->click();
-    QCOMPARE(child<QPushButton>(dialog, "cancelButton")->text(), QStringLiteral("Avbryt"));
+    QCOMPARE(shownText(child<QPushButton>(dialog, "cancelButton")->text()), QStringLiteral("Avbryt"));
 
     // The long note wraps inside its page instead of being cut.
     auto *note = child<QLabel>(dialog, "unitNoteLabel");
@@ -498,14 +498,15 @@ void TestSettingsDialog::allowanceTexts()
     env.startWith(unit, language);
     SettingsDialog dialog(env.preferences());
     QTabBar *tabs = child<QTabWidget>(dialog, "pageTabs")->tabBar();
-    QCOMPARE((QStringList { tabs->tabText(2), child<QLabel>(dialog, "rateLabel")->text(),
+    QCOMPARE(shownTexts({ tabs->tabText(2), child<QLabel>(dialog, "rateLabel")->text(),
                  child<QLabel>(dialog, "currencyLabel")->text(), child<QLabel>(dialog, "rateHintLabel")->text() }),
         texts);
     // The rate is per the unit chosen on the first page.
     option(dialog, "otherUnitRadio")->click();
-    QCOMPARE(child<QLabel>(dialog, "rateLabel")->text(), otherUnitRate);
+    QCOMPARE(shownText(child<QLabel>(dialog, "rateLabel")->text()), otherUnitRate);
     option(dialog, "kmRadio")->click();
-    QCOMPARE(child<QLabel>(dialog, "rateLabel")->text(), QString(texts.at(1)).replace(unit, QStringLiteral("km")));
+    QCOMPARE(shownText(child<QLabel>(dialog, "rateLabel")->text()),
+        QString(texts.at(1)).replace(unit, QStringLiteral("km")));
 }
 
 QTEST_MAIN(TestSettingsDialog)

@@ -215,5 +215,4 @@ protected:
     QPushButton *m_deleteButton = nullptr;
 };
 
-
 } // namespace MainWindowTesting

@@ -120,7 +120,7 @@ void TestMainLinks::settingsSwitchLanguageAndUnit()
     QStringList shown;
     for (const char *name : { "fileMenu", "editMenu", "helpMenu" })
         shown.append(child<QMenu>(m_window.get(), name)->title());
-    QCOMPARE(shown, menus);
+    QCOMPARE(shownTexts(shown), menus);
     QCOMPARE(child<QLabel>(m_window.get(), "unitHeadingLabel")->text(), m_env->preferences().unitWord());
 }
 

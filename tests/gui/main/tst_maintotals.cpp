@@ -258,7 +258,7 @@ void TestMainTotals::statisticsOpenOnTheSelectedYear()
         dialog->findChild<QPushButton *>(QStringLiteral("closeButton"))->click();
     });
     QAction *statistics = child<QAction>(m_window.get(), "statisticsAction");
-    QCOMPARE(statistics->text(), QStringLiteral("Statistics..."));
+    QCOMPARE(shownText(statistics->text()), QStringLiteral("Statistics..."));
     statistics->trigger();
     QVERIFY(driver.ran());
     QVERIFY(!driver.timedOut());

@@ -222,8 +222,8 @@ void TestMainUndo::sequences()
     QCOMPARE(m_journal->journal.isChanged(), changed);
     QCOMPARE(action("saveAction")->isEnabled(), changed);
     QCOMPARE(action("revertAction")->isEnabled(), changed);
-    QCOMPARE(action("undoAction")->text(), undo);
-    QCOMPARE(action("redoAction")->text(), redo);
+    QCOMPARE(shownText(action("undoAction")->text()), undo);
+    QCOMPARE(shownText(action("redoAction")->text()), redo);
     QCOMPARE(action("undoAction")->isEnabled(), undo != u"Undo");
     QCOMPARE(action("redoAction")->isEnabled(), redo != u"Redo");
     QCOMPARE(m_yearMonthTree->currentIndex(), node(m_yearMonthTree, month));
@@ -254,7 +254,7 @@ void TestMainUndo::menuTexts()
     QFETCH(QStringList, english);
     QFETCH(QStringList, swedish);
     open();
-    auto shown = [this] { return QStringList { action("undoAction")->text(), action("redoAction")->text() }; };
+    auto shown = [this] { return shownTexts({ action("undoAction")->text(), action("redoAction")->text() }); };
     auto switchTo = [this](Language language) {
         m_env->preferences().setLanguage(language);
         m_window->applyTexts();
@@ -265,9 +265,9 @@ void TestMainUndo::menuTexts()
 
     switchTo(Language::English);
     run(step);
-    QCOMPARE(action("undoAction")->text(), english.front());
+    QCOMPARE(shownText(action("undoAction")->text()), english.front());
     switchTo(Language::Swedish);
-    QCOMPARE(action("undoAction")->text(), swedish.front());
+    QCOMPARE(shownText(action("undoAction")->text()), swedish.front());
     run("undo");
     QCOMPARE(shown(), (QStringList { "Ångra", swedish.back() }));
     switchTo(Language::English);

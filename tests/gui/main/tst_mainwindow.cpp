@@ -60,7 +60,8 @@ void TestMainWindow::menusAndSeparators()
         (QStringList { "revertAction", "saveAction", "restoreAction", "-", "printAction", "exportPdfAction",
             "exportCsvAction", "-", "exitAction" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "editMenu")->actions()),
-        (QStringList { "undoAction", "redoAction", "-", "settingsAction", "userInfoAction", "-", "statisticsAction" }));
+        (QStringList { "undoAction", "redoAction", "-", "addAction", "editAction", "deleteAction", "-",
+            "settingsAction", "userInfoAction", "-", "statisticsAction" }));
     QCOMPARE(
         names(child<QMenu>(m_window.get(), "helpMenu")->actions()), (QStringList { "webMenu", "-", "aboutAction" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "webMenu")->actions()),
@@ -115,23 +116,25 @@ void TestMainWindow::captions()
     QStringList menuTitles;
     for (const char *name : { "fileMenu", "editMenu", "helpMenu", "webMenu" })
         menuTitles.append(child<QMenu>(m_window.get(), name)->title());
-    QCOMPARE(menuTitles, menus);
+    QCOMPARE(shownTexts(menuTitles), menus);
 
     QStringList itemTexts;
     for (const char *name :
         { "revertAction", "saveAction", "restoreAction", "printAction", "exportPdfAction", "exportCsvAction",
             "exitAction", "settingsAction", "userInfoAction", "productPageAction", "makerPageAction", "aboutAction" })
         itemTexts.append(action(name)->text());
-    QCOMPARE(itemTexts, items);
+    QCOMPARE(shownTexts(itemTexts), items);
 
     QStringList controlTexts;
     for (const char *name : { "dateHeadingLabel", "unitHeadingLabel", "routeHeadingLabel" })
         controlTexts.append(child<QLabel>(m_window.get(), name)->text());
     for (const char *name : { "deleteButton", "editButton", "addButton" })
         controlTexts.append(child<QPushButton>(m_window.get(), name)->text());
-    QCOMPARE(controlTexts, controls);
+    QCOMPARE(shownTexts(controlTexts), controls);
 
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("Rallo Vimsa"));
+    // The placeholder shows the desktop's unsaved-changes mark, and nothing while all is saved.
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Rallo Vimsa[*]"));
+    QVERIFY(!m_window->isWindowModified());
 }
 
 void TestMainWindow::commandsDisabledAtLoad()
