@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -27,6 +28,7 @@ constexpr qsizetype fixedColumns = 18;
 // A line break inside a route is written as LINE SEPARATOR, so that one line stays one day.
 constexpr char16_t lineSeparator = 0x2028;
 constexpr char lineSeparatorUtf8[] = "\xE2\x80\xA8";
+constexpr bool littleEndian = std::endian::native == std::endian::little;
 
 // --- Decoding ---
 
@@ -209,6 +211,25 @@ template <typename Char> std::optional<double> parseDistance(const Char *begin, 
     }
     if (digits == 0 || (seenExponent && exponentDigits == 0))
         return std::nullopt;
+    if (!seenExponent && digits <= 15) {
+        // Digits that fit a double exactly, divided by an exact power of ten: the division's
+        // rounding is the decimal's, as from_chars would give it.
+        static constexpr std::array<double, 16> powers { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+            1e12, 1e13, 1e14, 1e15 };
+        int64_t mantissa = 0;
+        qsizetype places = 0;
+        bool fraction = false;
+        for (qsizetype i = 0; i < length; ++i) {
+            if (plain[i] == '.')
+                fraction = true;
+            else if (plain[i] != '-') {
+                mantissa = mantissa * 10 + (plain[i] - '0');
+                places += fraction;
+            }
+        }
+        const double value = double(mantissa) / powers[size_t(places)];
+        return plain[0] == '-' ? -value : value;
+    }
     double value = 0;
     const auto [last, error] = std::from_chars(plain, plain + length, value);
     if (error != std::errc() || last != plain + length || !std::isfinite(value))
@@ -424,6 +445,18 @@ private:
 // year below 1000 still fills its four columns.
 char *writeNumber(char *out, int value, int width)
 {
+    if (width == 4 && value >= 1000 && value <= 9999) {
+        out[0] = char('0' + value / 1000);
+        out[1] = char('0' + value / 100 % 10);
+        out[2] = char('0' + value / 10 % 10);
+        out[3] = char('0' + value % 10);
+        return out + 4;
+    }
+    if (width == 2 && value >= 0 && value <= 99) {
+        out[0] = char('0' + value / 10);
+        out[1] = char('0' + value % 10);
+        return out + 2;
+    }
     if (value < 0) {
         *out++ = '-';
         value = -value;
@@ -501,9 +534,11 @@ qsizetype fieldChars(double distance, char (&text)[NumberFormat::charsCapacity])
     size_t places = 0;
     int64_t scaled = 0;
     for (; places < powers.size(); ++places) {
-        const double rounded = std::round(distance * powers[places]);
-        if (rounded / powers[places] == distance) {
-            scaled = int64_t(rounded);
+        // The nearest whole number; if there is a decimal, the comparison finds it.
+        const double shifted = distance * powers[places];
+        const auto rounded = int64_t(shifted + (shifted < 0 ? -0.5 : 0.5));
+        if (double(rounded) / powers[places] == distance) {
+            scaled = rounded;
             break;
         }
     }
@@ -588,6 +623,18 @@ char *writeRoute(char *out, const QString &route)
     const auto *p = reinterpret_cast<const char16_t *>(route.utf16());
     const char16_t *end = p + route.size();
     while (p < end) {
+        // Four printable ASCII units at a time: routes are mostly plain text.
+        uint64_t four;
+        while (littleEndian && end - p >= 4 && (std::memcpy(&four, p, 8), (four & 0xFF80FF80FF80FF80u) == 0)
+            && ((four + 0x0060006000600060u) & 0x0080008000800080u) == 0x0080008000800080u) {
+            const auto bytes
+                = uint32_t((four & 0xFF) | (four >> 8 & 0xFF00) | (four >> 16 & 0xFF0000) | (four >> 24 & 0xFF000000));
+            std::memcpy(out, &bytes, 4);
+            out += 4;
+            p += 4;
+        }
+        if (p == end)
+            break;
         const char16_t c = *p++;
         if (c < 0x80) {
             if (c == u'\n' || c == u'\r') {
