@@ -222,6 +222,22 @@ constexpr std::array entries {
     Entry { 8103, u"Efternamn" },
     Entry { 8104, u"Använd personnummer" },
     Entry { 8105, u"Avbryt" },
+    Entry { 9000, u"%1 lines of the data file are not days and were skipped. The first of them:" },
+    Entry { 9001, u"The details list every line that was skipped." },
+    Entry { 9002,
+        u"The data file %1 is not a journal: %2 of its lines are not days. Days that could be read: %3. "
+        u"The details list the lines that were skipped." },
+    Entry { 9003,
+        u"The data file %1 is not a journal: it holds binary data, not text. Days that could be read: %2. "
+        u"The details list the lines that were skipped." },
+    Entry { 9100, u"%1 rader i datafilen är inte dagar och hoppades över. De första av dem:" },
+    Entry { 9101, u"Detaljerna visar alla rader som hoppades över." },
+    Entry { 9102,
+        u"Datafilen %1 är ingen körjournal: %2 av dess rader är inte dagar. Dagar som kunde läsas: %3. "
+        u"Detaljerna visar raderna som hoppades över." },
+    Entry { 9103,
+        u"Datafilen %1 är ingen körjournal: den innehåller binära data, inte text. Dagar som kunde läsas: %2. "
+        u"Detaljerna visar raderna som hoppades över." },
     // Export of an interval.
     Entry { 10000, u"Date" },
     Entry { 10001, u"Weekday" },

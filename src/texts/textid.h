@@ -124,6 +124,14 @@ enum class TextId : qint16 {
     EmployeeUseNumber = 8004,
     EmployeeCancel = 8005,
 
+    // Lines of the data file that are not days: one message for all of them (%1 how many), and
+    // for a file that is not a journal at all (%1 the file, %2 the lines, %3 the days read; or
+    // %1 the file, %2 the days read).
+    DamagedLines = 9000,
+    DamagedLinesDetails = 9001,
+    NotAJournal = 9002,
+    NotAJournalBinary = 9003,
+
     // Export of an interval: the CSV header row, the menu items and buttons, the failure message
     // (%1 the file, %2 the reason) and the stem of the suggested file names.
     CsvDate = 10000,

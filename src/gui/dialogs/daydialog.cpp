@@ -242,7 +242,7 @@ void DayDialog::showMeNow(qint16 year, qint16 month, qint16 day, double distance
     selectMonth(month);
     m_filling = false;
     fillDays();
-    m_distanceEdit->setText(distance < 0 ? QString() : NumberFormat::toString(distance));
+    m_distanceEdit->setText(distance < 0 ? QString() : journalDistanceText(distance));
     m_routeEdit->setPlainText(route);
     exec();
 }

@@ -379,7 +379,7 @@ void MainWindow::showMonth(qint16 year, qint16 month)
         summary.add(day);
         QString distance;
         if (day.distance >= 0)
-            distance = NumberFormat::toString(day.distance, locale);
+            distance = journalDistanceText(day.distance, NumberFormat::decimalSeparator(locale));
         auto *line = new QListWidgetItem(dayLine(day, distance), m_list);
         line->setData(yearRole, day.year);
         line->setData(monthRole, day.month);

@@ -1,11 +1,11 @@
 #include "common/testsupport.h"
 #include "core/clock.h"
 #include "dialoginput.h"
+#include "gui/dialogs/daydialog.h"
+#include "gui/dialogs/yearspinbox.h"
 #include "journal/calendar.h"
 #include "journal/journal.h"
 #include "texts/catalogue.h"
-#include "gui/dialogs/daydialog.h"
-#include "gui/dialogs/yearspinbox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -611,6 +611,10 @@ void TestDayDialog::editShowsDay_data()
     QTest::newRow("decimal") << false << 12.5 << "12.5";
     QTest::newRow("no grouping") << false << 1234.5 << "1234.5";
     QTest::newRow("Swedish decimal") << true << 12.5 << "12,5";
+    // Six characters, as the file holds them, so that OK passes the six-character check.
+    QTest::newRow("fraction") << false << 0.99999 << ".99999";
+    QTest::newRow("tiny") << false << 0.00001 << ".00001";
+    QTest::newRow("Swedish fraction") << true << 0.99999 << ",99999";
 }
 
 void TestDayDialog::editShowsDay()
@@ -925,7 +929,8 @@ void TestDayDialog::everyYearAndMonthChangeRefills()
     QFETCH(QStringList, days);
     TestEnvironment env;
     MessageRecorder messages;
-    addDays(m_journal, { { 2005, 3, 10, 1, {} }, { 2014, 3, 20, 1, {} }, { 2004, 4, 4, 1, {} }, { 2004, 3, 5, 1, {} } });
+    addDays(
+        m_journal, { { 2005, 3, 10, 1, {} }, { 2014, 3, 20, 1, {} }, { 2004, 4, 4, 1, {} }, { 2004, 3, 5, 1, {} } });
 
     DayDialog dialog(m_journal, Mode::Add, env.preferences());
     QStringList listed;
@@ -952,7 +957,8 @@ void TestDayDialog::everyYearAndMonthChangeRefills()
     }));
     QCOMPARE(listed, days);
     QCOMPARE(std::make_tuple(int { dialog.getYear() }, int { dialog.getMonth() }), std::make_tuple(year, month));
-    QCOMPARE(m_journal.day(static_cast<qint16>(year), static_cast<qint16>(month), 1).value_or(JournalDay {}).distance, noDistance);
+    QCOMPARE(m_journal.day(static_cast<qint16>(year), static_cast<qint16>(month), 1).value_or(JournalDay {}).distance,
+        noDistance);
 }
 
 QTEST_MAIN(TestDayDialog)
