@@ -1,11 +1,11 @@
 #include "common/testsupport.h"
 #include "core/clock.h"
 #include "dialoginput.h"
-#include "gui/dialogs/daydialog.h"
-#include "gui/dialogs/yearspinbox.h"
 #include "journal/calendar.h"
 #include "journal/journal.h"
 #include "texts/catalogue.h"
+#include "gui/dialogs/daydialog.h"
+#include "gui/dialogs/yearspinbox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -929,8 +929,7 @@ void TestDayDialog::everyYearAndMonthChangeRefills()
     QFETCH(QStringList, days);
     TestEnvironment env;
     MessageRecorder messages;
-    addDays(
-        m_journal, { { 2005, 3, 10, 1, {} }, { 2014, 3, 20, 1, {} }, { 2004, 4, 4, 1, {} }, { 2004, 3, 5, 1, {} } });
+    addDays(m_journal, { { 2005, 3, 10, 1, {} }, { 2014, 3, 20, 1, {} }, { 2004, 4, 4, 1, {} }, { 2004, 3, 5, 1, {} } });
 
     DayDialog dialog(m_journal, Mode::Add, env.preferences());
     QStringList listed;
@@ -957,8 +956,7 @@ void TestDayDialog::everyYearAndMonthChangeRefills()
     }));
     QCOMPARE(listed, days);
     QCOMPARE(std::make_tuple(int { dialog.getYear() }, int { dialog.getMonth() }), std::make_tuple(year, month));
-    QCOMPARE(m_journal.day(static_cast<qint16>(year), static_cast<qint16>(month), 1).value_or(JournalDay {}).distance,
-        noDistance);
+    QCOMPARE(m_journal.day(static_cast<qint16>(year), static_cast<qint16>(month), 1).value_or(JournalDay {}).distance, noDistance);
 }
 
 QTEST_MAIN(TestDayDialog)
