@@ -800,7 +800,7 @@ LoadReport readJournalBytes(QByteArrayView bytes)
     // The whole file decides, as one byte that is not UTF-8 makes it a Windows file throughout.
     const bool utf8 = isValidUtf8(bytes);
     report.encoding = utf8 ? FileEncoding::Utf8 : FileEncoding::Windows1252;
-    report.binary = std::memchr(bytes.data(), 0, size_t(bytes.size())) != nullptr;
+    report.binary = !bytes.isEmpty() && std::memchr(bytes.data(), 0, size_t(bytes.size())) != nullptr;
     report.days.reserve(std::min<qsizetype>(Journal::maximumDays, bytes.size() / 32 + 1));
     forEachLine(bytes.data(), bytes.data() + bytes.size(),
         [&](const char *from, const char *to) { return reader.add(from, to - from, utf8); });
