@@ -105,6 +105,20 @@ bool isAscii(const char *p, qsizetype size)
     return true;
 }
 
+constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
+
+// UTF-8 as it stands. QString::fromUtf8 drops a byte-order mark at the start of what it is
+// given; inside the file (a line, a route) that is a character like any other.
+QString fromUtf8(QByteArrayView bytes)
+{
+    qsizetype marks = 0;
+    while (bytes.sliced(3 * marks).startsWith(byteOrderMark))
+        ++marks;
+    if (marks == 0)
+        return QString::fromUtf8(bytes);
+    return QString(marks, QChar(0xFEFF)) + QString::fromUtf8(bytes.sliced(3 * marks));
+}
+
 // UTF-16 after its byte-order mark. A unit without its pair, and an odd last byte, become
 // U+FFFD, as they would in any decoder, so that what is read is what the next save writes.
 QString fromUtf16(QByteArrayView bytes, bool bigEndian)
@@ -339,7 +353,7 @@ bool parseAsciiColumns(const char *line, qsizetype size, char16_t separator, boo
     day.distance = *distance;
     const QByteArrayView route(from(fixedColumns + 1), line + size);
     if (utf8) {
-        day.route = QString::fromUtf8(route);
+        day.route = fromUtf8(route);
         // LINE SEPARATOR is the only line break a route of the file can hold; it starts with 0xE2.
         if (std::memchr(route.data(), 0xE2, size_t(route.size())))
             restoreLineBreaks(day.route);
@@ -419,7 +433,7 @@ public:
             }
         }
         const QByteArrayView bytes(line, size);
-        return add(utf8 ? QString::fromUtf8(bytes) : fromWindows1252(bytes));
+        return add(utf8 ? fromUtf8(bytes) : fromWindows1252(bytes));
     }
 
 private:
@@ -795,10 +809,14 @@ LoadReport readJournalBytes(QByteArrayView bytes)
         return report;
     }
 
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    if (bytes.startsWith(byteOrderMark))
         bytes = bytes.sliced(3);
     // The whole file decides, as one byte that is not UTF-8 makes it a Windows file throughout.
     const bool utf8 = isValidUtf8(bytes);
+    // A second mark (a file marked twice) is dropped too, as reading the whole file as UTF-8
+    // always did.
+    if (utf8 && bytes.startsWith(byteOrderMark))
+        bytes = bytes.sliced(3);
     report.encoding = utf8 ? FileEncoding::Utf8 : FileEncoding::Windows1252;
     report.binary = !bytes.isEmpty() && std::memchr(bytes.data(), 0, size_t(bytes.size())) != nullptr;
     report.days.reserve(std::min<qsizetype>(Journal::maximumDays, bytes.size() / 32 + 1));

@@ -405,6 +405,12 @@ void TestJournalFile::encodings()
     QCOMPARE(report.days,
         (QList<JournalDay> { { 2004, 3, 9, 12.5, QStringLiteral("Göteborg – Borås 5 €") },
             { 2004, 3, 8, 125, QStringLiteral("Office\\Depot") }, { 2004, 3, 7, -2, QString() } }));
+
+    // A file marked twice loses both marks, as it always did.
+    const LoadReport twice = readJournalBytes("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                              "2004-03-07      1 a\r\n");
+    QVERIFY(clean(twice));
+    QCOMPARE(twice.days.size(), 1);
 }
 
 void TestJournalFile::readsWindows1252AndWritesUtf8()
@@ -437,6 +443,8 @@ void TestJournalFile::linesComeBackByteForByte_data()
     QTest::newRow("\\n as text") << QByteArray("2004-03-07      5 one\\ntwo \\r \\\\n");
     QTest::newRow("tabs") << QByteArray("2004-03-07      5 \tA\tB\t");
     QTest::newRow("line separator") << QByteArray("2004-03-07      5 first\xE2\x80\xA8second\xE2\x80\xA8");
+    QTest::newRow("byte-order mark in a route")
+        << QByteArray("2004-03-07      5 \xEF\xBB\xBF\xEF\xBB\xBFx\xEF\xBB\xBF");
     QTest::newRow("paragraph separator") << QByteArray("2004-03-07      5 a\xE2\x80\xA9"
                                                        "b");
     // The characters Windows-1252 adds to Latin-1, and Latin-1's own, in the UTF-8 the program writes.
