@@ -182,6 +182,20 @@ void TestJournalMessages::manyDamagedLinesOneBox()
         QCOMPARE(details[2 * i + 1], lines[3 + 3 * i]);
     }
     QCOMPARE(box.buttons, QList<Messages::Button> { Messages::Button::Ok });
+
+    // Ten thousand damaged lines among twice as many days: still one box.
+    messages.clear();
+    QByteArray many;
+    for (int i = 0; i < 10000; ++i)
+        many += "2004-03-01      1 a\r\n2004-03-02      1 b\r\n2004-03-03    x y\r\n";
+    QFile file(env.dataFile());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(many);
+    file.close();
+    JournalMessages::showLoadReport(JournalFile(env.dataFile()).load(journal), Language::English);
+    QCOMPARE(messages.requests().size(), 1);
+    QVERIFY(messages.requests().front().text.startsWith(QLatin1String("10000 lines")));
+    QCOMPARE(messages.requests().front().detailedText.count(QLatin1String("error: line ")), 10000);
 }
 
 void TestJournalMessages::notAJournalFixtures_data()
