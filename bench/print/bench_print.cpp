@@ -1,5 +1,8 @@
 // The printed journal of a full journal (a journey every day, a long route every tenth day):
-// one year and ten years, to a PDF in memory and on the recording surface (layout alone).
+// one, ten and fifty years, to a PDF in memory and on the recording surface (layout alone).
+// Each runs three times; at the end it prints the time per printed day of the fastest run and
+// how it grows from ten to fifty years, which stays near 1 while the work grows in proportion to
+// the days.
 
 #include "journal/journal.h"
 #include "print/journalreport.h"
@@ -16,6 +19,11 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -86,12 +94,78 @@ void layoutOnly(benchmark::State &state)
         benchmark::DoNotOptimize(pages);
     }
     state.counters["pages"] = pages;
+    state.counters["days"] = double(firstDay.daysTo(lastDay(years)) + 1);
 }
+
+// The fastest of the repetitions: the one least disturbed by other work on a shared machine.
+double fastest(const std::vector<double> &times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
+
+// The console report, followed by the time per printed day of each benchmark (its fastest
+// repetition) and its growth from ten to fifty years.
+class PerDayReporter : public benchmark::ConsoleReporter
+{
+public:
+    PerDayReporter()
+        : ConsoleReporter(OO_Tabular)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            const auto days = run.counters.find("days");
+            if (run.error_occurred || days == run.counters.end())
+                continue;
+            const bool single = run.run_type == Run::RT_Iteration;
+            if (!single && run.aggregate_name != "min")
+                continue;
+            // toPdf/10: toPdf, 10 years; the times are in milliseconds.
+            auto &perDay = (single ? m_single : m_fastest)[run.run_name.function_name];
+            perDay[std::stoi(run.run_name.args)] = run.GetAdjustedRealTime() / double(days->second);
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        // Without repetitions there is no fastest one; the single runs stand in.
+        for (const auto &[benchmark, byYears] : m_fastest.empty() ? m_single : m_fastest) {
+            std::printf("%-10s time per printed day:", benchmark.c_str());
+            for (const auto &[years, perDay] : byYears)
+                std::printf("  %d years %.1f us", years, perDay * 1000);
+            if (byYears.count(10) && byYears.count(50))
+                std::printf("  | 50 years / 10 years per day: %.2f (in proportion to the days: 1.00)",
+                    byYears.at(50) / byYears.at(10));
+            std::printf("\n");
+        }
+    }
+
+private:
+    using PerDay = std::map<std::string, std::map<int, double>>;
+    PerDay m_single;
+    PerDay m_fastest;
+};
 
 } // namespace
 
-BENCHMARK(toPdf)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(layoutOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(toPdf)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK(layoutOnly)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", fastest);
 
 int main(int argc, char **argv)
 {
@@ -102,7 +176,8 @@ int main(int argc, char **argv)
     QTemporaryDir settings;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    PerDayReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,15 +1,18 @@
 #include "app/singleinstance.h"
 #include "core/appinfo.h"
 #include "core/preferences.h"
-#include "journal/journal.h"
-#include "journal/journalfile.h"
+#include "core/terminationwatcher.h"
 #include "gui/journalmessages.h"
 #include "gui/main/mainwindow.h"
 #include "gui/qtlanguage.h"
 #include "gui/widgetmessages.h"
+#include "journal/journal.h"
+#include "journal/journalbackups.h"
+#include "journal/journalfile.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QStandardPaths>
 
 int main(int argc, char *argv[])
 {
@@ -24,20 +27,48 @@ int main(int argc, char *argv[])
     // Wayland desktops take the window's icon and name from the installed menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("rallo-vimsa"));
 
-    // A second copy ends at once, without a window or a message.
-    SingleInstance instance;
-    if (!instance.acquire())
-        return 0;
+    // SIGTERM, SIGHUP and SIGINT end the program as a close does, through the event loop. Watched
+    // before the lock is taken, so that no signal can end a copy that holds the journal at once.
+    // Before the main window exists there is nothing unsaved: the program just ends, breaking
+    // out of any message box that is open.
+    bool endRequested = false;
+    MainWindow *mainWindow = nullptr;
+    TerminationWatcher termination;
+    QObject::connect(&termination, &TerminationWatcher::terminationRequested, &app, [&](int) {
+        if (mainWindow && !mainWindow->closeOnRequest())
+            return;
+        endRequested = true;
+        QCoreApplication::exit(0);
+    });
 
     // The unit word and the language are read before anything is shown.
     Preferences preferences;
+    const QString journalPath = defaultJournalPath(AppInfo::programFolder(), preferences.journalInDataFolder());
+    const QString userDataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // A second copy on the same journal ends at once, without a window or a message.
+    SingleInstance instance(journalPath, userDataFolder);
+    if (!instance.acquire())
+        return 0;
+
     installWidgetMessages(preferences);
     applyQtLanguage(preferences.language());
     Journal journal;
-    JournalFile file(defaultJournalPath(AppInfo::programFolder()));
+    JournalFile file(journalPath, JournalBackups::defaultFolder());
     JournalMessages::showLoadReport(file.load(journal), preferences.language());
+    if (endRequested)
+        return 0;
 
     MainWindow window(journal, file, preferences);
+    window.keepRecoveryIn(userDataFolder);
+    // The journal moved to the user's data folder: a copy started from now on looks for it there.
+    QObject::connect(
+        &window, &MainWindow::journalPathChanged, &app, [&instance](const QString &path) { instance.follow(path); });
+    mainWindow = &window;
     window.show();
-    return QApplication::exec();
+    window.offerRecovery();
+    if (endRequested)
+        return 0;
+    const int exitCode = QApplication::exec();
+    mainWindow = nullptr;
+    return exitCode;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -19,6 +20,8 @@ struct Request {
     QList<Button> buttons { Button::Ok };
     Icon icon = Icon::None;
     Button defaultButton = Button::Ok;
+    // Captions in place of the standard ones, for buttons that name what they do ("Overwrite").
+    QMap<Button, QString> captions;
 };
 
 using Handler = std::function<Button(const Request &)>;

@@ -6,6 +6,9 @@ namespace {
 const QString settingsSection = QStringLiteral("Settings");
 const QString unitKey = QStringLiteral("Langdenhet");
 const QString languageKey = QStringLiteral("Language");
+const QString allowanceRateKey = QStringLiteral("AllowanceRate");
+const QString allowanceCurrencyKey = QStringLiteral("AllowanceCurrency");
+const QString journalInDataFolderKey = QStringLiteral("JournalInDataFolder");
 
 const QString employeeSection = QStringLiteral("Userinfo");
 const QString companyKey = QStringLiteral("Company");
@@ -13,6 +16,9 @@ const QString firstNameKey = QStringLiteral("Name");
 const QString surnameKey = QStringLiteral("Surname");
 const QString numberKey = QStringLiteral("Personnummer");
 const QString numberInUseKey = QStringLiteral("Aktiverat_personnummer");
+
+const QString mainWindowSection = QStringLiteral("MainWindow");
+const QString geometryKey = QStringLiteral("Geometry");
 
 const QString printSection = QStringLiteral("Print");
 const QString headingKey = QStringLiteral("Heading");
@@ -93,4 +99,45 @@ void Preferences::setPrintHeading(const PrintHeading &heading)
 {
     m_store.setValue(printSection, headingKey, heading.customText);
     m_store.setValue(printSection, useDefaultHeadingKey, heading.useDefault);
+}
+
+bool Preferences::journalInDataFolder() const
+{
+    return m_store.value(settingsSection, journalInDataFolderKey, false) == QLatin1String("True");
+}
+
+void Preferences::setJournalInDataFolder(bool inDataFolder)
+{
+    m_store.setValue(settingsSection, journalInDataFolderKey, inDataFolder);
+}
+
+QString Preferences::allowanceRateText() const
+{
+    return m_store.value(settingsSection, allowanceRateKey, QString());
+}
+
+void Preferences::setAllowanceRateText(const QString &rate)
+{
+    m_store.setValue(settingsSection, allowanceRateKey, rate);
+}
+
+QString Preferences::allowanceCurrency() const
+{
+    return m_store.value(settingsSection, allowanceCurrencyKey, QStringLiteral("kr"));
+}
+
+void Preferences::setAllowanceCurrency(const QString &currency)
+{
+    m_store.setValue(settingsSection, allowanceCurrencyKey, currency);
+}
+
+QByteArray Preferences::mainWindowGeometry() const
+{
+    // Stored as text, like every value of the store.
+    return QByteArray::fromBase64(m_store.value(mainWindowSection, geometryKey, QString()).toLatin1());
+}
+
+void Preferences::setMainWindowGeometry(const QByteArray &geometry)
+{
+    m_store.setValue(mainWindowSection, geometryKey, QString::fromLatin1(geometry.toBase64()));
 }

@@ -3,6 +3,7 @@
 #include "core/language.h"
 #include "core/settingsstore.h"
 
+#include <QByteArray>
 #include <QString>
 
 // The employee's details that head the printed journal.
@@ -51,6 +52,24 @@ public:
 
     PrintHeading printHeading() const;
     void setPrintHeading(const PrintHeading &heading);
+
+    // The user chose to keep the journal in the user's data folder, the program's own folder
+    // holding one that cannot be written.
+    bool journalInDataFolder() const;
+    void setJournalInDataFolder(bool inDataFolder);
+
+    // The mileage allowance's rate per unit of distance as stored: a decimal number with a point
+    // and no exponent, or empty for no allowance. A hand-edited text is handed back as it is; the
+    // code that reads it as a rate takes anything that is not such a number as no rate.
+    QString allowanceRateText() const;
+    void setAllowanceRateText(const QString &rate);
+    // The currency the amounts are shown in: "kr" until the user sets another.
+    QString allowanceCurrency() const;
+    void setAllowanceCurrency(const QString &currency);
+    // The main window's size, place and maximised state as the window saved them; empty when
+    // none is stored.
+    QByteArray mainWindowGeometry() const;
+    void setMainWindowGeometry(const QByteArray &geometry);
 
 private:
     SettingsStore m_store;

@@ -97,8 +97,9 @@ QString allDamagedLines(const QList<DamagedLine> &lines)
     return texts.join(u'\n');
 }
 
-// One box for every damaged line of a load, however many there are.
-void showDamagedLines(const LoadReport &report, Language language)
+// One box for every damaged line of a load, however many there are; the note follows after a
+// blank line.
+void showDamagedLines(const LoadReport &report, const QString &note, Language language)
 {
     const QList<DamagedLine> &lines = report.damagedLines;
     Messages::Request request;
@@ -122,25 +123,32 @@ void showDamagedLines(const LoadReport &report, Language language)
         request.text = texts.join(u'\n');
         request.detailedText = allDamagedLines(lines);
     }
+    if (!note.isEmpty())
+        request.text += QStringLiteral("\n\n") + note;
     Messages::show(request);
 }
 
-} // namespace
-
-void showLoadReport(const LoadReport &report, Language language)
+QString native(const QString &path)
 {
-    if (report.failure) {
-        showFileFailure(*report.failure, report.path);
-        return;
-    }
-    if (!report.damagedLines.isEmpty())
-        showDamagedLines(report, language);
-    if (report.limitReached)
-        Messages::inform(catalogueText(TextId::FileTooLarge, language));
+    return QDir::toNativeSeparators(path);
 }
 
-bool showSaveResult(const SaveResult &result, Language language)
+Messages::Button ask(const QString &text, const QList<Messages::Button> &buttons, Messages::Button defaultButton,
+    const QMap<Messages::Button, QString> &captions = {})
 {
+    Messages::Request request;
+    request.text = text;
+    request.buttons = buttons;
+    request.icon = Messages::Icon::Question;
+    request.defaultButton = defaultButton;
+    request.captions = captions;
+    return Messages::show(request);
+}
+
+// The message of a save that stopped before writing, or a failure of the write itself.
+bool showFailure(const SaveResult &result, const QString &failedPath, Language language)
+{
+    const QString path = native(failedPath);
     switch (result.status) {
     case SaveResult::Status::Saved:
         return true;
@@ -153,8 +161,128 @@ bool showSaveResult(const SaveResult &result, Language language)
     case SaveResult::Status::RefusedPartialLoad:
         Messages::inform(catalogueText(TextId::SaveRefusedPartialLoad, language));
         break;
+    case SaveResult::Status::OutsideChange:
+        Messages::inform(catalogueText(TextId::SaveOutsideChange, language).arg(path));
+        break;
+    case SaveResult::Status::CopyFailed:
+        Messages::inform(catalogueText(TextId::SaveCopyFailed, language).arg(path, result.errorString));
+        break;
+    case SaveResult::Status::NotWritable:
+        Messages::inform(catalogueText(TextId::SaveNotWritable, language).arg(path, result.errorString));
+        break;
     }
     return false;
+}
+
+} // namespace
+
+void showLoadReport(const LoadReport &report, Language language)
+{
+    if (report.failure) {
+        showFileFailure(*report.failure, report.path);
+        return;
+    }
+    if (!report.damagedLines.isEmpty())
+        showDamagedLines(report, catalogueText(TextId::DamagedKeptAtSave, language), language);
+    if (report.limitReached)
+        Messages::inform(catalogueText(TextId::FileTooLarge, language));
+}
+
+bool showSaveResult(const SaveResult &result, Language language)
+{
+    return showFailure(result, QString(), language);
+}
+
+bool showSaveReport(const SaveReport &report, Language language)
+{
+    return showFailure(report, report.failedPath, language);
+}
+
+void showKeptCopies(const SaveReport &report, Language language)
+{
+    if (!report.outsideCopyPath.isEmpty())
+        Messages::inform(catalogueText(TextId::OutsideKept, language).arg(native(report.outsideCopyPath)));
+    if (!report.damagedCopyPaths.isEmpty()) {
+        QStringList paths;
+        for (const QString &path : report.damagedCopyPaths)
+            paths.append(native(path));
+        Messages::inform(catalogueText(TextId::DamagedKept, language).arg(paths.join(u'\n')));
+    }
+}
+
+OutsideChangeAnswer askOutsideChange(const SaveReport &report, Language language)
+{
+    using Messages::Button;
+    const Button answer = ask(catalogueText(TextId::OutsideChanged, language).arg(native(report.failedPath)),
+        { Button::Yes, Button::No, Button::Cancel }, Button::Cancel,
+        { { Button::Yes, catalogueText(TextId::OverwriteButton, language) },
+            { Button::No, catalogueText(TextId::LoadOtherButton, language) } });
+    switch (answer) {
+    case Button::Yes:
+        return OutsideChangeAnswer::Overwrite;
+    case Button::No:
+        return OutsideChangeAnswer::LoadOther;
+    case Button::Cancel:
+    case Button::Ok:
+        break;
+    }
+    return OutsideChangeAnswer::Cancel;
+}
+
+bool confirmLoadOther(Language language)
+{
+    using Messages::Button;
+    return ask(catalogueText(TextId::ConfirmDropChanges, language), { Button::Yes, Button::No }, Button::No)
+        == Button::Yes;
+}
+
+bool askSaveWithoutCopy(const SaveReport &report, Language language)
+{
+    using Messages::Button;
+    TextId text = TextId::BackupFailed;
+    TextId button = TextId::SaveWithoutBackupButton;
+    switch (report.failedCopyKind) {
+    case JournalBackups::Kind::Normal:
+        break;
+    case JournalBackups::Kind::Damaged:
+        text = TextId::DamagedCopyFailed;
+        button = TextId::SaveAnywayButton;
+        break;
+    case JournalBackups::Kind::Outside:
+        text = TextId::OutsideCopyFailed;
+        button = TextId::SaveAnywayButton;
+        break;
+    }
+    return ask(catalogueText(text, language).arg(native(report.failedPath), report.errorString),
+               { Button::Yes, Button::Cancel }, Button::Cancel, { { Button::Yes, catalogueText(button, language) } })
+        == Button::Yes;
+}
+
+bool askUseDataFolder(const SaveReport &report, const QString &dataFolderPath, Language language)
+{
+    using Messages::Button;
+    return ask(catalogueText(TextId::NotWritable, language)
+                   .arg(native(report.failedPath), report.errorString, native(dataFolderPath)),
+               { Button::Yes, Button::Cancel }, Button::Cancel,
+               { { Button::Yes, catalogueText(TextId::UseDataFolderButton, language) } })
+        == Button::Yes;
+}
+
+void showMoveFailed(const MoveResult &result, Language language)
+{
+    Messages::inform(catalogueText(TextId::MoveFailed, language).arg(native(result.failedPath), result.errorString));
+}
+
+void showNoBackups(Language language)
+{
+    Messages::inform(catalogueText(TextId::NoBackups, language));
+}
+
+bool confirmRestore(Language language)
+{
+    using Messages::Button;
+    return ask(catalogueText(TextId::RestoreReplacesChanges, language), { Button::Yes, Button::No }, Button::No)
+        == Button::Yes;
 }
 
 bool showStoreStatus(Journal::Status status, Language language)

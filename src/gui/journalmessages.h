@@ -9,10 +9,32 @@
 namespace JournalMessages {
 
 // Every failure of the load, in the order it happened: the file failure, the damaged lines,
-// the journal's limit. Nothing when the file loaded whole.
+// the journal's limit. Nothing when the file loaded whole. The damaged lines' first message
+// also says that the file as it is will be kept at the next save.
 void showLoadReport(const LoadReport &report, Language language);
 // True when the journal was saved; otherwise shows why not.
 bool showSaveResult(const SaveResult &result, Language language);
+// As showSaveResult, naming the file or folder a failure concerns; for a save that may not ask.
+bool showSaveReport(const SaveReport &report, Language language);
+// After a save: names the originals it kept, the file with damaged lines and another program's
+// version. Nothing when it kept none.
+void showKeptCopies(const SaveReport &report, Language language);
+
+// The questions a save asks before it writes.
+enum class OutsideChangeAnswer { Overwrite, LoadOther, Cancel };
+// Another program changed the data file (report.failedPath).
+OutsideChangeAnswer askOutsideChange(const SaveReport &report, Language language);
+// The second confirmation before the other version replaces the unsaved changes.
+bool confirmLoadOther(Language language);
+// The file a save replaces could not be kept; true to save without the copy.
+bool askSaveWithoutCopy(const SaveReport &report, Language language);
+// The data file cannot be written; true to keep the journal at dataFolderPath from now on.
+bool askUseDataFolder(const SaveReport &report, const QString &dataFolderPath, Language language);
+void showMoveFailed(const MoveResult &result, Language language);
+
+// Restoring a backup: there is none yet; the unsaved changes would be replaced (true to go on).
+void showNoBackups(Language language);
+bool confirmRestore(Language language);
 // True for Ok; otherwise shows why the journal refused an add or a remove. A refused update
 // is not a message: its callers have nothing to tell.
 bool showStoreStatus(Journal::Status status, Language language);

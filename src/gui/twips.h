@@ -8,7 +8,13 @@
 // an inch has (15 twips a pixel at 96 dpi).
 namespace Twips {
 
-inline int toPixels(int twips, qreal dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
-inline int toTwips(int pixels, qreal dpi) { return static_cast<int>(std::lround(pixels * 1440.0 / dpi)); }
+inline int toPixels(int twips, qreal dpi)
+{
+    return static_cast<int>(std::lround(twips * dpi / 1440.0));
+}
+inline int toTwips(int pixels, qreal dpi)
+{
+    return static_cast<int>(std::lround(pixels * 1440.0 / dpi));
+}
 
 } // namespace Twips

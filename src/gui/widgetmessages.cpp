@@ -4,10 +4,10 @@
 #include "core/messages.h"
 #include "core/preferences.h"
 
-#include <QPushButton>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -79,12 +79,14 @@ Messages::Button showBox(const Messages::Request &request, Language language)
         box.setDetailedText(request.detailedText);
     for (const Messages::Button button : request.buttons) {
         QPushButton *added = box.addButton(standardButton(button));
-        if (language == Language::Swedish)
+        if (request.captions.contains(button))
+            added->setText(request.captions.value(button));
+        else if (language == Language::Swedish)
             added->setText(swedishCaption(button));
     }
     box.setDefaultButton(standardButton(request.defaultButton));
     // Escape answers Cancel where there is one, otherwise No, otherwise OK.
-    for (const Messages::Button button : {Messages::Button::Cancel, Messages::Button::No, Messages::Button::Ok}) {
+    for (const Messages::Button button : { Messages::Button::Cancel, Messages::Button::No, Messages::Button::Ok }) {
         if (request.buttons.contains(button)) {
             box.setEscapeButton(standardButton(button));
             break;

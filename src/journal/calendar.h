@@ -10,7 +10,10 @@ bool isLeapYear(int year);
 // 30 for April, June, September, November; 28 or 29 for February; 31 otherwise.
 int daysInMonth(int year, int month);
 // year * 10000 + month * 100 + day; a greater key is a later date.
-constexpr int dateKey(int year, int month, int day) { return year * 10000 + month * 100 + day; }
+constexpr int dateKey(int year, int month, int day)
+{
+    return year * 10000 + month * 100 + day;
+}
 // Weeks begin on Sunday and week 1 holds 1 January (Monday 2005-01-03 is week 2).
 int weekNumber(const QDate &date);
 

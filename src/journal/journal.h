@@ -7,10 +7,14 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 // The driver's journal in memory: its days newest first and whether they changed since they
 // were loaded or saved. A hand-edited data file may hold its days out of order or one date
 // twice; the journal keeps them as loaded, and every look-up acts on the first match.
+//
+// Look-ups by date search an index (date order, and the first day of every month) instead of
+// walking the days, so the printed journal and the browser stay fast on a full journal.
 class Journal
 {
 public:
@@ -32,6 +36,8 @@ public:
 
     bool isChanged() const { return m_changed; }
     void clearChanged() { m_changed = false; }
+    // For days replaced as a whole that are not yet saved (a restored backup).
+    void markChanged() { m_changed = true; }
 
     // Each year once, in order of first appearance (newest first for a journal in date order).
     QList<qint16> years() const;
@@ -53,10 +59,51 @@ public:
     // Removes the first day stored for that date.
     Status remove(qint16 year, qint16 month, qint16 day);
 
+    // Store positions, so that undoing a change puts a day back exactly where it was, whatever
+    // order a hand-edited file keeps its days in.
+    // Where remove finds the day of that date, or -1.
+    qsizetype indexOfDate(qint16 year, qint16 month, qint16 day) const;
+    // Where add puts the day.
+    qsizetype insertionIndex(const JournalDay &day) const;
+    // Inserts the day before the index (0 to count()).
+    Status insertAt(qsizetype index, const JournalDay &day);
+    // Removes the day at the index.
+    Status removeAt(qsizetype index);
+
 private:
+    // Where the days of one month are: how many the journal holds and the index of the first.
+    struct MonthEntry {
+        qint16 year;
+        qint16 month;
+        int count;
+        qsizetype first;
+    };
+
+    // A position counts the days in date order: newest date first, store order within a date.
+    qsizetype positionCount() const;
+    qsizetype dayIndexAt(qsizetype position) const;
+    int keyAt(qsizetype position) const;
+    // The first position whose date key is below the key; count() when there is none.
+    qsizetype firstBelow(int key) const;
     // Index of the first day of that date, or -1.
     qsizetype indexOf(qint16 year, qint16 month, qint16 day) const;
+    // The entry of that month, or where it would go.
+    std::vector<MonthEntry>::iterator monthEntry(qint16 year, qint16 month);
+    std::vector<MonthEntry>::const_iterator monthEntry(qint16 year, qint16 month) const;
+    // The range of positions [begin, end) whose date key lies from the first to the second key.
+    std::pair<qsizetype, qsizetype> keyRange(int lowestKey, int highestKey) const;
+    void rebuildIndex();
+    // insertAt and removeAt once checked, with the index kept up to date.
+    void insertDay(qsizetype index, const JournalDay &day);
+    void eraseDay(qsizetype index);
 
     QList<JournalDay> m_days;
+    // True while the days themselves are in date order (every file the program wrote; add()
+    // keeps it so): then position and index are the same and m_byDate stays empty. Otherwise
+    // m_byDate holds the day index at every position.
+    bool m_inDateOrder = true;
+    std::vector<qsizetype> m_byDate;
+    // Sorted by year and month.
+    std::vector<MonthEntry> m_months;
     bool m_changed = false;
 };

@@ -1,13 +1,16 @@
 #include "journal/journalfile.h"
 
+#include "core/clock.h"
 #include "journal/journal.h"
 #include "journal/numberformat.h"
+#include "journal/savesteps.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <array>
@@ -728,37 +731,200 @@ bool LoadReport::notAJournal() const
     return notDays > 0 && (binary || notDays > days.size());
 }
 
-JournalFile::JournalFile(QString path)
+JournalFile::JournalFile(QString path, QString backupFolder)
     : m_path(std::move(path))
+    , m_backupFolder(std::move(backupFolder))
 {
 }
 
 LoadReport JournalFile::load(Journal &journal)
 {
-    LoadReport report = readJournalFile(m_path);
+    // The bytes read are the bytes remembered: a file that changes while it is read is read
+    // again, and one that never holds still is taken as changed at the next save.
+    constexpr int attempts = 3;
+    LoadReport report;
+    FileFingerprint known = FileFingerprint::unknown();
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const FileFingerprint before = FileFingerprint::of(m_path);
+        report = readJournalFile(m_path);
+        const FileFingerprint after = FileFingerprint::of(m_path);
+        if (before.sameContent(after)) {
+            known = after;
+            break;
+        }
+    }
     journal.setDays(report.days);
     m_partial = report.partial;
+    m_known = known;
+    m_dataFileDamaged = !report.damagedLines.isEmpty() || report.partial;
+    m_restoredDamaged.clear();
     return report;
 }
 
-SaveResult JournalFile::save(Journal &journal)
+SaveReport JournalFile::refuse(SaveResult::Status status, const QString &errorString, const QString &failedPath) const
+{
+    SaveReport report;
+    report.status = status;
+    report.errorString = errorString;
+    report.failedPath = failedPath;
+    return report;
+}
+
+SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
 {
     if (m_partial)
-        return SaveResult { SaveResult::Status::RefusedPartialLoad, {}, {} };
-    SaveResult result = writeJournalFile(m_path, journal.days());
-    if (result.saved())
-        journal.clearChanged();
+        return refuse(SaveResult::Status::RefusedPartialLoad, {}, {});
+
+    const FileFingerprint onDisk = FileFingerprint::of(m_path);
+    const bool changedOutside = m_known && !m_known->sameContent(onDisk);
+    if (changedOutside && !options.overwriteOutsideChange)
+        return refuse(SaveResult::Status::OutsideChange, {}, m_path);
+
+    const QFileInfo file(m_path);
+    // A link is written through: the folder that matters is its target's.
+    const QString target = file.isSymLink() && file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
+    const QFileInfo folder(QFileInfo(target).absolutePath());
+    const bool folderWritable = folder.isDir() && folder.isWritable();
+    if (file.isFile() && !file.isWritable()) {
+        QFile probe(m_path);
+        probe.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
+        return refuse(SaveResult::Status::NotWritable, probe.errorString(), m_path);
+    }
+    if (!file.exists() && folder.isDir() && !folderWritable) {
+        QTemporaryFile probe(folder.filePath() + QStringLiteral("/XXXXXX"));
+        probe.open();
+        return refuse(SaveResult::Status::NotWritable, probe.errorString(), folder.filePath());
+    }
+    // The file can be written but no new file can be made beside it.
+    const bool inPlace = file.isFile() && !folderWritable;
+
+    SaveReport report;
+    const QDateTime now = Clock::now();
+    // Copies the file at source; false when the save must stop. Sets keptPath to the copy.
+    auto keep = [&](const QString &source, JournalBackups::Kind kind, QString *keptPath) {
+        const SaveSteps::Copy copy = SaveSteps::keepCopy(source, m_path, m_backupFolder, kind, now);
+        if (!copy.ok && !options.withoutBackup) {
+            report.status = SaveResult::Status::CopyFailed;
+            report.errorString = copy.errorString;
+            report.failedPath = copy.failedPath;
+            report.failedCopyKind = kind;
+            return false;
+        }
+        *keptPath = copy.path;
+        return true;
+    };
+    // The originals that must outlive this save. One that is the data file itself stands for
+    // the normal backup.
+    bool dataFileKept = false;
+    QString kept;
+    if (changedOutside && onDisk.exists()) {
+        // Whatever the last load skipped is no longer on disk; the other program's version is.
+        if (!keep(m_path, JournalBackups::Kind::Outside, &report.outsideCopyPath))
+            return report;
+        dataFileKept = true;
+    } else if (m_dataFileDamaged) {
+        if (!keep(m_path, JournalBackups::Kind::Damaged, &kept))
+            return report;
+        if (!kept.isEmpty())
+            report.damagedCopyPaths.append(kept);
+        dataFileKept = true;
+    }
+    if (!m_restoredDamaged.isEmpty()) {
+        if (!keep(m_restoredDamaged, JournalBackups::Kind::Damaged, &kept))
+            return report;
+        if (!kept.isEmpty())
+            report.damagedCopyPaths.append(kept);
+    }
+    if (!dataFileKept && !keep(m_path, JournalBackups::Kind::Normal, &report.backupPath))
+        return report;
+
+    const SaveResult written
+        = inPlace ? SaveSteps::writeInPlace(m_path, journal.days()) : writeJournalFile(m_path, journal.days());
+    static_cast<SaveResult &>(report) = written;
+    if (!written.saved())
+        return report;
+    m_known = FileFingerprint::of(m_path);
+    m_dataFileDamaged = false;
+    m_restoredDamaged.clear();
+    journal.clearChanged();
+    return report;
+}
+
+LoadReport JournalFile::restore(Journal &journal, const QString &source)
+{
+    LoadReport report;
+    if (!QFileInfo(source).isFile()) {
+        // Reading would create it; a backup that is gone is a file that cannot be opened.
+        QFile missing(source);
+        missing.open(QIODevice::ReadOnly | QIODevice::ExistingOnly);
+        report.path = source;
+        report.failure = FileFailure { FileFailure::Action::Open, missing.error(), missing.errorString() };
+        report.partial = true;
+        return report;
+    }
+    report = readJournalFile(source);
+    if (report.failure)
+        return report;
+    journal.setDays(report.days);
+    journal.markChanged();
+    // The data file stays as it is until the next save, which keeps it if it must be kept.
+    m_partial = report.partial;
+    m_restoredDamaged = report.damagedLines.isEmpty() ? QString() : source;
+    return report;
+}
+
+MoveResult JournalFile::moveTo(const QString &newPath)
+{
+    MoveResult result;
+    if (QFileInfo(newPath).absoluteFilePath() == QFileInfo(m_path).absoluteFilePath()) {
+        result.moved = true;
+        return result;
+    }
+    const QString folder = QFileInfo(newPath).absolutePath();
+    if (!SaveSteps::makeFolder(folder, &result.errorString)) {
+        result.failedPath = folder;
+        return result;
+    }
+    // A journal there already (left by an earlier version of the program) is not lost.
+    const SaveSteps::Copy earlier
+        = SaveSteps::keepCopy(newPath, newPath, m_backupFolder, JournalBackups::Kind::Outside, Clock::now());
+    if (!earlier.ok) {
+        result.errorString = earlier.errorString;
+        result.failedPath = earlier.failedPath;
+        return result;
+    }
+    if (QFileInfo(m_path).isFile()) {
+        const SaveSteps::Copy copy = SaveSteps::copyFile(m_path, newPath);
+        if (!copy.ok) {
+            result.errorString = copy.errorString;
+            result.failedPath = copy.failedPath;
+            return result;
+        }
+    }
+    m_path = newPath;
+    m_known = FileFingerprint::of(m_path);
+    result.moved = true;
     return result;
 }
 
-QString defaultJournalPath(const QString &programFolder)
+QString dataFolderJournalPath()
 {
-    const QFileInfo folder(programFolder);
-    if (folder.isDir() && folder.isWritable())
-        return QDir(programFolder).filePath(QLatin1String(fileName));
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dataFolder);
     return QDir(dataFolder).filePath(QLatin1String(fileName));
+}
+
+QString defaultJournalPath(const QString &programFolder, bool keptInDataFolder)
+{
+    if (keptInDataFolder && QFileInfo(dataFolderJournalPath()).isFile())
+        return dataFolderJournalPath();
+    // A journal beside the program is the journal, whether or not its folder can be written.
+    const QString beside = QDir(programFolder).filePath(QLatin1String(fileName));
+    const QFileInfo folder(programFolder);
+    if (QFileInfo::exists(beside) || (folder.isDir() && folder.isWritable()))
+        return beside;
+    const QString path = dataFolderJournalPath();
+    QDir().mkpath(QFileInfo(path).path());
+    return path;
 }
 
 LoadReport readJournalFile(const QString &path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "journal/filefingerprint.h"
+#include "journal/journalbackups.h"
 #include "journal/journalday.h"
 #include "journal/numberformat.h"
 
@@ -8,6 +10,7 @@
 #include <QFileDevice>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -71,6 +74,9 @@ struct SaveResult {
         DistanceTooWide, // nothing written: a distance does not fit its six columns
         WriteFailed, // nothing written: the file could not be replaced
         RefusedPartialLoad, // nothing written: the file was read only in part
+        OutsideChange, // nothing written: another program changed the file since it was loaded or saved
+        CopyFailed, // nothing written: the file it would replace could not be kept first
+        NotWritable, // nothing written: the file (or, for a new one, its folder) cannot be written
     };
     Status status = Status::Saved;
     JournalDay day; // DistanceTooWide: the first day whose distance does not fit
@@ -79,31 +85,88 @@ struct SaveResult {
     bool saved() const { return status == Status::Saved; }
 };
 
-// The data file of one journal at one path, and whether the last load read all of it.
+// What a save of the journal did besides writing the file, or why it stopped before it.
+struct SaveReport : SaveResult {
+    // Saved: the backup of the file it replaced; empty when none was made.
+    QString backupPath;
+    // Saved: the originals kept because lines of them could not be read at their load (the data
+    // file, a restored backup); empty when none was kept.
+    QStringList damagedCopyPaths;
+    // Saved: the version another program wrote, kept before it was overwritten; empty when none.
+    QString outsideCopyPath;
+    // CopyFailed: the copy that could not be written (errorString says why).
+    JournalBackups::Kind failedCopyKind = JournalBackups::Kind::Normal;
+    // CopyFailed, NotWritable: the file or folder the failure concerns.
+    QString failedPath;
+};
+
+// The user's answers to the questions a save asked before.
+struct SaveOptions {
+    // Replace the file another program changed; its version is kept as a copy first.
+    bool overwriteOutsideChange = false;
+    // Save although the file it replaces could not be kept.
+    bool withoutBackup = false;
+};
+
+struct MoveResult {
+    bool moved = false;
+    QString errorString;
+    QString failedPath;
+};
+
+// The data file of one journal at one path: what the last load read, the file as this program
+// last saw it, and where the copies of the files a save replaces go.
 class JournalFile
 {
 public:
-    explicit JournalFile(QString path);
+    // No backup folder: no backups, and the originals a save must keep go beside the file.
+    explicit JournalFile(QString path, QString backupFolder = QString());
 
     const QString &path() const { return m_path; }
+    const QString &backupFolder() const { return m_backupFolder; }
 
     // Replaces the journal's days by the file's and clears its changed flag. A missing file is
     // created empty; a damaged line is skipped; a file that cannot be opened or read leaves the
     // journal empty.
     LoadReport load(Journal &journal);
     // Replaces the file by the journal's days and clears its changed flag. On any failure the
-    // file, the journal and its flag stay as they were. Refused while the last load read the
-    // file only in part, which saving would cut short.
-    SaveResult save(Journal &journal);
+    // file, the journal and its flag stay as they were. Before the file is replaced, the file as
+    // it was is kept: as a backup, or as a damaged or outside original (never pruned) when its
+    // last load skipped lines or another program wrote it since. Stops before writing when the
+    // file changed on disk, when the copy cannot be written, or when the file cannot be written
+    // at all, unless the options answer that. A file that can be written in a folder that cannot
+    // is written in place. Refused while the last load read the file only in part, which saving
+    // would cut short.
+    SaveReport save(Journal &journal, const SaveOptions &options = SaveOptions());
+    // Replaces the journal's days by those of another journal file (a backup) as an unsaved
+    // change; the data file is untouched until the next save. Its damaged lines are skipped and
+    // kept as at load. A file that cannot be read leaves the journal as it was.
+    LoadReport restore(Journal &journal, const QString &source);
+    // Keeps the journal at newPath from now on: a file there already is kept as an outside copy,
+    // the data file is copied there, and the next save writes there.
+    MoveResult moveTo(const QString &newPath);
 
 private:
+    SaveReport refuse(SaveResult::Status status, const QString &errorString, const QString &failedPath) const;
+
     QString m_path;
+    QString m_backupFolder;
     bool m_partial = false;
+    // The data file as it was last loaded or saved here; none before either.
+    std::optional<FileFingerprint> m_known;
+    // The data file as loaded had damaged lines or was read in part: the next save that replaces
+    // it keeps it whole.
+    bool m_dataFileDamaged = false;
+    // A restored backup whose damaged lines were skipped, kept at the next save.
+    QString m_restoredDamaged;
 };
 
-// "datasource.rvk" in the program's folder, or in the user's data folder (created when missing)
-// when the program's folder cannot be written.
-QString defaultJournalPath(const QString &programFolder);
+// The journal's file: the user's data folder one when the user chose to keep it there (and it
+// exists), otherwise "datasource.rvk" in the program's folder when it is there or the folder can
+// be written, otherwise the user's data folder one (the folder created when missing).
+QString defaultJournalPath(const QString &programFolder, bool keptInDataFolder = false);
+// "datasource.rvk" in the user's data folder.
+QString dataFolderJournalPath();
 
 // Reads the file at the path, creating it empty when it is missing.
 LoadReport readJournalFile(const QString &path);

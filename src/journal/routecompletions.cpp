@@ -51,7 +51,7 @@ QString firstLineOf(const QString &route)
 
 } // namespace
 
-RouteCompletions::RouteCompletions(const Journal &journal)
+RouteCompletions::RouteCompletions(const Journal &journal, qsizetype maximumLength)
 {
     // Keyed by views of the journal's own strings, which stay put while this runs: a route is
     // copied once, into its entry. Reserved for the worst case, every day a route of its own,
@@ -61,7 +61,7 @@ RouteCompletions::RouteCompletions(const Journal &journal)
     tallyOfRoute.reserve(journal.count());
     std::vector<Tally> tallies;
     for (const JournalDay &day : journal.days()) {
-        if (isBlank(day.route))
+        if (day.route.size() > maximumLength || isBlank(day.route))
             continue;
         qsizetype &slot = tallyOfRoute[QStringView(day.route)];
         if (slot == 0) {

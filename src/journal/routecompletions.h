@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <limits>
+
 class Journal;
 
 // A route the journal holds, as the route box offers it.
@@ -25,7 +27,11 @@ class RouteCompletions
 {
 public:
     RouteCompletions() = default;
-    explicit RouteCompletions(const Journal &journal);
+    // Routes longer than maximumLength are left out as well: a box that holds no more than
+    // that cannot take them.
+    explicit RouteCompletions(const Journal &journal, qsizetype maximumLength = noLengthLimit);
+
+    static constexpr qsizetype noLengthLimit = std::numeric_limits<qsizetype>::max();
 
     const QList<RouteCompletion> &entries() const { return m_entries; }
     qsizetype count() const { return m_entries.size(); }

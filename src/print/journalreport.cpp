@@ -1,16 +1,17 @@
 #include "print/journalreport.h"
 
+#include "journal/allowance.h"
 #include "journal/calendar.h"
 #include "journal/journal.h"
 #include "journal/numberformat.h"
 #include "texts/catalogue.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace JournalReport {
 
@@ -63,6 +64,8 @@ constexpr double totalCaptionX = 1000;
 constexpr double totalNumberEnd = 3650;
 constexpr double totalDivider = 2300;
 constexpr double totalRaise = 55;
+// The allowance line stands this far below the total's frame, level with the total's caption.
+constexpr double allowanceGap = 100;
 
 constexpr int thickLine = 10;
 constexpr int thinLine = 1;
@@ -108,14 +111,44 @@ void closeWeekColumn(PrinterSurface &printer)
     printer.drawLine(LinePoint::at(weekLeft, printer.posY()), LinePoint::at(dateLeft, printer.posY()));
 }
 
+// The parts of a route between its line breaks (CR LF, CR or LF), empty ones included.
+QStringList routePieces(const QString &route)
+{
+    QStringList pieces;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < route.size(); ++i) {
+        const QChar c = route.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        pieces.append(route.mid(start, i - start));
+        if (c == u'\r' && i + 1 < route.size() && route.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    pieces.append(route.mid(start));
+    return pieces;
+}
+
+// The date as "yyyy-MM-dd", without reading a format for every row.
+QString dateText(const QDate &date)
+{
+    const int year = date.year();
+    if (year < 1 || year > 9999)
+        return date.toString(u"yyyy-MM-dd");
+    const auto digit = [](int value) { return QChar(u'0' + value % 10); };
+    const int month = date.month();
+    const int day = date.day();
+    const QChar text[] = { digit(year / 1000), digit(year / 100), digit(year / 10), digit(year), u'-',
+        digit(month / 10), digit(month), u'-', digit(day / 10), digit(day) };
+    return QString(text, std::size(text));
+}
+
 // The printed lines of a route: a new line at each line break, and each piece broken into lines
 // of at most wrapStart characters and no wider than the route column.
 QStringList routeLines(const PrinterSurface &printer, const QString &route, double width)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     QStringList lines;
-    const QStringList pieces = route.split(lineBreak);
-    for (QString piece : pieces) {
+    for (QString piece : routePieces(route)) {
         while (piece.size() > 1 && printer.textWidth(piece) > width) {
             qsizetype n = qMin(wrapStart, piece.size());
             // At least one character a line, so a column narrower than a character still ends.
@@ -153,7 +186,7 @@ double printRow(PrinterSurface &printer, const QDate &date, const JournalDay &re
 
     printer.setTransparentText(true);
     printer.setPosX(dateTextX);
-    printer.printItems({ date.toString(u"yyyy-MM-dd") }, PrintEnd::Open);
+    printer.printItems({ dateText(date) }, PrintEnd::Open);
 
     double added = 0;
     if (record.distance >= 0) {
@@ -234,7 +267,7 @@ Status printJournal(PrinterSurface &printer, const Journal &journal, const Repor
     printer.setLineWidth(thinLine);
     printer.setLineStyle(LineStyle::Solid);
 
-    printDayTable(printer, journal, fromDate, toDate, unitWord, language);
+    printDayTable(printer, journal, fromDate, toDate, unitWord, language, header.allowance);
     printSignature(printer, language);
     printPageFooter(printer, language);
     printer.endDocument();
@@ -275,7 +308,7 @@ void printPageFooter(PrinterSurface &printer, Language language)
 }
 
 void printDayTable(PrinterSurface &printer, const Journal &journal, const QDate &fromDate, const QDate &toDate,
-    const QString &unitWord, Language language)
+    const QString &unitWord, Language language, const Allowance &allowance)
 {
     double total = 0;
     QDate date = fromDate;
@@ -322,6 +355,9 @@ void printDayTable(PrinterSurface &printer, const Journal &journal, const QDate 
         closeWeekColumn(printer);
     printer.setLineStyle(LineStyle::Solid);
     printTotal(printer, total, tableRowHeight, language);
+    // The last row ends at the page-break limit at the latest, so the total and this line still
+    // end well above the signature block.
+    printAllowanceLine(printer, total, unitWord, allowance, language);
 }
 
 void printTableHeader(PrinterSurface &printer, int rowHeight, const QString &unitWord, Language language)
@@ -376,6 +412,23 @@ void printTotal(PrinterSurface &printer, double total, int rowHeight, Language l
     printer.setLineWidth(thinLine);
     printer.setBold(false);
     printer.setFontSize(10);
+}
+
+void printAllowanceLine(
+    PrinterSurface &printer, double total, const QString &unitWord, const Allowance &allowance, Language language)
+{
+    const QString line
+        = allowanceLine(catalogueText(TextId::AllowanceLineCaption, language), total, unitWord, allowance);
+    if (line.isEmpty())
+        return;
+    // printTotal draws the frame's divider last, down to the frame's bottom, where the current
+    // position stays.
+    const double frameBottom = printer.posY();
+    printer.setFontSize(10);
+    printer.setBold(false);
+    printer.setPosY(frameBottom + allowanceGap);
+    printer.setPosX(totalCaptionX);
+    printer.printItems({ line }, PrintEnd::LineEnd);
 }
 
 } // namespace JournalReport

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/language.h"
+#include "journal/allowance.h"
 #include "print/printersurface.h"
 #include "print/reportheader.h"
 
@@ -32,8 +33,9 @@ enum class Status {
 // The lowest printable area the page fits on: Letter less half an inch at the top and the bottom.
 inline constexpr double minimumPrintableHeight = 14400;
 
-// Prints one complete document: header, table, total, signature, footer and the end of the
-// document, its texts in the language and the distances headed by the unit word.
+// Prints one complete document: header, table, total (with the allowance line when the header's
+// allowance has a rate), signature, footer and the end of the document, its texts in the
+// language and the distances headed by the unit word.
 [[nodiscard]] Status printJournal(PrinterSurface &printer, const Journal &journal, const ReportHeader &header,
     const QDate &fromDate, const QDate &toDate, const QString &unitWord, Language language);
 
@@ -44,14 +46,20 @@ void printSignature(PrinterSurface &printer, Language language);
 void printPageFooter(PrinterSurface &printer, Language language);
 
 // Column headings, one row per date from fromDate to toDate, page breaks and the total, from the
-// current position on. Leaves a 10-point regular font, solid lines of width 1 and no box fill.
+// current position on, and under the total the allowance line when the allowance has a rate.
+// Leaves a 10-point regular font, solid lines of width 1 and no box fill.
 void printDayTable(PrinterSurface &printer, const Journal &journal, const QDate &fromDate, const QDate &toDate,
-    const QString &unitWord, Language language);
+    const QString &unitWord, Language language, const Allowance &allowance = {});
 
 // The framed column headings at the current y; leaves y where the first row's top rule goes.
 void printTableHeader(PrinterSurface &printer, int rowHeight, const QString &unitWord, Language language);
 
-// The framed total one line below the current position.
+// The framed total one line below the current position; leaves the position at the frame's bottom.
 void printTotal(PrinterSurface &printer, double total, int rowHeight, Language language);
+
+// "Allowance: 1 013 km × 2.50 kr/km = 2 532.50 kr" under the total that printTotal has just framed;
+// nothing without a rate.
+void printAllowanceLine(
+    PrinterSurface &printer, double total, const QString &unitWord, const Allowance &allowance, Language language);
 
 } // namespace JournalReport

@@ -1,11 +1,67 @@
 #include "print/paintersurface.h"
 
 #include <QPagedPaintDevice>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 // Dots of a dotted line, in twips: long enough to show as dots on paper and on screen, however
 // thin the line is.
 constexpr double minimumDotTwips = 12;
+
+// Texts kept for one font; past that the font starts afresh, which bounds the memory of a long
+// print (its dates are all different).
+constexpr size_t maximumKeptTexts = 4096;
+
+// Whether a one-line QTextLayout of the text draws exactly what QPainter::drawText draws, and is
+// exactly as wide as QFontMetricsF measures it: left-to-right scripts without control
+// characters, tabs, soft hyphens or line separators. Other texts take Qt's own path.
+bool layoutDrawsAsText(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 && (u < 0x7F || u > 0x9F) && u != 0xAD && u < 0x590;
+    });
+}
+
+// The lines joined where one continues another along the same row or column; other lines are
+// kept as they are. A joined line covers what its pieces covered, their square caps included.
+QList<QLineF> joinedLines(const QList<QLineF> &lines)
+{
+    struct Span {
+        double at; // y of a row, x of a column
+        double from;
+        double to;
+    };
+    std::vector<Span> rows;
+    std::vector<Span> columns;
+    QList<QLineF> joined;
+    for (const QLineF &line : lines) {
+        if (line.y1() == line.y2())
+            rows.push_back({ line.y1(), std::min(line.x1(), line.x2()), std::max(line.x1(), line.x2()) });
+        else if (line.x1() == line.x2())
+            columns.push_back({ line.x1(), std::min(line.y1(), line.y2()), std::max(line.y1(), line.y2()) });
+        else
+            joined.append(line);
+    }
+    auto join = [&joined](std::vector<Span> &spans, bool row) {
+        std::sort(spans.begin(), spans.end(),
+            [](const Span &a, const Span &b) { return a.at < b.at || (a.at == b.at && a.from < b.from); });
+        for (size_t i = 0; i < spans.size();) {
+            Span span = spans[i];
+            for (++i; i < spans.size() && spans[i].at == span.at && spans[i].from <= span.to; ++i)
+                span.to = std::max(span.to, spans[i].to);
+            joined.append(
+                row ? QLineF(span.from, span.at, span.to, span.at) : QLineF(span.at, span.from, span.at, span.to));
+        }
+    };
+    join(rows, true);
+    join(columns, false);
+    return joined;
+}
+
 } // namespace
 
 PainterSurface::PainterSurface(QPagedPaintDevice &device, double pixelTwips)
@@ -37,6 +93,7 @@ bool PainterSurface::finish()
     m_finished = true;
     if (!m_painter.isActive())
         return true;
+    paintPendingLines();
     return m_painter.end();
 }
 
@@ -65,21 +122,57 @@ void PainterSurface::fontChanged()
     m_font.setPointSizeF(fontSize());
     m_font.setBold(bold());
     m_font.setItalic(italic());
-    m_metrics.reset();
+    const auto known
+        = std::find_if(m_fonts.cbegin(), m_fonts.cend(), [this](const FontTexts &f) { return f.font == m_font; });
+    m_fontIndex = size_t(known - m_fonts.cbegin());
+    if (known == m_fonts.cend()) {
+        const QFont deviceFont(m_font, &m_device);
+        m_fonts.push_back(FontTexts { m_font, deviceFont, QFontMetricsF(deviceFont, &m_device), {} });
+    }
     if (m_painter.isActive())
         m_painter.setFont(m_font);
 }
 
 const QFontMetricsF &PainterSurface::metrics() const
 {
-    if (!m_metrics)
-        m_metrics.emplace(m_font, &m_device);
-    return *m_metrics;
+    return m_fonts[m_fontIndex].metrics;
+}
+
+const PainterSurface::ShapedText &PainterSurface::shaped(const QString &text) const
+{
+    FontTexts &font = m_fonts[m_fontIndex];
+    std::unordered_map<QString, ShapedText> &texts = font.texts;
+    if (const auto known = texts.find(text); known != texts.end())
+        return known->second;
+    if (texts.size() >= maximumKeptTexts)
+        texts.clear();
+
+    ShapedText result;
+    if (layoutDrawsAsText(text)) {
+        auto layout = std::make_unique<QTextLayout>(text, font.deviceFont);
+        layout->setCacheEnabled(true); // keeps the glyphs for drawing
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(Qt::LeftToRight);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        line.setLineWidth(std::numeric_limits<int>::max());
+        layout->endLayout();
+        // A character from a fallback font of other ascent would move the baseline.
+        if (line.textLength() == text.size() && line.ascent() == metrics().ascent()) {
+            result.width = line.horizontalAdvance();
+            result.layout = std::move(layout);
+        }
+    }
+    if (!result.layout)
+        result.width = metrics().horizontalAdvance(text);
+    return texts.emplace(text, std::move(result)).first->second;
 }
 
 double PainterSurface::measureText(const QString &text) const
 {
-    return metrics().horizontalAdvance(text);
+    return shaped(text).width;
 }
 
 double PainterSurface::lineHeight() const
@@ -90,10 +183,16 @@ double PainterSurface::lineHeight() const
 void PainterSurface::paintText(const QPointF &topLeft, const QString &text, double width)
 {
     QPainter &p = painter();
-    if (!transparentText())
+    if (!transparentText()) {
+        // The text erases what lies beneath it, the lines drawn before it included.
+        paintPendingLines();
         p.fillRect(QRectF(topLeft, QSizeF(width, metrics().height())), Qt::white);
+    }
     p.setPen(drawColour());
-    p.drawText(QPointF(topLeft.x(), topLeft.y() + metrics().ascent()), text);
+    if (const ShapedText &shape = shaped(text); shape.layout)
+        shape.layout->draw(&p, topLeft);
+    else
+        p.drawText(QPointF(topLeft.x(), topLeft.y() + metrics().ascent()), text);
 }
 
 QPen PainterSurface::currentPen() const
@@ -114,10 +213,37 @@ QPen PainterSurface::currentPen() const
 
 void PainterSurface::paintLine(const QPointF &from, const QPointF &to)
 {
-    QPainter &p = painter();
-    p.setPen(currentPen());
+    painter(); // a device that cannot print fails here, not when the page ends
+    // A page has lines of a few pens, mostly one after the other.
+    const QRgb colour = drawColour().rgba();
+    auto batch = std::find_if(m_pendingLines.rbegin(), m_pendingLines.rend(), [&](const LineBatch &b) {
+        return b.lineWidth == lineWidth() && b.lineStyle == lineStyle() && b.colour == colour;
+    });
+    if (batch == m_pendingLines.rend()) {
+        m_pendingLines.append({ lineWidth(), lineStyle(), colour, currentPen(), {} });
+        batch = m_pendingLines.rbegin();
+    }
+    batch->lines.append(QLineF(from, to));
+}
+
+void PainterSurface::paintPendingLines()
+{
+    // Lines are gathered only while painting, on a page that is still open.
+    if (m_pendingLines.isEmpty())
+        return;
+    QPainter &p = m_painter;
     p.setBrush(Qt::NoBrush);
-    p.drawLine(from, to);
+    for (const LineBatch &batch : std::as_const(m_pendingLines)) {
+        p.setPen(batch.pen);
+        if (batch.pen.style() == Qt::SolidLine) {
+            p.drawLines(joinedLines(batch.lines));
+        } else {
+            // Each dotted line keeps its dots counted from its own start.
+            for (const QLineF &line : batch.lines)
+                p.drawLine(line);
+        }
+    }
+    m_pendingLines.clear();
 }
 
 void PainterSurface::paintBox(const QRectF &box)
@@ -134,12 +260,15 @@ void PainterSurface::paintBox(const QRectF &box)
 void PainterSurface::startNextPage()
 {
     painter();
+    paintPendingLines();
     if (!m_device.newPage())
         throw PrintFailure("the device refused a new page");
 }
 
 void PainterSurface::finishDocument()
 {
-    if (m_painter.isActive())
+    if (m_painter.isActive()) {
+        paintPendingLines();
         m_documentEnded = true;
+    }
 }

@@ -4,9 +4,17 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QLineF>
+#include <QList>
 #include <QPainter>
+#include <QPen>
 
-#include <optional>
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class QTextLayout;
 
 class QPagedPaintDevice;
 
@@ -16,6 +24,11 @@ class QPagedPaintDevice;
 //
 // Painting begins with the first drawing; finish() (or the destructor) ends the output. Every
 // document after the first continues in the same output on a new page.
+//
+// Each text is shaped once in each font and kept: the same glyphs give its width and are drawn,
+// as often as the text comes back. Lines are gathered by pen and painted when their page ends,
+// solid ones joined where they continue each other (a table's column rules run down the page as
+// one line), so they lie above the page's boxes.
 class PainterSurface final : public PrinterSurface
 {
 public:
@@ -46,10 +59,35 @@ protected:
     void fontChanged() override;
 
 private:
+    struct ShapedText {
+        double width = 0;
+        // Absent for the few texts that only QPainter::drawText places as it always did.
+        std::unique_ptr<QTextLayout> layout;
+    };
+    struct FontTexts {
+        QFont font;
+        // Resolved for the device once, so that every layout shares its font engine.
+        QFont deviceFont;
+        QFontMetricsF metrics;
+        std::unordered_map<QString, ShapedText> texts;
+    };
+    struct LineBatch {
+        // The settings the pen was made from.
+        int lineWidth;
+        LineStyle lineStyle;
+        QRgb colour;
+        QPen pen;
+        QList<QLineF> lines;
+    };
+
     // Begins painting on first use and opens the page of a document that follows another one.
     QPainter &painter();
     QPen currentPen() const;
     const QFontMetricsF &metrics() const;
+    // The text shaped in the current font, shaped now if it is new.
+    const ShapedText &shaped(const QString &text) const;
+    // Paints the lines gathered on the current page.
+    void paintPendingLines();
 
     QPagedPaintDevice &m_device;
     double m_pixelTwips;
@@ -57,5 +95,8 @@ private:
     bool m_finished = false;
     bool m_documentEnded = false;
     QFont m_font;
-    mutable std::optional<QFontMetricsF> m_metrics;
+    // Every font used so far with the texts shaped in it; m_fontIndex is the current one.
+    mutable std::deque<FontTexts> m_fonts;
+    size_t m_fontIndex = 0;
+    QList<LineBatch> m_pendingLines;
 };

@@ -117,7 +117,8 @@ PdfPaper pdfPaperFor(const QLocale &locale)
     return locale.measurementSystem() == QLocale::ImperialUSSystem ? PdfPaper::Letter : PdfPaper::A4;
 }
 
-PdfDocumentInfo pdfDocumentInfo(const ReportHeader &header, const QDate &fromDate, const QDate &toDate, Language language)
+PdfDocumentInfo pdfDocumentInfo(
+    const ReportHeader &header, const QDate &fromDate, const QDate &toDate, Language language)
 {
     PdfDocumentInfo info;
     info.title = catalogueText(TextId::ReportTitle, language);

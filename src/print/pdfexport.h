@@ -29,7 +29,8 @@ struct PdfDocumentInfo {
 
 // The report's title in the program's language, the employee's name as author when one is set,
 // the interval as "2004-01-01 – 2004-03-31", and the program with its version as creator.
-PdfDocumentInfo pdfDocumentInfo(const ReportHeader &header, const QDate &fromDate, const QDate &toDate, Language language);
+PdfDocumentInfo pdfDocumentInfo(
+    const ReportHeader &header, const QDate &fromDate, const QDate &toDate, Language language);
 
 // Prints the journal of the interval into a PDF file at the path, with pdfDocumentInfo. The file
 // appears only once it is complete.

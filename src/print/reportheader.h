@@ -1,9 +1,12 @@
 #pragma once
 
+#include "journal/allowance.h"
+
 #include <QString>
 
 // What the header block of the printed journal shows: the employee's details and what the print
-// refers to. The caller fills it in; the report reads nothing else about the employee.
+// refers to, and the allowance that the line under the total prices the total at. The caller
+// fills it in; the report reads nothing else about the employee.
 struct ReportHeader {
     QString company;
     QString firstName;
@@ -13,4 +16,6 @@ struct ReportHeader {
     bool socialSecurityNumberShown = false;
     // Printed after "Refer to:".
     QString heading;
+    // Without a rate, no allowance line.
+    Allowance allowance;
 };

@@ -222,6 +222,7 @@ constexpr std::array entries {
     Entry { 8103, u"Efternamn" },
     Entry { 8104, u"Använd personnummer" },
     Entry { 8105, u"Avbryt" },
+    // Lines of the data file that are not days.
     Entry { 9000, u"%1 lines of the data file are not days and were skipped. The first of them:" },
     Entry { 9001, u"The details list every line that was skipped." },
     Entry { 9002,
@@ -230,6 +231,13 @@ constexpr std::array entries {
     Entry { 9003,
         u"The data file %1 is not a journal: it holds binary data, not text. Days that could be read: %2. "
         u"The details list the lines that were skipped." },
+    // Unsaved changes kept for the next start.
+    Entry { 9050,
+        u"Rallo Vimsa ended before your last changes were saved. They were kept (%1).\n\nDo you want to restore "
+        u"them? The data file stays as it is until you save." },
+    Entry { 9051, u"Discard the unsaved changes? They cannot be restored afterwards." },
+    Entry { 9052, u"Your unsaved changes were kept in %1, but that file cannot be read: %2" },
+    Entry { 9053, u"%1 damaged lines of the kept changes were left out." },
     Entry { 9100, u"%1 rader i datafilen är inte dagar och hoppades över. De första av dem:" },
     Entry { 9101, u"Detaljerna visar alla rader som hoppades över." },
     Entry { 9102,
@@ -238,6 +246,12 @@ constexpr std::array entries {
     Entry { 9103,
         u"Datafilen %1 är ingen körjournal: den innehåller binära data, inte text. Dagar som kunde läsas: %2. "
         u"Detaljerna visar raderna som hoppades över." },
+    Entry { 9150,
+        u"Rallo Vimsa avslutades innan dina senaste ändringar hade sparats. De behölls (%1).\n\nVill du återställa "
+        u"dem? Datafilen förblir som den är tills du sparar." },
+    Entry { 9151, u"Vill du kasta de osparade ändringarna? De kan inte återställas efteråt." },
+    Entry { 9152, u"Dina osparade ändringar behölls i %1, men den filen kan inte läsas: %2" },
+    Entry { 9153, u"%1 skadade rader bland de behållna ändringarna lämnades utanför." },
     // Export of an interval.
     Entry { 10000, u"Date" },
     Entry { 10001, u"Weekday" },
@@ -263,6 +277,128 @@ constexpr std::array entries {
     Entry { 10109, u"Exportera..." },
     Entry { 10110, u"Filen %1 kunde inte skrivas: %2" },
     Entry { 10111, u"körjournal" },
+    Entry { 11000, u"Restore from backup..." },
+    Entry { 11001, u"Restore from backup" },
+    Entry { 11002,
+        u"Choose a backup to load into the journal. The data file is replaced only when you save; Revert brings back "
+        u"the journal as last saved." },
+    Entry { 11003, u"Saved" },
+    Entry { 11004, u"Days" },
+    Entry { 11005, u"Newest day" },
+    Entry { 11006, u"Note" },
+    Entry { 11007, u"original with damaged lines" },
+    Entry { 11008, u"changed by another program" },
+    Entry { 11009, u"cannot be read" },
+    Entry { 11010, u"Restore" },
+    Entry { 11011, u"Cancel" },
+    Entry { 11012, u"There are no backups of the journal yet. A backup is made each time the journal is saved." },
+    Entry { 11013, u"Loading the backup replaces the changes you have not saved. Load it?" },
+    Entry { 11014,
+        u"The journal was not saved: the backup of the data file could not be written.\n%1: %2\n\nSave without a "
+        u"backup?" },
+    Entry { 11015,
+        u"The journal was not saved: the data file has lines that could not be read, and the copy that keeps them "
+        u"could not be written.\n%1: %2\n\nSaving without it removes those lines for good. Save anyway?" },
+    Entry { 11016,
+        u"The journal was not saved: the other program's version of the data file could not be kept as a copy.\n%1: "
+        u"%2\n\nSaving without it overwrites that version for good. Save anyway?" },
+    Entry { 11017, u"Save without backup" },
+    Entry { 11018, u"Save anyway" },
+    Entry { 11019,
+        u"The data file has been changed or removed by another program since it was loaded or saved "
+        u"here:\n%1\n\nOverwrite it with the journal shown here (the other version is kept as a copy), or load the "
+        u"other version?" },
+    Entry { 11020, u"Overwrite" },
+    Entry { 11021, u"Load other version" },
+    Entry { 11022, u"Loading the other version drops the changes you have not saved. Load it?" },
+    Entry { 11023,
+        u"The data file had lines that could not be read. The file as it was, with those lines, has been kept "
+        u"as:\n%1" },
+    Entry { 11024, u"The other program's version of the data file has been kept as:\n%1" },
+    Entry { 11025, u"The file as it is now, with these lines, will be kept as a copy when the journal is next saved." },
+    Entry { 11026,
+        u"The data file cannot be written:\n%1: %2\n\nKeep the journal in your own data folder from now on? It is "
+        u"copied there and saved there:\n%3" },
+    Entry { 11027, u"Use my data folder" },
+    Entry { 11028, u"The journal could not be copied to your data folder:\n%1: %2" },
+    Entry { 11029, u"The journal could not be saved: the data file cannot be written.\n%1: %2" },
+    Entry { 11030,
+        u"The journal was not saved: the data file could not be kept as a copy before it was replaced.\n%1: %2" },
+    Entry { 11031,
+        u"The journal was not saved: the data file has been changed or removed by another program since it was loaded "
+        u"or saved here:\n%1" },
+    Entry { 11050, u"Undo" },
+    Entry { 11051, u"Redo" },
+    Entry { 11052, u"Undo add %1" },
+    Entry { 11053, u"Undo edit %1" },
+    Entry { 11054, u"Undo delete %1" },
+    Entry { 11055, u"Redo add %1" },
+    Entry { 11056, u"Redo edit %1" },
+    Entry { 11057, u"Redo delete %1" },
+    Entry { 11058, u"The pasted text was cut: a route holds at most %1 characters." },
+    Entry { 11059, u"This route is too long to edit here (%1 characters); it is kept as it is." },
+    Entry { 11100, u"Återställ från säkerhetskopia..." },
+    Entry { 11101, u"Återställ från säkerhetskopia" },
+    Entry { 11102,
+        u"Välj en säkerhetskopia att läsa in i journalen. Datafilen ersätts först när du sparar; Återgå tar tillbaka "
+        u"journalen som den senast sparades." },
+    Entry { 11103, u"Sparad" },
+    Entry { 11104, u"Dagar" },
+    Entry { 11105, u"Senaste dag" },
+    Entry { 11106, u"Anmärkning" },
+    Entry { 11107, u"original med skadade rader" },
+    Entry { 11108, u"ändrad av ett annat program" },
+    Entry { 11109, u"kan inte läsas" },
+    Entry { 11110, u"Återställ" },
+    Entry { 11111, u"Avbryt" },
+    Entry { 11112,
+        u"Det finns ännu inga säkerhetskopior av journalen. En säkerhetskopia görs varje gång journalen sparas." },
+    Entry { 11113, u"Om du läser in säkerhetskopian ersätts de ändringar du inte har sparat. Vill du läsa in den?" },
+    Entry { 11114,
+        u"Journalen sparades inte: säkerhetskopian av datafilen kunde inte skrivas.\n%1: %2\n\nVill du spara utan "
+        u"säkerhetskopia?" },
+    Entry { 11115,
+        u"Journalen sparades inte: datafilen har rader som inte kunde läsas, och kopian som bevarar dem kunde inte "
+        u"skrivas.\n%1: %2\n\nOm du sparar utan den försvinner de raderna för gott. Vill du spara ändå?" },
+    Entry { 11116,
+        u"Journalen sparades inte: det andra programmets version av datafilen kunde inte sparas som en kopia.\n%1: "
+        u"%2\n\nOm du sparar utan den skrivs den versionen över för gott. Vill du spara ändå?" },
+    Entry { 11117, u"Spara utan säkerhetskopia" },
+    Entry { 11118, u"Spara ändå" },
+    Entry { 11119,
+        u"Datafilen har ändrats eller tagits bort av ett annat program sedan den lästes in eller sparades "
+        u"här:\n%1\n\nVill du skriva över den med journalen som visas här (den andra versionen sparas som en kopia) "
+        u"eller läsa in den andra versionen?" },
+    Entry { 11120, u"Skriv över" },
+    Entry { 11121, u"Läs in den andra versionen" },
+    // Backups, restoring one, and the questions of a save (11000-11031); undo and redo of day
+    // changes (%1 the date) and the route box's limits (11050-11059).
+    Entry {
+        11122, u"Om du läser in den andra versionen förloras de ändringar du inte har sparat. Vill du läsa in den?" },
+    Entry {
+        11123, u"Datafilen hade rader som inte kunde läsas. Filen som den var, med de raderna, har sparats som:\n%1" },
+    Entry { 11124, u"Det andra programmets version av datafilen har sparats som:\n%1" },
+    Entry { 11125, u"Filen som den är nu, med de här raderna, sparas som en kopia nästa gång journalen sparas." },
+    Entry { 11126,
+        u"Datafilen kan inte skrivas:\n%1: %2\n\nVill du ha journalen i din egen datamapp från och med nu? Den "
+        u"kopieras dit och sparas där:\n%3" },
+    Entry { 11127, u"Använd min datamapp" },
+    Entry { 11128, u"Journalen kunde inte kopieras till din datamapp:\n%1: %2" },
+    Entry { 11129, u"Journalen kunde inte sparas: datafilen kan inte skrivas.\n%1: %2" },
+    Entry { 11130, u"Journalen sparades inte: datafilen kunde inte sparas som en kopia innan den ersattes.\n%1: %2" },
+    Entry { 11131,
+        u"Journalen sparades inte: datafilen har ändrats eller tagits bort av ett annat program sedan den lästes in "
+        u"eller sparades här:\n%1" },
+    Entry { 11150, u"Ångra" },
+    Entry { 11151, u"Gör om" },
+    Entry { 11152, u"Ångra tillägg %1" },
+    Entry { 11153, u"Ångra ändring %1" },
+    Entry { 11154, u"Ångra borttagning %1" },
+    Entry { 11155, u"Gör om tillägg %1" },
+    Entry { 11156, u"Gör om ändring %1" },
+    Entry { 11157, u"Gör om borttagning %1" },
+    Entry { 11158, u"Den inklistrade texten har kortats: en färdväg rymmer högst %1 tecken." },
+    Entry { 11159, u"Färdvägen är för lång för att redigeras här (%1 tecken); den behålls som den är." },
     // Statistics and the mileage allowance.
     Entry { 12000, u"Statistics..." },
     Entry { 12001, u"Statistics" },
@@ -302,6 +438,18 @@ constexpr std::array entries {
     Entry { 12116, u"Lämna ersättningen tom för ingen ersättning." },
     Entry { 12117, u"Ersättning:" },
     Entry { 12118, u"Intervall" },
+    Entry { 13000, u"Years and months" },
+    Entry { 13001, u"Days of the month" },
+    Entry { 13002, u"Date, distance and route of each day driven in the chosen month" },
+    Entry { 13003, u"Heading from the dates" },
+    Entry { 13004, u"Own heading" },
+    Entry { 13005, u"Social security number" },
+    Entry { 13100, u"År och månader" },
+    Entry { 13101, u"Månadens dagar" },
+    Entry { 13102, u"Datum, sträcka och färdväg för varje körd dag i den valda månaden" },
+    Entry { 13103, u"Rubrik efter datumen" },
+    Entry { 13104, u"Egen rubrik" },
+    Entry { 13105, u"Personnummer" },
 };
 
 static_assert(

@@ -132,6 +132,14 @@ enum class TextId : qint16 {
     NotAJournal = 9002,
     NotAJournalBinary = 9003,
 
+    // Unsaved changes kept when the program ended before they were saved: the offer at the next
+    // start (%1 when they were kept), the confirmation of discarding them, a kept file that cannot
+    // be read (%1 the file, %2 the reason) and the damaged lines left out (%1 how many).
+    RecoveryOffer = 9050,
+    RecoveryConfirmDiscard = 9051,
+    RecoveryUnreadable = 9052,
+    RecoveryDamagedLines = 9053,
+
     // Export of an interval: the CSV header row, the menu items and buttons, the failure message
     // (%1 the file, %2 the reason) and the stem of the suggested file names.
     CsvDate = 10000,
@@ -146,6 +154,54 @@ enum class TextId : qint16 {
     ExportButton = 10009,
     ExportWriteFailed = 10010,
     ExportFileStem = 10011,
+
+    // Backups: the restore dialog, its menu item and messages; the questions and reports of a
+    // save that keeps the file it replaces. %1, %2, %3 as the messages name them.
+    RestoreMenuItem = 11000,
+    RestoreCaption = 11001,
+    RestorePrompt = 11002,
+    RestoreSavedColumn = 11003,
+    RestoreDaysColumn = 11004,
+    RestoreNewestColumn = 11005,
+    RestoreNoteColumn = 11006,
+    RestoreDamagedNote = 11007,
+    RestoreOutsideNote = 11008,
+    RestoreUnreadableNote = 11009,
+    RestoreButton = 11010,
+    RestoreCancel = 11011,
+    NoBackups = 11012,
+    RestoreReplacesChanges = 11013,
+    BackupFailed = 11014,
+    DamagedCopyFailed = 11015,
+    OutsideCopyFailed = 11016,
+    SaveWithoutBackupButton = 11017,
+    SaveAnywayButton = 11018,
+    OutsideChanged = 11019,
+    OverwriteButton = 11020,
+    LoadOtherButton = 11021,
+    ConfirmDropChanges = 11022,
+    DamagedKept = 11023,
+    OutsideKept = 11024,
+    DamagedKeptAtSave = 11025,
+    NotWritable = 11026,
+    UseDataFolderButton = 11027,
+    MoveFailed = 11028,
+    SaveNotWritable = 11029,
+    SaveCopyFailed = 11030,
+    SaveOutsideChange = 11031,
+
+    // Undo and redo of day changes: the menu items without and with a change to name (%1 its
+    // date), and the route box's limits (%1 a number of characters).
+    UndoMenuItem = 11050,
+    RedoMenuItem = 11051,
+    UndoAdd = 11052,
+    UndoEdit = 11053,
+    UndoDelete = 11054,
+    RedoAdd = 11055,
+    RedoEdit = 11056,
+    RedoDelete = 11057,
+    RoutePasteCut = 11058,
+    RouteTooLongToEdit = 11059,
 
     // Statistics window and the mileage allowance.
     StatisticsMenu = 12000,
@@ -167,4 +223,12 @@ enum class TextId : qint16 {
     AllowanceEmptyRateHint = 12016,
     AllowanceLineCaption = 12017,
     StatisticsInterval = 12018,
+
+    // Names that assistive technology reads for controls without a caption of their own.
+    YearsAndMonthsName = 13000,
+    DaysName = 13001,
+    DaysDescription = 13002,
+    DefaultHeadingName = 13003,
+    OwnHeadingName = 13004,
+    SocialSecurityNumberName = 13005,
 };

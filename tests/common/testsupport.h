@@ -12,6 +12,19 @@
 
 #include <memory>
 
+// A control's caption as the user reads it, without its mnemonic markers.
+inline QString shownText(const QString &caption)
+{
+    return QString(caption).remove(u'&');
+}
+
+inline QStringList shownTexts(QStringList captions)
+{
+    for (QString &caption : captions)
+        caption = shownText(caption);
+    return captions;
+}
+
 // Test tables have columns of languages.
 Q_DECLARE_METATYPE(Language)
 

@@ -27,6 +27,7 @@ private slots:
     void numberInUseOnlyForOne();
     void defaultHeadingOnlyForTrue_data();
     void defaultHeadingOnlyForTrue();
+    void allowanceInTheSettingsSection();
 };
 
 void TestPreferences::startReadsUnitAndLanguage_data()
@@ -240,6 +241,30 @@ void TestPreferences::defaultHeadingOnlyForTrue()
     TestEnvironment env;
     SettingsStore().setValue(QStringLiteral("Print"), QStringLiteral("UseDefaultHeading"), stored);
     QCOMPARE(env.preferences().printHeading().useDefault, useDefault);
+}
+
+void TestPreferences::allowanceInTheSettingsSection()
+{
+    TestEnvironment env;
+    Preferences &preferences = env.preferences();
+    // No rate and the currency "kr" until the user sets them; reading writes nothing.
+    QCOMPARE(preferences.allowanceRateText(), QString());
+    QCOMPARE(preferences.allowanceCurrency(), QStringLiteral("kr"));
+    QVERIFY(!QFile::exists(env.settingsFile()));
+
+    preferences.setAllowanceRateText(QStringLiteral("2.5"));
+    preferences.setAllowanceCurrency(QStringLiteral("EUR"));
+    QFile file(env.settingsFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray ini = file.readAll();
+    QVERIFY2(ini.contains("[Settings]\nAllowanceCurrency=EUR\nAllowanceRate=2.5\n"), ini.constData());
+
+    // Any stored text comes back as it is, an empty currency too; what it means is the reader's.
+    SettingsStore().setValue(QStringLiteral("Settings"), QStringLiteral("AllowanceRate"), QStringLiteral("2,5 kr"));
+    preferences.setAllowanceCurrency(QString());
+    const Preferences next;
+    QCOMPARE(next.allowanceRateText(), QStringLiteral("2,5 kr"));
+    QCOMPARE(next.allowanceCurrency(), QString());
 }
 
 QTEST_GUILESS_MAIN(TestPreferences)

@@ -80,6 +80,8 @@ void TestJournalMessages::loadReport_data()
     QTest::addColumn<QStringList>("texts");
 
     const QString file = QDir::toNativeSeparators(path);
+    // The first message of the damaged lines says that the file is kept as it is at the next save.
+    const QString keptAtSave = "\n\n" + catalogueText(TextId::DamagedKeptAtSave, Language::English);
     QTest::newRow("whole file") << damaged({}) << QStringList {};
     // A file that cannot be reached adds "What"; other failures say only what went wrong.
     QTest::newRow("cannot be created") << failed(Action::Create, QFileDevice::OpenError)
@@ -105,19 +107,21 @@ void TestJournalMessages::loadReport_data()
     QTest::newRow("damaged lines in one box")
         << damaged(five)
         << QStringList { (QStringList { catalogueText(TextId::DamagedLines, Language::English).arg(5) } + each.mid(0, 3)
-               + QStringList { catalogueText(TextId::DamagedLinesDetails, Language::English) })
-                             .join(u'\n') };
-    QTest::newRow("one damaged line") << damaged(five.mid(0, 1)) << each.mid(0, 1);
+                             + QStringList { catalogueText(TextId::DamagedLinesDetails, Language::English) })
+                             .join(u'\n')
+               + keptAtSave };
+    QTest::newRow("one damaged line") << damaged(five.mid(0, 1)) << QStringList { each[0] + keptAtSave };
     // Controls of a binary line do not break the box's text.
     QTest::newRow("control characters quoted")
         << damaged({ { 2, QStringLiteral("ab\x01\0\tc"), Reason::Year } })
-        << QStringList { skipped(2, "year", QStringLiteral("ab\uFFFD\uFFFD\tc")) };
+        << QStringList { skipped(2, "year", QStringLiteral("ab\uFFFD\uFFFD\tc")) + keptAtSave };
     const QString longLine = QStringLiteral("abcd") + QString(120, u'x');
-    QTest::newRow("long line quoted in part") << damaged({ { 2, longLine, Reason::Year } })
-                                              << QStringList { skipped(2, "year", longLine.left(100) + QChar(0x2026)) };
+    QTest::newRow("long line quoted in part")
+        << damaged({ { 2, longLine, Reason::Year } })
+        << QStringList { skipped(2, "year", longLine.left(100) + QChar(0x2026)) + keptAtSave };
     QTest::newRow("too many days, after the damaged lines")
         << damaged({ { 5, QString(), Reason::Blank } }, true)
-        << QStringList { QStringLiteral("error: line 5 of the data file is blank and was skipped."),
+        << QStringList { QStringLiteral("error: line 5 of the data file is blank and was skipped.") + keptAtSave,
                catalogueText(TextId::FileTooLarge, Language::English) };
 }
 
@@ -146,7 +150,7 @@ void TestJournalMessages::damagedFileEndToEnd()
     const QStringList texts = messages.texts();
     QCOMPARE(texts.size(), 1);
     const QStringList parts = texts[0].split(u'\n');
-    QCOMPARE(parts.size(), 4);
+    QCOMPARE(parts.size(), 6); // then the note, after a blank line
     QVERIFY2(parts[1].startsWith(QLatin1String("error: line 3")), qPrintable(texts[0]));
     QCOMPARE(parts[2], QStringLiteral("abcd-03-07    125 A-B"));
     QVERIFY2(parts[3].startsWith(QLatin1String("error: line 4")), qPrintable(texts[0]));
@@ -228,7 +232,8 @@ void TestJournalMessages::notAJournalFixtures()
     for (const DamagedLine &line : report.damagedLines)
         notDays += line.reason != DamagedLine::Reason::Blank;
     QCOMPARE(box.text,
-        report.binary ? text.arg(dataFile).arg(journal.count()) : text.arg(dataFile).arg(notDays).arg(journal.count()));
+        (report.binary ? text.arg(dataFile).arg(journal.count()) : text.arg(dataFile).arg(notDays).arg(journal.count()))
+            + "\n\n" + catalogueText(TextId::DamagedKeptAtSave, language));
     QCOMPARE(box.detailedText.count(QLatin1String("error: line ")), report.damagedLines.size());
 }
 

@@ -1,5 +1,7 @@
+#include "journal/calendar.h"
 #include "journal/journal.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <algorithm>
@@ -19,6 +21,85 @@ void add(Journal &journal, qint16 year, qint16 month, qint16 day, const QString 
 {
     QCOMPARE(journal.add(JournalDay { year, month, day, distance, route }), Journal::Status::Ok);
 }
+
+// The journal's rules as plain walks over the days in store order, to hold the indexed journal
+// against.
+struct LinearJournal {
+    QList<JournalDay> days;
+
+    static int key(qint16 year, qint16 month, qint16 day) { return year * 10000 + month * 100 + day; }
+    static int key(const JournalDay &d) { return key(d.year, d.month, d.day); }
+
+    qsizetype indexOf(qint16 year, qint16 month, qint16 day) const
+    {
+        for (qsizetype i = 0; i < days.size(); ++i)
+            if (days[i].year == year && days[i].month == month && days[i].day == day)
+                return i;
+        return -1;
+    }
+    QList<qint16> years() const
+    {
+        QList<qint16> result;
+        for (const JournalDay &d : days)
+            if (!result.contains(d.year))
+                result.append(d.year);
+        return result;
+    }
+    QList<qint16> months(qint16 year) const
+    {
+        QList<qint16> result;
+        for (const JournalDay &d : days)
+            if (d.year == year && !result.contains(d.month))
+                result.append(d.month);
+        return result;
+    }
+    QList<JournalDay> daysOfMonth(qint16 year, qint16 month) const
+    {
+        QList<JournalDay> result;
+        for (qint16 day = 31; day >= 1; --day)
+            if (const qsizetype i = indexOf(year, month, day); i >= 0)
+                result.append(days[i]);
+        return result;
+    }
+    std::array<bool, 32> takenDays(qint16 year, qint16 month) const
+    {
+        std::array<bool, 32> taken {};
+        for (qint16 day = 1; day <= 31; ++day)
+            taken[size_t(day)] = indexOf(year, month, day) >= 0 || day > Calendar::daysInMonth(year, month);
+        return taken;
+    }
+    qsizetype insertionIndex(const JournalDay &day) const
+    {
+        qsizetype i = 0;
+        while (i < days.size() && key(days[i]) >= key(day))
+            ++i;
+        return i;
+    }
+    qsizetype indexOfDate(qint16 year, qint16 month, qint16 day) const
+    {
+        for (qsizetype i = 0; i < days.size(); ++i)
+            if (key(days[i]) == key(year, month, day))
+                return i;
+        return -1;
+    }
+    void add(const JournalDay &day) { days.insert(insertionIndex(day), day); }
+    bool update(const JournalDay &day)
+    {
+        const qsizetype i = indexOf(day.year, day.month, day.day);
+        if (i >= 0) {
+            days[i].distance = day.distance;
+            days[i].route = day.route;
+        }
+        return i >= 0;
+    }
+    bool remove(qint16 year, qint16 month, qint16 day)
+    {
+        const qsizetype i = indexOfDate(year, month, day);
+        if (i >= 0)
+            days.removeAt(i);
+        return i >= 0;
+    }
+};
 
 } // namespace
 
@@ -41,6 +122,8 @@ private slots:
     void takenDays();
     void takenDaysSkipsImpossibleDays();
     void fullJournalRefusesAdd();
+    void lookUpsMatchLinearWalks_data();
+    void lookUpsMatchLinearWalks();
 };
 
 void TestJournal::emptyJournal()
@@ -281,6 +364,93 @@ void TestJournal::fullJournalRefusesAdd()
     QCOMPARE(journal.add(JournalDay { 2005, 1, 1, 1, QStringLiteral("fits") }), Journal::Status::Ok);
     QCOMPARE(journal.days().front().route, QStringLiteral("fits"));
     QCOMPARE(journal.count(), Journal::maximumDays);
+}
+
+void TestJournal::lookUpsMatchLinearWalks_data()
+{
+    QTest::addColumn<bool>("loadedInDateOrder");
+    QTest::addColumn<bool>("putBackAnywhere"); // insertAt at any place, not only where add would
+    QTest::newRow("in date order") << true << false;
+    QTest::newRow("out of order") << false << true;
+    QTest::newRow("in date order, then out of order") << true << true;
+}
+
+void TestJournal::lookUpsMatchLinearWalks()
+{
+    QFETCH(bool, loadedInDateOrder);
+    QFETCH(bool, putBackAnywhere);
+    // Few dates, so that dates repeat; impossible months and days as a hand-edited file has
+    // them, some sharing a date key (2004-02--1 and 2004-01-99).
+    const QList<qint16> years { 2003, 2004 };
+    const QList<qint16> monthsUsed { 0, 1, 2, 3, 13 };
+    const QList<qint16> daysUsed { -1, 0, 1, 2, 15, 29, 30, 31, 32, 99 };
+    QRandomGenerator random(loadedInDateOrder + 2 * putBackAnywhere);
+    auto pick = [&random](const QList<qint16> &values) { return values.at(random.bounded(int(values.size()))); };
+    auto randomDay = [&](int serial) {
+        return JournalDay { pick(years), pick(monthsUsed), pick(daysUsed), double(serial), QString::number(serial) };
+    };
+
+    LinearJournal expected;
+    for (int i = 0; i < 60; ++i)
+        expected.days.append(randomDay(i));
+    if (loadedInDateOrder)
+        std::stable_sort(expected.days.begin(), expected.days.end(),
+            [](const JournalDay &a, const JournalDay &b) { return LinearJournal::key(a) > LinearJournal::key(b); });
+    Journal journal;
+    journal.setDays(expected.days);
+
+    for (int step = 0; step < 1500; ++step) {
+        // Now and then the days are loaded again, as they stand.
+        if (step % 500 == 499)
+            journal.setDays(expected.days);
+        const JournalDay day = randomDay(1000 + step);
+        QCOMPARE(journal.insertionIndex(day), expected.insertionIndex(day));
+        QCOMPARE(journal.indexOfDate(day.year, day.month, day.day), expected.indexOfDate(day.year, day.month, day.day));
+        switch (random.bounded(6)) {
+        case 0:
+        case 1:
+            expected.add(day);
+            QCOMPARE(journal.add(day), Journal::Status::Ok);
+            break;
+        case 2:
+            QCOMPARE(journal.update(day) == Journal::Status::Ok, expected.update(day));
+            break;
+        case 3:
+            QCOMPARE(journal.remove(day.year, day.month, day.day) == Journal::Status::Ok,
+                expected.remove(day.year, day.month, day.day));
+            break;
+        case 4: {
+            // Undo puts a day back where it was, in date order or not.
+            const qsizetype at
+                = putBackAnywhere ? random.bounded(int(expected.days.size()) + 1) : expected.insertionIndex(day);
+            expected.days.insert(at, day);
+            QCOMPARE(journal.insertAt(at, day), Journal::Status::Ok);
+            break;
+        }
+        default:
+            if (!expected.days.isEmpty()) {
+                const qsizetype at = random.bounded(int(expected.days.size()));
+                expected.days.removeAt(at);
+                QCOMPARE(journal.removeAt(at), Journal::Status::Ok);
+            }
+            break;
+        }
+        QCOMPARE(journal.days(), expected.days);
+        QCOMPARE(journal.years(), expected.years());
+        for (const qint16 year : years) {
+            QCOMPARE(journal.months(year), expected.months(year));
+            for (const qint16 month : monthsUsed) {
+                QCOMPARE(journal.daysOfMonth(year, month), expected.daysOfMonth(year, month));
+                if (month >= 1 && month <= 12)
+                    QCOMPARE(journal.takenDays(year, month), expected.takenDays(year, month));
+                for (const qint16 d : daysUsed) {
+                    const qsizetype i = expected.indexOf(year, month, d);
+                    QCOMPARE(journal.day(year, month, d),
+                        i < 0 ? std::nullopt : std::optional<JournalDay>(expected.days[i]));
+                }
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestJournal)

@@ -671,13 +671,10 @@ void TestJournalFile::failedSaveKeepsFileJournalAndFlag()
     QVERIFY(clean(JournalFile(path).load(journal)));
     journal.add({ 2004, 3, 7, 1, QStringLiteral("x") });
 
-    // A save fails when the folder cannot take the new file; as root, a path under a file does.
-    const bool root = ::geteuid() == 0;
-    const QString target = root ? path + QStringLiteral("/below-a-file") : path;
-    if (!root)
-        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    // A save fails when no file can be made at its path: one under a file cannot. (A folder
+    // that cannot be written takes the file in place, as the save tests show.)
+    const QString target = path + QStringLiteral("/below-a-file");
     const SaveResult result = JournalFile(target).save(journal);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(result.status, SaveResult::Status::WriteFailed);
     QVERIFY(!result.errorString.isEmpty());
     QVERIFY(journal.isChanged());

@@ -57,6 +57,7 @@ private slots:
     void lineBreakRoutes_data();
     void lineBreakRoutes();
     void emptyJournal();
+    void longRoutesLeftOut();
 };
 
 void TestRouteCompletions::ranking_data()
@@ -162,6 +163,16 @@ void TestRouteCompletions::emptyJournal()
 {
     QVERIFY(RouteCompletions().isEmpty());
     QVERIFY(RouteCompletions(Journal()).isEmpty());
+}
+
+// A box that holds at most so many characters is offered no route it could not take.
+void TestRouteCompletions::longRoutesLeftOut()
+{
+    const QString fits(10, u'a');
+    const QString tooLong(11, u'b');
+    const Journal journal = journalOf({ "2004-03-09 1 " + tooLong, "2004-03-08 1 " + tooLong, "2004-03-01 1 " + fits });
+    QCOMPARE(ranked(RouteCompletions(journal, 10)), QStringList { "1 " + fits });
+    QCOMPARE(ranked(RouteCompletions(journal)), (QStringList { "2 " + tooLong, "1 " + fits }));
 }
 
 QTEST_GUILESS_MAIN(TestRouteCompletions)

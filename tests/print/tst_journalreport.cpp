@@ -4,10 +4,14 @@
 #include "journal/journal.h"
 #include "print/journalreport.h"
 #include "print/recordingsurface.h"
+#include "texts/catalogue.h"
 
 #include <QtTest>
 
+#include <limits>
 #include <optional>
+
+Q_DECLARE_METATYPE(Allowance)
 
 using Op = RecordingSurface::Operation;
 using Kind = Op::Kind;
@@ -86,11 +90,51 @@ QStringList rowDates(const RecordingSurface &surface, int page = 0)
 }
 
 // A day table drawn on its own from a chosen y, in the 12-point font the header block leaves.
-void tableFrom(RecordingSurface &surface, const Journal &journal, double y, const QDate &from, const QDate &to)
+void tableFrom(RecordingSurface &surface, const Journal &journal, double y, const QDate &from, const QDate &to,
+    const Allowance &allowance = {})
 {
     surface.setFontSize(12);
     surface.setPosY(y);
-    JournalReport::printDayTable(surface, journal, from, to, QStringLiteral("km"), Language::English);
+    JournalReport::printDayTable(surface, journal, from, to, QStringLiteral("km"), Language::English, allowance);
+}
+
+// Every operation as one line of text, to compare two prints whole.
+QStringList describe(const RecordingSurface &surface)
+{
+    QStringList lines;
+    for (const Op &op : surface.operations()) {
+        lines.append(QStringLiteral("%1 %2/%3 (%4,%5)-(%6,%7) %8 %9%10%11 w%12 s%13 f%14 %15 %16")
+                         .arg(int(op.kind))
+                         .arg(op.document)
+                         .arg(op.page)
+                         .arg(op.from.x())
+                         .arg(op.from.y())
+                         .arg(op.to.x())
+                         .arg(op.to.y())
+                         .arg(op.fontSize)
+                         .arg(op.bold ? u'b' : u'-')
+                         .arg(op.italic ? u'i' : u'-')
+                         .arg(op.transparentText ? u't' : u'-')
+                         .arg(op.lineWidth)
+                         .arg(int(op.lineStyle))
+                         .arg(int(op.fillStyle))
+                         .arg(op.drawColour.name(), op.text));
+    }
+    return lines;
+}
+
+Allowance rateOf(double rate, const QString &currency = QStringLiteral("kr"))
+{
+    return Allowance { rate, currency };
+}
+
+// The first text that begins with the caption.
+std::optional<Op> findLineStarting(const RecordingSurface &surface, const QString &caption)
+{
+    for (const Op &op : ofKind(surface, Kind::Text))
+        if (op.text.startsWith(caption))
+            return op;
+    return std::nullopt;
 }
 
 constexpr double right = 11500 - 800;
@@ -125,6 +169,12 @@ private slots:
     void pageBottomFollowsPrintableHeight_data();
     void pageBottomFollowsPrintableHeight();
     void paperTooSmallDrawsNothing();
+    void allowanceLineUnderTotal_data();
+    void allowanceLineUnderTotal();
+    void noRateNoLine_data();
+    void noRateNoLine();
+    void allowanceLineAtPageBottom_data();
+    void allowanceLineAtPageBottom();
 };
 
 void TestJournalReport::headerBlock_data()
@@ -750,6 +800,150 @@ void TestJournalReport::paperTooSmallDrawsNothing()
         QVERIFY(surface.operations().isEmpty());
         QCOMPARE(surface.pageNumber(), 1);
     }
+}
+
+void TestJournalReport::allowanceLineUnderTotal_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<double>("second"); // the second day's distance; the first drove 1000
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("English") << "en_US" << Language::English << "km" << 13.0 << 2.5
+                             << "Allowance: 1 013 km \u00D7 2.50 kr/km = 2 532.50 kr";
+    QTest::newRow("Swedish") << "sv_SE" << Language::Swedish << "mil" << 13.0 << 25.0
+                             << "Ers\u00E4ttning: 1 013 mil \u00D7 25,00 kr/mil = 25 325,00 kr";
+    // The printed total with its decimals, not the rounded month total.
+    QTest::newRow("decimal total") << "en_US" << Language::English << "km" << 12.5 << 2.5
+                                   << "Allowance: 1 012.5 km \u00D7 2.50 kr/km = 2 531.25 kr";
+    QTest::newRow("rate with three decimals") << "en_US" << Language::English << "km" << 0.0 << 1.005
+                                              << "Allowance: 1 000 km \u00D7 1.005 kr/km = 1 005.00 kr";
+    QTest::newRow("rate 0") << "sv_SE" << Language::English << "km" << 13.0 << 0.0
+                            << "Allowance: 1 013 km \u00D7 0,00 kr/km = 0,00 kr";
+}
+
+void TestJournalReport::allowanceLineUnderTotal()
+{
+    QFETCH(QString, locale);
+    QFETCH(Language, language);
+    QFETCH(QString, unit);
+    QFETCH(double, second);
+    QFETCH(double, rate);
+    QFETCH(QString, line);
+    TestEnvironment env { QLocale(locale) };
+    Journal journal;
+    addDay(journal, QDate(2004, 3, 10), 1000, QStringLiteral("Long trip"));
+    addDay(journal, QDate(2004, 3, 11), second, QStringLiteral("A-B"));
+    ReportHeader header;
+    header.allowance = rateOf(rate);
+    RecordingSurface surface;
+    printJournal(surface, journal, QDate(2004, 3, 10), QDate(2004, 3, 11), header, unit, language);
+
+    const auto printed = findLineStarting(surface, catalogueText(TextId::AllowanceLineCaption, language));
+    QVERIFY(printed);
+    QCOMPARE(printed->text, line);
+    // Level with the total's caption, 100 below the total's frame, in the rows' regular font.
+    const Op frame = ofKind(surface, Kind::Box).last();
+    QCOMPARE(printed->from, QPointF(1000, frame.to.y() + 100));
+    QCOMPARE(printed->fontSize, 10.0);
+    QVERIFY(!printed->bold && !printed->italic);
+    // After the total, before the signature block, and clear of its rule.
+    const qsizetype at = indexOfText(surface, printed->text);
+    QVERIFY(at > indexOfText(surface, catalogueText(TextId::ReportSum, language)));
+    QVERIFY(at < indexOfText(surface, catalogueText(TextId::ReportSignature, language)));
+    QVERIFY(printed->from.y() + 230 < 14900);
+    QCOMPARE(textsOf(surface).count(printed->text), 1);
+}
+
+void TestJournalReport::noRateNoLine_data()
+{
+    QTest::addColumn<Allowance>("allowance");
+    QTest::newRow("no rate") << Allowance {};
+    QTest::newRow("no rate, other currency") << Allowance { std::nullopt, QStringLiteral("EUR") };
+    QTest::newRow("negative rate") << rateOf(-2.5);
+    QTest::newRow("rate not a number") << rateOf(std::numeric_limits<double>::quiet_NaN());
+}
+
+void TestJournalReport::noRateNoLine()
+{
+    QFETCH(Allowance, allowance);
+    TestEnvironment env;
+    Journal journal;
+    const QDate from(2004, 1, 1);
+    const QDate to = from.addDays(99);
+    for (QDate d = from; d <= to; d = d.addDays(1))
+        addDay(journal, d, 10.5, QStringLiteral("Office"));
+    ReportHeader plain;
+    plain.heading = QStringLiteral("Spring");
+    ReportHeader withAllowance = plain;
+    withAllowance.allowance = allowance;
+
+    RecordingSurface before;
+    printJournal(before, journal, from, to, plain);
+    RecordingSurface after;
+    printJournal(after, journal, from, to, withAllowance);
+    // Every recorded operation is the same.
+    QCOMPARE(describe(after), describe(before));
+    QVERIFY(!findLineStarting(after, QStringLiteral("Allowance")));
+}
+
+void TestJournalReport::allowanceLineAtPageBottom_data()
+{
+    QTest::addColumn<double>("height");
+    QTest::addColumn<double>("raise");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<int>("totalPage");
+
+    // From 12364 the second row ends at exactly the page-break limit, the third below it.
+    const QDate atLimit(2004, 3, 3);
+    const QDate pastLimit(2004, 3, 4);
+    QTest::newRow("A4, last row ends at the limit") << RecordingSurface::a4PrintableHeight << 0.0 << atLimit << 1;
+    QTest::newRow("A4, last row past the limit") << RecordingSurface::a4PrintableHeight << 0.0 << pastLimit << 2;
+    QTest::newRow("Letter, last row ends at the limit")
+        << JournalReport::minimumPrintableHeight << 1450.0 << atLimit << 1;
+    QTest::newRow("Letter, last row past the limit")
+        << JournalReport::minimumPrintableHeight << 1450.0 << pastLimit << 2;
+}
+
+void TestJournalReport::allowanceLineAtPageBottom()
+{
+    QFETCH(double, height);
+    QFETCH(double, raise);
+    QFETCH(QDate, to);
+    QFETCH(int, totalPage);
+    TestEnvironment env;
+    Journal journal;
+    const QDate from(2004, 3, 2);
+    for (QDate d = from; d <= to; d = d.addDays(1))
+        addDay(journal, d, 100, QStringLiteral("Office"));
+
+    RecordingSurface plain(11500, height);
+    tableFrom(plain, journal, 12364 - raise, from, to);
+    RecordingSurface priced(11500, height);
+    tableFrom(priced, journal, 12364 - raise, from, to, rateOf(2.5));
+    JournalReport::printSignature(priced, Language::English);
+
+    // The rows break into pages as without the line.
+    QCOMPARE(ofKind(priced, Kind::NewPage).size(), ofKind(plain, Kind::NewPage).size());
+    for (int page = 1; page <= 2; ++page)
+        QCOMPARE(rowDates(priced, page), rowDates(plain, page));
+    QCOMPARE(ofKind(priced, Kind::NewPage).size(), qsizetype(totalPage - 1));
+
+    // The total and the line under it share the page; the line ends above the signature rule.
+    const auto sum = findText(priced, QStringLiteral("Sum:"));
+    const auto line = findLineStarting(priced, QStringLiteral("Allowance:"));
+    QVERIFY(sum && line);
+    QCOMPARE(sum->page, totalPage);
+    QCOMPARE(line->page, totalPage);
+    const QString expected = to == QDate(2004, 3, 3)
+        ? QStringLiteral("Allowance: 200 km \u00D7 2.50 kr/km = 500.00 kr")
+        : QStringLiteral("Allowance: 300 km \u00D7 2.50 kr/km = 750.00 kr");
+    QCOMPARE(line->text, expected);
+    QVERIFY(line->from.y() > sum->from.y());
+    QVERIFY(line->from.y() + 230 <= 14900 - raise);
+    QCOMPARE(findText(priced, QStringLiteral("Signature"))->page, totalPage);
 }
 
 QTEST_GUILESS_MAIN(TestJournalReport)

@@ -114,18 +114,20 @@ bool printToPdfPrinter(const QString &path, const Journal &journal, const Report
     printer.setPageSize(pageSize(paper));
     printer.setResolution(PainterSurface::twipsPerInch);
     PainterSurface surface(printer);
-    return JournalReport::printJournal(surface, journal, h, fromDate, toDate, QStringLiteral("km"), language) == JournalReport::Status::Printed
+    return JournalReport::printJournal(surface, journal, h, fromDate, toDate, QStringLiteral("km"), language)
+        == JournalReport::Status::Printed
         && surface.finish();
 }
 
 // The texts the report draws on each page, without blanks, on the recording surface with the
 // printable area of the PDF printer's page.
-QList<QStringList> recordedTexts(const Journal &journal, const ReportHeader &h, PdfPaper paper,
-    Language language = Language::English)
+QList<QStringList> recordedTexts(
+    const Journal &journal, const ReportHeader &h, PdfPaper paper, Language language = Language::English)
 {
     const QSizeF size = pageSize(paper).size(QPageSize::Point);
     RecordingSurface surface((size.width() - 20) * 20, (size.height() - 20) * 20);
-    if (JournalReport::printJournal(surface, journal, h, fromDate, toDate, QStringLiteral("km"), language) != JournalReport::Status::Printed)
+    if (JournalReport::printJournal(surface, journal, h, fromDate, toDate, QStringLiteral("km"), language)
+        != JournalReport::Status::Printed)
         return {};
     QList<QStringList> pages;
     for (const RecordingSurface::Operation &op : surface.operations()) {
@@ -315,7 +317,8 @@ void TestPdfExport::samePagesAsPrinting()
     const ReportHeader h = header(QStringLiteral("Åsa"), QStringLiteral("Öberg"));
 
     const QString exported = folder.filePath(QStringLiteral("exported.pdf"));
-    const ExportResult result = writePdfFile(exported, journal, h, fromDate, toDate, QStringLiteral("km"), Language::English, paper);
+    const ExportResult result
+        = writePdfFile(exported, journal, h, fromDate, toDate, QStringLiteral("km"), Language::English, paper);
     QVERIFY2(result.written(), qPrintable(result.errorString));
     const QString printed = folder.filePath(QStringLiteral("printed.pdf"));
     QVERIFY(printToPdfPrinter(printed, journal, h, paper));
@@ -346,8 +349,8 @@ void TestPdfExport::unwritableFolder()
     blocker.close();
     const QString path = folder + QStringLiteral("/journal.pdf");
 
-    const ExportResult result
-        = writePdfFile(path, threeMonths(), header(QString(), QString()), fromDate, toDate, QStringLiteral("km"), Language::English, PdfPaper::A4);
+    const ExportResult result = writePdfFile(path, threeMonths(), header(QString(), QString()), fromDate, toDate,
+        QStringLiteral("km"), Language::English, PdfPaper::A4);
     QVERIFY(!result.written());
     QVERIFY(!result.errorString.isEmpty());
     QVERIFY(!QFile::exists(path));

@@ -7,6 +7,8 @@
 #include "print/paintersurface.h"
 #include "print/recordingsurface.h"
 
+#include <QDir>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
@@ -22,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 using Op = RecordingSurface::Operation;
 using Kind = Op::Kind;
@@ -119,6 +122,102 @@ double lowestRuleInLastInch(const QString &pdf, int page, const QSizeF &pagePoin
     return lowest;
 }
 
+// The painter surface as plain QPainter calls, each drawing made at once, each text measured and
+// drawn by Qt itself: what the painter surface must look like, whatever it keeps or gathers.
+class PlainPainterSurface final : public PrinterSurface
+{
+public:
+    explicit PlainPainterSurface(QPdfWriter &writer)
+        : m_writer(writer)
+        , m_painter(&writer)
+    {
+        PlainPainterSurface::fontChanged();
+    }
+
+    double printableWidth() const override { return m_writer.width(); }
+    double printableHeight() const override
+    {
+        return m_writer.pageLayout().paintRectPixels(PainterSurface::twipsPerInch).height();
+    }
+
+protected:
+    QFontMetricsF metrics() const { return QFontMetricsF(m_painter.font(), &m_writer); }
+    double measureText(const QString &text) const override { return metrics().horizontalAdvance(text); }
+    double lineHeight() const override { return metrics().lineSpacing(); }
+    void paintText(const QPointF &topLeft, const QString &text, double) override
+    {
+        beginDrawing();
+        m_painter.setPen(drawColour());
+        m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics().ascent()), text);
+    }
+    void paintLine(const QPointF &from, const QPointF &to) override
+    {
+        beginDrawing();
+        m_painter.setPen(pen());
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawLine(from, to);
+    }
+    void paintBox(const QRectF &box) override
+    {
+        beginDrawing();
+        m_painter.setPen(pen());
+        m_painter.setBrush(fillStyle() == FillStyle::Solid ? QBrush(fillColour()) : QBrush());
+        m_painter.drawRect(box);
+    }
+    void startNextPage() override { m_writer.newPage(); }
+    void finishDocument() override { m_documentEnded = true; }
+    void fontChanged() override
+    {
+        QFont font(fontFace());
+        font.setPointSizeF(fontSize());
+        font.setBold(bold());
+        font.setItalic(italic());
+        m_painter.setFont(font);
+    }
+
+private:
+    // The next document begins on a page of its own.
+    void beginDrawing()
+    {
+        if (std::exchange(m_documentEnded, false))
+            m_writer.newPage();
+    }
+    QPen pen() const
+    {
+        QPen pen(drawColour(), qMax(1, lineWidth()) * PainterSurface::defaultPixelTwips);
+        pen.setJoinStyle(Qt::MiterJoin);
+        if (lineStyle() == LineStyle::Dotted) {
+            pen.setCapStyle(Qt::FlatCap);
+            const double dot = qMax(pen.widthF(), 12.0) / pen.widthF();
+            pen.setDashPattern({ dot, 2 * dot });
+        } else {
+            pen.setCapStyle(Qt::SquareCap);
+        }
+        return pen;
+    }
+
+    QPdfWriter &m_writer;
+    QPainter m_painter;
+    bool m_documentEnded = false;
+};
+
+// Texts that Qt shapes with kerning, ligatures, accents and fallback fonts, and texts that Qt's
+// own drawText path places (tabs, right-to-left scripts, pictographs).
+const QStringList awkwardTexts { QStringLiteral("AV To Wa office ffi Y."), QStringLiteral("Åre – Östersund, Älvdalen"),
+    QStringLiteral("trailing spaces   "), QStringLiteral("  12.5 "), QStringLiteral("e\u0301te\u0301 cafe\u0301"),
+    QStringLiteral("a\tb"), QStringLiteral("\u05E9\u05DC\u05D5\u05DD abc"), QStringLiteral("\u65E5\u672C\u8A9E x"),
+    QStringLiteral("\U0001F600 x"), QStringLiteral("Ω Ж ẞ"),
+    QStringLiteral("\u0532\u0561\u0580\u0565\u0582 \u0540\u0561\u0575") };
+
+// Every word of every page as pdftotext finds it, with its box.
+QString wordsOf(const QString &pdf)
+{
+    const QString html
+        = QString::fromUtf8(run(tool("pdftotext"), { QStringLiteral("-bbox"), pdf, QStringLiteral("-") }));
+    // The file's creation time is no part of the page.
+    return html.section(QStringLiteral("</head>"), 1);
+}
+
 } // namespace
 
 class TestPrinterSurface : public QObject
@@ -136,10 +235,13 @@ private slots:
     void painterWorksInTwipsWithArialMetrics();
     void painterDocumentsShareOneFile();
     void painterRefusesWhatItCannotPrint();
-    void dottedLinesLookDotted_data();
-    void dottedLinesLookDotted();
+    void linesLookAsDrawn_data();
+    void linesLookAsDrawn();
     void painterJournalStaysOnThePaper_data();
     void painterJournalStaysOnThePaper();
+    void painterMeasuresAsQt_data();
+    void painterMeasuresAsQt();
+    void painterPagesLookAsPlainQPainter();
 };
 
 void TestPrinterSurface::printItems_data()
@@ -370,19 +472,27 @@ void TestPrinterSurface::painterRefusesWhatItCannotPrint()
     }
 }
 
-void TestPrinterSurface::dottedLinesLookDotted_data()
+void TestPrinterSurface::linesLookAsDrawn_data()
 {
     QTest::addColumn<LineStyle>("style");
-    QTest::addColumn<bool>("gaps");
+    QTest::addColumn<QList<double>>("pieces"); // from and to x of each piece, one inch below the margin
+    QTest::addColumn<int>("fewestChanges"); // between dark and light along the line
+    QTest::addColumn<int>("mostChanges");
 
-    QTest::newRow("dotted") << LineStyle::Dotted << true;
-    QTest::newRow("solid") << LineStyle::Solid << false;
+    const QList<double> inch { 1440, 2880 };
+    QTest::newRow("dotted") << LineStyle::Dotted << inch << 21 << 1000;
+    QTest::newRow("solid") << LineStyle::Solid << inch << 0 << 0;
+    // Pieces that meet make one line; a gap stays open.
+    QTest::newRow("solid pieces with a gap")
+        << LineStyle::Solid << QList<double> { 2300, 1800, 1440, 1800, 2600, 2880 } << 2 << 2;
 }
 
-void TestPrinterSurface::dottedLinesLookDotted()
+void TestPrinterSurface::linesLookAsDrawn()
 {
     QFETCH(LineStyle, style);
-    QFETCH(bool, gaps);
+    QFETCH(QList<double>, pieces);
+    QFETCH(int, fewestChanges);
+    QFETCH(int, mostChanges);
     if (tool("pdftoppm").isEmpty())
         QSKIP("poppler-utils (pdftoppm) is not installed");
     QTemporaryDir folder;
@@ -392,7 +502,8 @@ void TestPrinterSurface::dottedLinesLookDotted()
         PainterSurface surface(*writer);
         surface.setLineStyle(style);
         surface.setLineWidth(1);
-        surface.drawLine(LinePoint::at(1440, 1440), LinePoint::at(2880, 1440));
+        for (qsizetype i = 0; i + 1 < pieces.size(); i += 2)
+            surface.drawLine(LinePoint::at(pieces.at(i), 1440), LinePoint::at(pieces.at(i + 1), 1440));
         QVERIFY(surface.finish());
     }
     // At 300 dpi one inch of line is 300 pixels; the line lies one inch below the margin.
@@ -422,10 +533,7 @@ void TestPrinterSurface::dottedLinesLookDotted()
         changes += now != dark;
         dark = now;
     }
-    if (gaps)
-        QVERIFY2(changes > 20, qPrintable(QString::number(changes)));
-    else
-        QCOMPARE(changes, 0);
+    QVERIFY2(changes >= fewestChanges && changes <= mostChanges, qPrintable(QString::number(changes)));
 }
 
 void TestPrinterSurface::painterJournalStaysOnThePaper_data()
@@ -493,6 +601,107 @@ void TestPrinterSurface::painterJournalStaysOnThePaper()
             QVERIFY2(word, text);
             QVERIFY(word->box.bottom() < rule);
         }
+    }
+}
+
+void TestPrinterSurface::painterMeasuresAsQt_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const QString &text : awkwardTexts)
+        QTest::newRow(qPrintable(text)) << text;
+}
+
+void TestPrinterSurface::painterMeasuresAsQt()
+{
+    QFETCH(QString, text);
+    QTemporaryDir folder;
+    const auto writer = pdfWriter(folder.filePath(QStringLiteral("measure.pdf")));
+    PainterSurface surface(*writer);
+    for (const bool bold : { false, true }) {
+        surface.setBold(bold);
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSizeF(10);
+        font.setBold(bold);
+        const double expected = QFontMetricsF(font, writer.get()).horizontalAdvance(text);
+        QCOMPARE(surface.textWidth(text), expected);
+        // Kept widths are those of their own font.
+        QCOMPARE(surface.textWidth(text), expected);
+    }
+    QVERIFY(surface.finish());
+}
+
+void TestPrinterSurface::painterPagesLookAsPlainQPainter()
+{
+    if (tool("pdftotext").isEmpty() || tool("pdftoppm").isEmpty())
+        QSKIP("poppler-utils (pdftotext, pdftoppm) are not installed");
+    TestEnvironment env;
+    // Weekends, wrapped and broken routes, texts that come back, days without a distance.
+    Journal journal;
+    QDate date(2004, 2, 20);
+    for (int i = 0; i < 60; ++i, date = date.addDays(1)) {
+        QString route = i % 4 == 0 ? awkwardTexts.at(i / 4 % awkwardTexts.size())
+                                   : QStringLiteral("Office - Customer %1 - Office").arg(i % 3);
+        if (i % 9 == 0)
+            route = QStringLiteral("Göteborg, Volvo Torslanda - Kungälv, Ytterby - Stenungsund, Perstorp AB - "
+                                   "Uddevalla - Trollhättan - Vänersborg - Office");
+        if (i % 11 == 0)
+            route += QStringLiteral("\r\nsecond line\rthird");
+        journal.add({ qint16(date.year()), qint16(date.month()), qint16(date.day()), i % 7 == 0 ? noDistance : i * 1.5,
+            route });
+    }
+    ReportHeader header;
+    header.company = QStringLiteral("Åkeri AB");
+    header.firstName = QStringLiteral("Anna");
+    header.surname = QStringLiteral("Öberg");
+    header.heading = QStringLiteral("February – April 2004");
+
+    QTemporaryDir folder;
+    const QStringList files { folder.filePath(QStringLiteral("surface.pdf")),
+        folder.filePath(QStringLiteral("plain.pdf")) };
+    {
+        const auto writer = pdfWriter(files.at(0));
+        PainterSurface surface(*writer);
+        // Two copies: the second document begins on a new page of the same file.
+        for (int copy = 0; copy < 2; ++copy)
+            QCOMPARE(JournalReport::printJournal(surface, journal, header, QDate(2004, 2, 16), QDate(2004, 4, 25),
+                         QStringLiteral("km"), Language::Swedish),
+                JournalReport::Status::Printed);
+        QVERIFY(surface.finish());
+    }
+    {
+        const auto writer = pdfWriter(files.at(1));
+        PlainPainterSurface surface(*writer);
+        for (int copy = 0; copy < 2; ++copy)
+            QCOMPARE(JournalReport::printJournal(surface, journal, header, QDate(2004, 2, 16), QDate(2004, 4, 25),
+                         QStringLiteral("km"), Language::Swedish),
+                JournalReport::Status::Printed);
+    }
+
+    // The same words at the same places.
+    const QString words = wordsOf(files.at(0));
+    QVERIFY(words.contains(QStringLiteral(">2004-04-25<")));
+    QCOMPARE(words, wordsOf(files.at(1)));
+
+    // The same pages: joined rules differ from their pieces only in the smoothing of a few pixels.
+    for (const QString &file : files)
+        run(tool("pdftoppm"), { QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"), file, file });
+    const QStringList pages = QDir(folder.path()).entryList({ QStringLiteral("surface.pdf-*.pgm") });
+    QCOMPARE(pages.size(), 6);
+    for (const QString &page : pages) {
+        const QImage drawn(folder.filePath(page));
+        const QImage plain(folder.filePath(QString(page).replace(QStringLiteral("surface"), QStringLiteral("plain"))));
+        QVERIFY2(!drawn.isNull() && drawn.size() == plain.size(), qPrintable(page));
+        int differing = 0;
+        int darkest = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const int difference = qAbs(qGray(drawn.pixel(x, y)) - qGray(plain.pixel(x, y)));
+                differing += difference > 0;
+                darkest = qMax(darkest, difference);
+            }
+        }
+        QVERIFY2(differing < 100 && darkest < 64,
+            qPrintable(QStringLiteral("%1: %2 pixels, by up to %3").arg(page).arg(differing).arg(darkest)));
     }
 }
 

@@ -28,7 +28,7 @@ void TestCatalogue::everyTextInBothLanguages()
         if (catalogueEntry(qint16(id)).isEmpty())
             continue;
         const int item = id % 1000;
-        QVERIFY2(id >= 1000 && id < 13000 && item < 200, qPrintable(QString::number(id)));
+        QVERIFY2(id >= 1000 && id < 14000 && item < 200, qPrintable(QString::number(id)));
         const int partner = item < 100 ? id + 100 : id - 100;
         QVERIFY2(!catalogueEntry(qint16(partner)).isEmpty(),
             qPrintable(QStringLiteral("%1 has no partner %2").arg(id).arg(partner)));
@@ -66,7 +66,8 @@ void TestCatalogue::spotTexts_data()
     QTest::newRow("last id") << Language::Swedish << TextId::EmployeeCancel << 8105 << QStringLiteral("Avbryt");
     QTest::newRow("export failure keeps its placeholders")
         << Language::Swedish << TextId::ExportWriteFailed << 10110 << QStringLiteral("Filen %1 kunde inte skrivas: %2");
-    QTest::newRow("file name stem") << Language::Swedish << TextId::ExportFileStem << 10111 << QStringLiteral("körjournal");
+    QTest::newRow("file name stem") << Language::Swedish << TextId::ExportFileStem << 10111
+                                    << QStringLiteral("körjournal");
     QTest::newRow("printed allowance caption")
         << Language::English << TextId::AllowanceLineCaption << 12017 << QStringLiteral("Allowance:");
     QTest::newRow("Swedish allowance caption")

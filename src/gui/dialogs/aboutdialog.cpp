@@ -4,7 +4,9 @@
 #include "core/messages.h"
 #include "core/preferences.h"
 #include "core/webopener.h"
+#include "gui/accessibility.h"
 #include "gui/dialogs/linklabel.h"
+#include "gui/mnemonics.h"
 #include "gui/namedwidget.h"
 #include "gui/uitext.h"
 
@@ -12,11 +14,13 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -37,11 +41,14 @@ QLabel *label(const QString &name, const QString &text, const QFont &font, QWidg
     return widget;
 }
 
+constexpr int iconSize = 32;
+
+// The icons only decorate the title beside them.
 QLabel *icon(const QString &name, QWidget *parent)
 {
     auto *widget = named<QLabel>(name, parent);
-    widget->setPixmap(QPixmap(QStringLiteral(":/icons/rallo-vimsa-32.png")));
-    widget->setFixedSize(32, 32);
+    widget->setFixedSize(iconSize, iconSize);
+    Accessibility::markDecorative(widget);
     return widget;
 }
 
@@ -50,6 +57,7 @@ QFrame *separator(const QString &name, QWidget *parent)
     auto *line = named<QFrame>(name, parent);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
+    Accessibility::markDecorative(line);
     return line;
 }
 
@@ -59,6 +67,15 @@ QString AboutDialog::versionText(int major, int minor, int revision)
 {
     return QStringLiteral("Version ") % QString::number(major) % u'.' % QString::number(minor) % u'\n'
         % QStringLiteral("Build #") % QString::number(revision);
+}
+
+QPixmap AboutDialog::iconPixmap(qreal devicePixelRatio)
+{
+    // The sizes that 1x, 1.5x and 2x screens need.
+    QIcon icon;
+    for (const int size : { 32, 48, 64 })
+        icon.addFile(QStringLiteral(":/icons/rallo-vimsa-%1.png").arg(size), QSize(size, size));
+    return icon.pixmap(QSize(iconSize, iconSize), devicePixelRatio);
 }
 
 AboutDialog::AboutDialog(const Preferences &preferences, QWidget *parent)
@@ -86,10 +103,12 @@ AboutDialog::AboutDialog(const Preferences &preferences, QWidget *parent)
     m_linkLabel->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     m_linkLabel->setCursor(Qt::PointingHandCursor);
     connect(m_linkLabel, &QLabel::linkActivated, this, &AboutDialog::openProductPage);
+    // Read out as the address it shows; the description says where it leads.
+    m_linkLabel->setAccessibleDescription(AppInfo::productPageAddress());
     // The window must see the pointer move even with no button down.
     setMouseTracking(true);
 
-    m_okButton->setText(QStringLiteral("OK"));
+    m_okButton->setText(Mnemonics::okText());
     m_okButton->setDefault(true);
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(m_okButton, QDialogButtonBox::AcceptRole);
@@ -98,11 +117,12 @@ AboutDialog::AboutDialog(const Preferences &preferences, QWidget *parent)
 
     auto *head = new QGridLayout;
     head->setHorizontalSpacing(fontMetrics().averageCharWidth() * 2);
-    head->addWidget(icon(QStringLiteral("leftIconLabel"), this), 0, 0, 3, 1, Qt::AlignTop);
+    m_iconLabels = { icon(QStringLiteral("leftIconLabel"), this), icon(QStringLiteral("rightIconLabel"), this) };
+    head->addWidget(m_iconLabels[0], 0, 0, 3, 1, Qt::AlignTop);
     head->addWidget(title, 0, 1);
     head->addWidget(product, 1, 1);
     head->addWidget(version, 2, 1);
-    head->addWidget(icon(QStringLiteral("rightIconLabel"), this), 0, 2, 3, 1, Qt::AlignTop);
+    head->addWidget(m_iconLabels[1], 0, 2, 3, 1, Qt::AlignTop);
     head->setColumnStretch(1, 1);
 
     auto *layout = new QVBoxLayout(this);
@@ -118,11 +138,25 @@ AboutDialog::AboutDialog(const Preferences &preferences, QWidget *parent)
     // OK has the focus, as before the link could take it.
     m_okButton->setFocus();
     applyTitle();
+    showIcons();
+}
+
+void AboutDialog::showIcons()
+{
+    const QPixmap pixmap = iconPixmap(devicePixelRatioF());
+    for (QLabel *label : m_iconLabels)
+        label->setPixmap(pixmap);
 }
 
 bool AboutDialog::event(QEvent *event)
 {
     // The title is set again whenever the box becomes the active window.
+    // Drawn again for the scale of the screen the box opens on, and of any it is moved to.
+    if (event->type() == QEvent::Show) {
+        showIcons();
+        if (QWindow *window = windowHandle())
+            connect(window, &QWindow::screenChanged, this, &AboutDialog::showIcons, Qt::UniqueConnection);
+    }
     if (event->type() == QEvent::WindowActivate) {
         applyTitle();
         m_linkLabel->setCursor(Qt::PointingHandCursor);

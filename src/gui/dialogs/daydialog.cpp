@@ -3,24 +3,26 @@
 #include "core/clock.h"
 #include "core/messages.h"
 #include "core/preferences.h"
+#include "gui/daycommand.h"
+#include "gui/dialogs/datecombos.h"
+#include "gui/dialogs/routeedit.h"
+#include "gui/dialogs/yearspinbox.h"
+#include "gui/journalmessages.h"
+#include "gui/mnemonics.h"
+#include "gui/namedwidget.h"
+#include "gui/uitext.h"
 #include "journal/calendar.h"
 #include "journal/journal.h"
 #include "journal/numberformat.h"
-#include "gui/dialogs/datecombos.h"
-#include "gui/dialogs/yearspinbox.h"
-#include "gui/journalmessages.h"
-#include "gui/namedwidget.h"
-#include "gui/uitext.h"
+#include "journal/routecompletions.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -79,9 +81,11 @@ const QString lineBreak = QStringLiteral("\n");
 
 } // namespace
 
-DayDialog::DayDialog(Journal &journal, Mode mode, const Preferences &preferences, QWidget *parent)
+DayDialog::DayDialog(
+    Journal &journal, QUndoStack &undoStack, Mode mode, const Preferences &preferences, QWidget *parent)
     : QDialog(parent)
     , m_journal(journal)
+    , m_undoStack(undoStack)
     , m_mode(mode)
     , m_preferences(preferences)
 {
@@ -107,7 +111,9 @@ void DayDialog::buildControls()
     m_dayCombo = named<QComboBox>(QStringLiteral("dayCombo"), this);
     m_distanceEdit = named<QLineEdit>(QStringLiteral("distanceEdit"), this);
 
-    m_routeEdit = named<QPlainTextEdit>(QStringLiteral("routeEdit"), this);
+    m_routeEdit = new RouteEdit(m_preferences.language(), this);
+    m_routeEdit->setObjectName(QStringLiteral("routeEdit"));
+    connect(m_routeEdit, &RouteEdit::routeChosen, this, &DayDialog::routeChosen);
     m_routeEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Tab leaves the route box; Enter keeps giving line breaks.
     m_routeEdit->setTabChangesFocus(true);
@@ -117,9 +123,15 @@ void DayDialog::buildControls()
     m_dayLabel = named<QLabel>(QStringLiteral("dayLabel"), this);
     m_distanceLabel = named<QLabel>(QStringLiteral("distanceLabel"), this);
     m_routeLabel = named<QLabel>(QStringLiteral("routeLabel"), this);
+    // Each caption names its field and carries its key.
+    m_yearLabel->setBuddy(m_yearSpin);
+    m_monthLabel->setBuddy(m_monthCombo);
+    m_dayLabel->setBuddy(m_dayCombo);
+    m_distanceLabel->setBuddy(m_distanceEdit);
+    m_routeLabel->setBuddy(m_routeEdit);
 
     m_okButton = named<QPushButton>(QStringLiteral("okButton"), this);
-    m_okButton->setText(QStringLiteral("OK"));
+    m_okButton->setText(Mnemonics::okText());
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &DayDialog::onOk);
     m_cancelButton = named<QPushButton>(QStringLiteral("cancelButton"), this);
@@ -183,12 +195,13 @@ TextId DayDialog::textId(int item) const
 void DayDialog::applyTexts()
 {
     setWindowTitle(uiText(m_preferences, textId(CaptionItem)));
-    m_yearLabel->setText(uiText(m_preferences, textId(YearItem)));
-    m_monthLabel->setText(uiText(m_preferences, textId(MonthItem)));
-    m_dayLabel->setText(uiText(m_preferences, textId(DayItem)));
-    m_distanceLabel->setText(uiText(m_preferences, textId(DistanceItem)) + u' ' + m_preferences.unitWord());
-    m_routeLabel->setText(uiText(m_preferences, textId(RouteItem)));
-    m_cancelButton->setText(uiText(m_preferences, textId(CancelItem)));
+    m_yearLabel->setText(Mnemonics::marked(m_preferences, textId(YearItem)));
+    m_monthLabel->setText(Mnemonics::marked(m_preferences, textId(MonthItem)));
+    m_dayLabel->setText(Mnemonics::marked(m_preferences, textId(DayItem)));
+    m_distanceLabel->setText(
+        Mnemonics::marked(m_preferences, textId(DistanceItem)) + u' ' + Mnemonics::escaped(m_preferences.unitWord()));
+    m_routeLabel->setText(Mnemonics::marked(m_preferences, textId(RouteItem)));
+    m_cancelButton->setText(Mnemonics::marked(m_preferences, textId(CancelItem)));
 
     // OK and Cancel as wide as each other, whatever the language.
     const int width = std::max(m_okButton->sizeHint().width(), m_cancelButton->sizeHint().width());
@@ -225,6 +238,7 @@ void DayDialog::showMeNow(qint16 year, qint16 month)
     selectMonth(shownMonth);
     m_filling = false;
     fillDays();
+    offerRoutes();
     exec();
 }
 
@@ -243,7 +257,8 @@ void DayDialog::showMeNow(qint16 year, qint16 month, qint16 day, double distance
     m_filling = false;
     fillDays();
     m_distanceEdit->setText(distance < 0 ? QString() : journalDistanceText(distance));
-    m_routeEdit->setPlainText(route);
+    m_routeEdit->setRoute(route);
+    offerRoutes();
     exec();
 }
 
@@ -315,18 +330,24 @@ void DayDialog::onOk()
     const qint16 year = getYear();
     const qint16 month = getMonth();
     const qint16 day = getDay();
-    const JournalDay entered { year, month, day, distance, routeText() };
+    const JournalDay entered { year, month, day, distance, m_routeEdit->route() };
+    const Language language = m_preferences.language();
     if (m_mode == Mode::Add) {
         // A full journal: the dialog stays open with the input.
-        if (!JournalMessages::showStoreStatus(m_journal.add(entered), m_preferences.language()))
+        if (!JournalMessages::showStoreStatus(
+                pushDayCommand(m_undoStack, DayCommand::add(m_journal, entered)), language))
             return;
     } else if (year == m_oldYear && month == m_oldMonth && day == m_oldDay) {
-        m_journal.update(entered);
+        // A refused update is nothing to tell.
+        pushDayCommand(m_undoStack, DayCommand::edit(m_journal, m_oldYear, m_oldMonth, m_oldDay, entered));
     } else {
-        // A move: the day goes to its place in date order. The remove makes room, so the add
-        // that follows cannot find the journal full.
-        JournalMessages::showStoreStatus(m_journal.remove(m_oldYear, m_oldMonth, m_oldDay), m_preferences.language());
-        if (!JournalMessages::showStoreStatus(m_journal.add(entered), m_preferences.language()))
+        // A move: the day goes to its place in date order. Taking the old day out makes room,
+        // so that putting the new one in cannot find the journal full.
+        if (m_journal.indexOfDate(m_oldYear, m_oldMonth, m_oldDay) < 0)
+            JournalMessages::showStoreStatus(Journal::Status::NotFound, language);
+        if (!JournalMessages::showStoreStatus(
+                pushDayCommand(m_undoStack, DayCommand::edit(m_journal, m_oldYear, m_oldMonth, m_oldDay, entered)),
+                language))
             return;
     }
     m_changed = true;
@@ -389,15 +410,6 @@ bool DayDialog::distanceAcceptable(double &distance)
     return true;
 }
 
-QString DayDialog::routeText() const
-{
-    // toPlainText would turn no-break spaces into plain ones; only the line breaks are converted.
-    QString text = m_routeEdit->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    text.replace(QChar::LineSeparator, u'\n');
-    return text;
-}
-
 void DayDialog::refuseDistance(const QString &message)
 {
     Messages::inform(message);
@@ -409,4 +421,22 @@ void DayDialog::reject()
 {
     m_changed = false;
     QDialog::reject();
+}
+
+void DayDialog::offerRoutes()
+{
+    // Built when the dialog opens, in one pass over the journal; routes the box could not take
+    // are not offered.
+    m_routeEdit->setCompletions(RouteCompletions(m_journal, RouteEdit::maximumLength));
+}
+
+void DayDialog::routeChosen(double lastDistance)
+{
+    // A distance the user typed stays; otherwise the one last driven on that route is offered,
+    // selected, so that typing replaces it.
+    if (!m_distanceEdit->text().isEmpty() || lastDistance < 0)
+        return;
+    m_distanceEdit->setText(journalDistanceText(lastDistance));
+    m_distanceEdit->setFocus();
+    m_distanceEdit->selectAll();
 }

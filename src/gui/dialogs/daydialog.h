@@ -11,20 +11,23 @@ class Preferences;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
+class QUndoStack;
+class RouteEdit;
 class YearSpinBox;
 
 // The dialog in which a journal day is typed: in Add mode it stores a new day, in Edit mode it
-// changes the date, distance or route of an existing one. It writes to the journal it is given;
-// the caller reads hasChanged and the chosen date afterwards.
+// changes the date, distance or route of an existing one. It makes the change on the journal as
+// a command pushed onto the undo stack it is given; the caller reads hasChanged and the chosen
+// date afterwards.
 class DayDialog : public QDialog
 {
     Q_OBJECT
 public:
     enum class Mode { Add, Edit }; // objectName "addDayDialog" / "editDayDialog"
 
-    DayDialog(Journal &journal, Mode mode, const Preferences &preferences, QWidget *parent = nullptr);
+    DayDialog(
+        Journal &journal, QUndoStack &undoStack, Mode mode, const Preferences &preferences, QWidget *parent = nullptr);
 
     // Add: fills the dialog for that month and runs it modally. A year below 1900 means
     // "no month given": today's month is used.
@@ -57,9 +60,11 @@ private:
     bool dateAcceptable();
     bool distanceAcceptable(double &distance);
     void refuseDistance(const QString &message);
-    QString routeText() const;
+    void offerRoutes();
+    void routeChosen(double lastDistance);
 
     Journal &m_journal;
+    QUndoStack &m_undoStack;
     Mode m_mode;
     const Preferences &m_preferences;
     bool m_changed = false;
@@ -72,7 +77,7 @@ private:
     QComboBox *m_monthCombo = nullptr;
     QComboBox *m_dayCombo = nullptr;
     QLineEdit *m_distanceEdit = nullptr;
-    QPlainTextEdit *m_routeEdit = nullptr;
+    RouteEdit *m_routeEdit = nullptr;
     QLabel *m_yearLabel = nullptr;
     QLabel *m_monthLabel = nullptr;
     QLabel *m_dayLabel = nullptr;

@@ -1,6 +1,7 @@
 #include "gui/dialogs/employeedialog.h"
 
 #include "core/preferences.h"
+#include "gui/mnemonics.h"
 #include "gui/namedwidget.h"
 #include "gui/uitext.h"
 
@@ -43,7 +44,7 @@ EmployeeDialog::EmployeeDialog(Preferences &preferences, QWidget *parent)
     // number box, however the check changes (click, key, code or an assistive tool).
     m_numberGroup->setCheckable(true);
     m_numberEdit->setMaxLength(20);
-    m_okButton->setText(QStringLiteral("OK"));
+    m_okButton->setText(Mnemonics::okText());
     m_okButton->setDefault(true);
 
     auto *form = new QFormLayout;
@@ -83,11 +84,13 @@ EmployeeDialog::EmployeeDialog(Preferences &preferences, QWidget *parent)
 void EmployeeDialog::applyTexts()
 {
     setWindowTitle(uiText(m_preferences, TextId::EmployeeCaption));
-    m_companyLabel->setText(uiText(m_preferences, TextId::EmployeeCompany));
-    m_firstNameLabel->setText(uiText(m_preferences, TextId::EmployeeFirstName));
-    m_surnameLabel->setText(uiText(m_preferences, TextId::EmployeeSurname));
-    m_numberGroup->setTitle(uiText(m_preferences, TextId::EmployeeUseNumber));
-    m_cancelButton->setText(uiText(m_preferences, TextId::EmployeeCancel));
+    m_companyLabel->setText(Mnemonics::marked(m_preferences, TextId::EmployeeCompany));
+    m_firstNameLabel->setText(Mnemonics::marked(m_preferences, TextId::EmployeeFirstName));
+    m_surnameLabel->setText(Mnemonics::marked(m_preferences, TextId::EmployeeSurname));
+    m_numberGroup->setTitle(Mnemonics::marked(m_preferences, TextId::EmployeeUseNumber));
+    // The group's title is its check; the box inside has no caption of its own.
+    m_numberEdit->setAccessibleName(uiText(m_preferences, TextId::SocialSecurityNumberName));
+    m_cancelButton->setText(Mnemonics::marked(m_preferences, TextId::EmployeeCancel));
 }
 
 void EmployeeDialog::loadSettings()

@@ -4,16 +4,24 @@
 #include "core/clock.h"
 #include "core/messages.h"
 #include "core/preferences.h"
-#include "journal/calendar.h"
-#include "journal/numberformat.h"
-#include "print/journalreport.h"
+#include "gui/allowancesettings.h"
 #include "gui/dialogs/datecombos.h"
 #include "gui/dialogs/printjob.h"
 #include "gui/dialogs/yearspinbox.h"
+#include "gui/filedialogs.h"
+#include "gui/mnemonics.h"
 #include "gui/namedwidget.h"
 #include "gui/uitext.h"
+#include "journal/calendar.h"
+#include "journal/numberformat.h"
+#include "print/csvexport.h"
+#include "print/journalreport.h"
+#include "print/pdfexport.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -23,11 +31,16 @@
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -48,31 +61,53 @@ ReportHeader reportHeader(const Preferences &preferences, const QString &heading
     const std::optional<double> inUse = NumberFormat::toDouble(preferences.employeeNumberInUseText());
     header.socialSecurityNumberShown = inUse && std::nearbyint(*inUse) == 1;
     header.heading = heading;
+    header.allowance = storedAllowance(preferences);
     return header;
+}
+
+// The preview's own Print button, which would show a printer dialog of its own making.
+QAction *previewPrintAction(const QPrintPreviewDialog &preview)
+{
+    const QString text = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    const QList<QAction *> actions = preview.findChildren<QAction *>();
+    const auto found = std::find_if(actions.begin(), actions.end(), [&](QAction *a) { return a->text() == text; });
+    return found == actions.end() ? nullptr : *found;
 }
 
 } // namespace
 
 PrintIntervalDialog::PrintIntervalDialog(const Journal &journal, Preferences &preferences, QWidget *parent)
+    : PrintIntervalDialog(journal, preferences, Purpose::Print, parent)
+{
+}
+
+PrintIntervalDialog::PrintIntervalDialog(
+    const Journal &journal, Preferences &preferences, Purpose purpose, QWidget *parent)
     : QDialog(parent)
     , m_journal(journal)
     , m_preferences(preferences)
+    , m_purpose(purpose)
     , m_dates { createDateFields(QStringLiteral("start")), createDateFields(QStringLiteral("end")) }
     , m_headingBox(named<QGroupBox>(QStringLiteral("headingBox"), this))
     , m_defaultHeadingRadio(named<QRadioButton>(QStringLiteral("defaultHeadingRadio"), m_headingBox))
     , m_defaultHeadingLabel(named<QLabel>(QStringLiteral("defaultHeadingLabel"), m_headingBox))
     , m_customHeadingRadio(named<QRadioButton>(QStringLiteral("customHeadingRadio"), m_headingBox))
     , m_customHeadingEdit(named<QLineEdit>(QStringLiteral("customHeadingEdit"), m_headingBox))
-    , m_printButton(named<QPushButton>(QStringLiteral("printButton"), this))
+    , m_printButton(named<QPushButton>(
+          purpose == Purpose::Print ? QStringLiteral("printButton") : QStringLiteral("exportButton"), this))
+    , m_previewButton(named<QPushButton>(QStringLiteral("previewButton"), this))
     , m_cancelButton(named<QPushButton>(QStringLiteral("cancelButton"), this))
 {
     setObjectName(QStringLiteral("PrintIntervalDialog"));
 
-    // Neither button answers Enter or Escape.
-    for (QPushButton *button : { m_printButton, m_cancelButton }) {
+    // No button answers Enter or Escape.
+    for (QPushButton *button : { m_printButton, m_previewButton, m_cancelButton }) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
+    // A preview shows printed pages, which only printing makes; a CSV file has no heading.
+    m_previewButton->setVisible(purpose == Purpose::Print);
+    m_headingBox->setVisible(purpose != Purpose::ExportCsv);
 
     buildLayout();
 
@@ -85,7 +120,8 @@ PrintIntervalDialog::PrintIntervalDialog(const Journal &journal, Preferences &pr
         connect(fields.month, &QComboBox::currentIndexChanged, this, [this, &fields] { monthChosen(fields); });
         connect(fields.day, &QComboBox::currentIndexChanged, this, &PrintIntervalDialog::refreshHeading);
     }
-    connect(m_printButton, &QPushButton::clicked, this, &PrintIntervalDialog::print);
+    connect(m_printButton, &QPushButton::clicked, this, &PrintIntervalDialog::confirm);
+    connect(m_previewButton, &QPushButton::clicked, this, &PrintIntervalDialog::preview);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     applyTexts();
@@ -106,7 +142,8 @@ PrintIntervalDialog::PrintIntervalDialog(const Journal &journal, Preferences &pr
     setTabOrder(previous, m_defaultHeadingRadio);
     setTabOrder(m_defaultHeadingRadio, m_customHeadingRadio);
     setTabOrder(m_customHeadingRadio, m_customHeadingEdit);
-    setTabOrder(m_customHeadingEdit, m_printButton);
+    setTabOrder(m_customHeadingEdit, m_previewButton);
+    setTabOrder(m_previewButton, m_printButton);
     m_cancelButton->setFocus();
 }
 
@@ -152,6 +189,7 @@ void PrintIntervalDialog::buildLayout()
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
+    buttons->addWidget(m_previewButton);
     buttons->addWidget(m_printButton);
     buttons->addWidget(m_cancelButton);
 
@@ -165,18 +203,45 @@ void PrintIntervalDialog::buildLayout()
 
 void PrintIntervalDialog::applyTexts()
 {
-    setWindowTitle(uiText(m_preferences, TextId::IntervalCaption));
+    // An export is titled as its menu item, without the dots that promise a dialog.
+    const auto withoutDots = [](QString text) { return text.endsWith(QStringLiteral("...")) ? text.chopped(3) : text; };
+    switch (m_purpose) {
+    case Purpose::Print:
+        setWindowTitle(uiText(m_preferences, TextId::IntervalCaption));
+        break;
+    case Purpose::ExportPdf:
+        setWindowTitle(withoutDots(uiText(m_preferences, TextId::ExportPdfMenuItem)));
+        break;
+    case Purpose::ExportCsv:
+        setWindowTitle(withoutDots(uiText(m_preferences, TextId::ExportCsvMenuItem)));
+        break;
+    }
+    const Language language = m_preferences.language();
     m_dates[Start].box->setTitle(uiText(m_preferences, TextId::IntervalFrom));
-    m_dates[Start].yearLabel->setText(uiText(m_preferences, TextId::IntervalYear));
-    m_dates[Start].monthLabel->setText(uiText(m_preferences, TextId::IntervalMonth));
-    m_dates[Start].dayLabel->setText(uiText(m_preferences, TextId::IntervalDay));
+    m_dates[Start].yearLabel->setText(Mnemonics::marked(TextId::IntervalYear, language));
+    m_dates[Start].monthLabel->setText(Mnemonics::marked(TextId::IntervalMonth, language));
+    m_dates[Start].dayLabel->setText(Mnemonics::marked(TextId::IntervalDay, language));
+    // The same captions again: their second letters, so that each key reaches one field.
     m_dates[End].box->setTitle(uiText(m_preferences, TextId::IntervalUpTo));
-    m_dates[End].yearLabel->setText(uiText(m_preferences, TextId::IntervalYear));
-    m_dates[End].monthLabel->setText(uiText(m_preferences, TextId::IntervalMonth));
-    m_dates[End].dayLabel->setText(uiText(m_preferences, TextId::IntervalDay));
-    m_headingBox->setTitle(uiText(m_preferences, TextId::IntervalHeading));
-    m_printButton->setText(uiText(m_preferences, TextId::IntervalPrint));
-    m_cancelButton->setText(uiText(m_preferences, TextId::IntervalCancel));
+    m_dates[End].yearLabel->setText(Mnemonics::markedSecond(TextId::IntervalYear, language));
+    m_dates[End].monthLabel->setText(Mnemonics::markedSecond(TextId::IntervalMonth, language));
+    m_dates[End].dayLabel->setText(Mnemonics::markedSecond(TextId::IntervalDay, language));
+    // The captions say year, month and day; the group says which date.
+    for (const DateFields &fields : m_dates) {
+        for (QWidget *field : { static_cast<QWidget *>(fields.year), static_cast<QWidget *>(fields.month),
+                 static_cast<QWidget *>(fields.day) })
+            field->setAccessibleDescription(fields.box->title());
+    }
+    m_headingBox->setTitle(Mnemonics::marked(TextId::IntervalHeading, language));
+    // The options carry no text of their own: the first is named after the heading it prints
+    // (set with that heading), the second after the box beside it.
+    m_defaultHeadingRadio->setAccessibleDescription(uiText(m_preferences, TextId::DefaultHeadingName));
+    m_customHeadingRadio->setAccessibleName(uiText(m_preferences, TextId::OwnHeadingName));
+    m_customHeadingEdit->setAccessibleName(uiText(m_preferences, TextId::OwnHeadingName));
+    m_printButton->setText(
+        Mnemonics::marked(m_purpose == Purpose::Print ? TextId::IntervalPrint : TextId::ExportButton, language));
+    m_previewButton->setText(Mnemonics::marked(TextId::PreviewButton, language));
+    m_cancelButton->setText(Mnemonics::marked(TextId::IntervalCancel, language));
 }
 
 void PrintIntervalDialog::presetDates()
@@ -221,6 +286,7 @@ void PrintIntervalDialog::monthChosen(const DateFields &fields)
 void PrintIntervalDialog::refreshHeading()
 {
     m_defaultHeadingLabel->setText(defaultHeading());
+    m_defaultHeadingRadio->setAccessibleName(m_defaultHeadingLabel->text());
 }
 
 QDate PrintIntervalDialog::chosenDate(const DateFields &fields)
@@ -250,30 +316,48 @@ void PrintIntervalDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void PrintIntervalDialog::print()
+QString PrintIntervalDialog::suggestedFileName() const
+{
+    return uiText(m_preferences, TextId::ExportFileStem) + u'-' + chosenDate(m_dates[Start]).toString(Qt::ISODate)
+        + u'-' + chosenDate(m_dates[End]).toString(Qt::ISODate)
+        + (m_purpose == Purpose::ExportCsv ? QStringLiteral(".csv") : QStringLiteral(".pdf"));
+}
+
+std::optional<std::pair<QDate, QDate>> PrintIntervalDialog::acceptedInterval() const
 {
     const QDate fromDate = chosenDate(m_dates[Start]);
     const QDate toDate = chosenDate(m_dates[End]);
     if (fromDate > toDate) {
         Messages::inform(uiText(m_preferences, TextId::IntervalRefused) + u'\n'
             + uiText(m_preferences, TextId::IntervalFromAfterTo));
-        return;
+        return std::nullopt;
     }
+    return std::pair { fromDate, toDate };
+}
 
-    const bool useDefault = m_defaultHeadingRadio->isChecked();
-    m_preferences.setPrintHeading({ useDefault, m_customHeadingEdit->text() });
+void PrintIntervalDialog::storeHeading()
+{
+    m_preferences.setPrintHeading({ m_defaultHeadingRadio->isChecked(), m_customHeadingEdit->text() });
+}
 
+ReportHeader PrintIntervalDialog::chosenHeader() const
+{
+    return reportHeader(m_preferences,
+        m_defaultHeadingRadio->isChecked() ? m_defaultHeadingLabel->text() : m_customHeadingEdit->text());
+}
+
+void PrintIntervalDialog::setUpPrinter(QPrinter &printer) const
+{
     // The journal's fixed positions are laid out for A4 portrait; the printer dialog may change it.
-    QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setDocName(uiText(m_preferences, TextId::ReportTitle));
     printer.setCreator(AppInfo::title());
-    if (!PrintJob::exec(printer, this))
-        return;
+}
 
-    const ReportHeader header
-        = reportHeader(m_preferences, useDefault ? m_defaultHeadingLabel->text() : m_customHeadingEdit->text());
+bool PrintIntervalDialog::printOn(
+    QPrinter &printer, const ReportHeader &header, const QDate &fromDate, const QDate &toDate)
+{
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     JournalReport::Status status = JournalReport::Status::Printed;
     const bool printed = PrintJob::printCopies(printer, [&](PrinterSurface &surface) {
@@ -284,8 +368,144 @@ void PrintIntervalDialog::print()
     // The report draws nothing on paper it does not fit, so nothing has reached the printer.
     if (status == JournalReport::Status::PaperTooSmall) {
         Messages::inform(uiText(m_preferences, TextId::PaperTooSmall));
-        return;
+        return false;
     }
+    return printed;
+}
+
+void PrintIntervalDialog::confirm()
+{
+    switch (m_purpose) {
+    case Purpose::Print:
+        print();
+        break;
+    case Purpose::ExportPdf:
+        exportPdf();
+        break;
+    case Purpose::ExportCsv:
+        exportCsv();
+        break;
+    }
+}
+
+void PrintIntervalDialog::print()
+{
+    const std::optional<std::pair<QDate, QDate>> interval = acceptedInterval();
+    if (!interval)
+        return;
+    storeHeading();
+
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPrinter(printer);
+    if (!PrintJob::exec(printer, this))
+        return;
+    if (printOn(printer, chosenHeader(), interval->first, interval->second))
+        accept();
+}
+
+void PrintIntervalDialog::preview()
+{
+    const std::optional<std::pair<QDate, QDate>> interval = acceptedInterval();
+    if (!interval)
+        return;
+    // The preview can print, so it keeps the heading as printing does.
+    storeHeading();
+
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPrinter(printer);
+    const ReportHeader header = chosenHeader();
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setObjectName(QStringLiteral("printPreviewDialog"));
+
+    bool printing = false;
+    bool printed = false;
+    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *target) {
+        // The preview shows the pages once; only printing makes copies.
+        if (!printing)
+            target->setCopyCount(1);
+        const bool done = printOn(*target, header, interval->first, interval->second);
+        if (printing)
+            printed = done;
+    });
+
+    // Printing from the preview goes through the same printer dialog as the Print button, which
+    // offers neither a selection nor a page range, and leaves the preview open after a failure.
+    auto *pages = preview.findChild<QPrintPreviewWidget *>();
+    if (QAction *printAction = previewPrintAction(preview); printAction && pages) {
+        disconnect(printAction, nullptr, &preview, nullptr);
+        connect(printAction, &QAction::triggered, &preview, [&] {
+            if (!PrintJob::exec(printer, &preview))
+                return;
+            printing = true;
+            pages->print();
+            printing = false;
+            if (printed)
+                preview.accept();
+        });
+    }
+
+    // Room for a whole page at a readable size.
+    if (const QScreen *screen = this->screen()) {
+        const QRect available = screen->availableGeometry();
+        const int height = available.height() * 9 / 10;
+        preview.resize(qMin(available.width() * 9 / 10, height * 17 / 20), height);
+    }
+    preview.exec();
     if (printed)
         accept();
+}
+
+void PrintIntervalDialog::exportPdf()
+{
+    const std::optional<std::pair<QDate, QDate>> interval = acceptedInterval();
+    if (!interval)
+        return;
+    storeHeading();
+    const ReportHeader header = chosenHeader();
+    exportTo(QStringLiteral("pdf"), [&](const QString &path) {
+        return writePdfFile(path, m_journal, header, interval->first, interval->second, m_preferences.unitWord(),
+            m_preferences.language(), pdfPaperFor(QLocale()));
+    });
+}
+
+void PrintIntervalDialog::exportCsv()
+{
+    const std::optional<std::pair<QDate, QDate>> interval = acceptedInterval();
+    if (!interval)
+        return;
+    const auto text = [this](TextId id) { return uiText(m_preferences, id); };
+    CsvRequest request;
+    request.fromDate = interval->first;
+    request.toDate = interval->second;
+    request.headings = CsvHeadings { text(TextId::CsvDate), text(TextId::CsvWeekday), text(TextId::CsvWeek),
+        text(TextId::CsvDistance), text(TextId::CsvUnit), text(TextId::CsvRoute) };
+    request.unitWord = m_preferences.unitWord();
+    // Weekday names in the program's language, numbers as the user's regional settings write them.
+    request.language = m_preferences.language() == Language::Swedish ? QLocale(QLocale::Swedish, QLocale::Sweden)
+                                                                     : QLocale(QLocale::English, QLocale::UnitedStates);
+    request.numberLocale = QLocale();
+    exportTo(QStringLiteral("csv"), [&](const QString &path) { return writeCsvFile(path, m_journal, request); });
+}
+
+void PrintIntervalDialog::exportTo(const QString &suffix, const std::function<ExportResult(const QString &path)> &write)
+{
+    FileDialogs::SaveRequest request;
+    request.caption = windowTitle();
+    request.suggestedPath
+        = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(suggestedFileName());
+    request.filter = suffix.toUpper() + QStringLiteral(" (*.") + suffix + u')';
+    request.defaultSuffix = suffix;
+    const QString path = FileDialogs::saveFileName(request, this);
+    if (path.isEmpty())
+        return;
+
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const ExportResult result = write(path);
+    QGuiApplication::restoreOverrideCursor();
+    if (!result.written()) {
+        Messages::inform(
+            uiText(m_preferences, TextId::ExportWriteFailed).arg(QDir::toNativeSeparators(path), result.errorString));
+        return;
+    }
+    accept();
 }

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "print/exportresult.h"
+
+#include <QDate>
 #include <QDialog>
 
 #include <array>
+#include <functional>
+#include <optional>
+#include <utility>
 
 class Journal;
 class Preferences;
@@ -10,21 +16,33 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class YearSpinBox;
+struct ReportHeader;
 
 // The print interval dialog: a start and an end date (both printed), the heading of the print,
-// then the printer dialog and the journal in as many copies as it asks for. Opens preset to the
-// month that ends today. The caller shows it with exec(); it closes itself after printing or on
-// Cancel, and stays open after a refused range, a cancelled printer dialog or a failed print.
+// then the printer dialog and the journal in as many copies as it asks for, or a preview of the
+// pages. The same dialog exports the interval to a PDF or a CSV file through a file dialog.
+// Opens preset to the month that ends today. The caller shows it with exec(); it closes itself
+// after printing or exporting or on Cancel, and stays open after a refused range, a cancelled
+// printer or file dialog, a failed print or a file that could not be written.
 class PrintIntervalDialog : public QDialog
 {
     Q_OBJECT
 public:
+    // What the dialog's main button does with the interval.
+    enum class Purpose {
+        Print, // "Print...", with "Preview" beside it
+        ExportPdf, // "Export...": the printed journal as a PDF file
+        ExportCsv, // "Export...": the days as a CSV file, which has no heading
+    };
+
     // Prints from the journal given; its texts, the print heading and the employee's details come
     // from the preferences.
     explicit PrintIntervalDialog(const Journal &journal, Preferences &preferences, QWidget *parent = nullptr);
+    PrintIntervalDialog(const Journal &journal, Preferences &preferences, Purpose purpose, QWidget *parent = nullptr);
 
     // "yyyy-mm-dd to yyyy-mm-dd" of the two dates, the joining text in the current language.
     QString defaultHeading() const;
@@ -54,10 +72,27 @@ private:
     void refreshHeading();
     static QDate chosenDate(const DateFields &fields);
     static QString headingDate(const DateFields &fields);
+    // The name an export offers for its file: "driver-journal-2004-02-21-2004-03-20.pdf" in English.
+    QString suggestedFileName() const;
+
+    // The two dates when the start is not after the end; otherwise the range message was shown.
+    std::optional<std::pair<QDate, QDate>> acceptedInterval() const;
+    void storeHeading();
+    ReportHeader chosenHeader() const;
+    void setUpPrinter(QPrinter &printer) const;
+    // The journal in the printer's copies; false when nothing reached the printer.
+    bool printOn(QPrinter &printer, const ReportHeader &header, const QDate &fromDate, const QDate &toDate);
+    void confirm();
     void print();
+    void preview();
+    void exportPdf();
+    void exportCsv();
+    // Asks where the export goes and has it written there; closes the dialog once it is.
+    void exportTo(const QString &suffix, const std::function<ExportResult(const QString &path)> &write);
 
     const Journal &m_journal;
     Preferences &m_preferences;
+    const Purpose m_purpose;
     std::array<DateFields, 2> m_dates;
     QGroupBox *m_headingBox;
     QRadioButton *m_defaultHeadingRadio;
@@ -65,5 +100,6 @@ private:
     QRadioButton *m_customHeadingRadio;
     QLineEdit *m_customHeadingEdit;
     QPushButton *m_printButton;
+    QPushButton *m_previewButton;
     QPushButton *m_cancelButton;
 };

@@ -1,14 +1,22 @@
 #include "gui/dialogs/settingsdialog.h"
 
 #include "core/preferences.h"
+#include "gui/allowancesettings.h"
+#include "gui/mnemonics.h"
 #include "gui/namedwidget.h"
 #include "gui/uitext.h"
+#include "journal/allowance.h"
+#include "journal/numberformat.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -43,7 +51,7 @@ SettingsDialog::SettingsDialog(Preferences &preferences, QWidget *parent)
     , m_cancelButton(named<QPushButton>(QStringLiteral("cancelButton"), this))
 {
     setObjectName(QStringLiteral("SettingsDialog"));
-    m_okButton->setText(QStringLiteral("OK"));
+    m_okButton->setText(Mnemonics::okText());
     m_okButton->setDefault(true);
 
     // Each page's two options form one group of their own.
@@ -72,6 +80,7 @@ SettingsDialog::SettingsDialog(Preferences &preferences, QWidget *parent)
     // The unit page first; the tab widget shows one page at a time, in one place.
     m_pageTabs->addTab(m_unitPage, QString());
     m_pageTabs->addTab(m_languagePage, QString());
+    buildAllowancePage();
     m_pageTabs->tabBar()->setExpanding(false);
 
     auto *buttons = new QDialogButtonBox(this);
@@ -90,24 +99,27 @@ SettingsDialog::SettingsDialog(Preferences &preferences, QWidget *parent)
     applyTexts();
 
     // The unit word was stored in the language of its day, so only an exact "km" is the first unit.
-    (m_kmRadio->text() == m_preferences.unitWord() ? m_kmRadio : m_otherUnitRadio)->setChecked(true);
+    (Mnemonics::plain(m_kmRadio->text()) == m_preferences.unitWord() ? m_kmRadio : m_otherUnitRadio)->setChecked(true);
     (m_preferences.language() == Language::Swedish ? m_swedishRadio : m_englishRadio)->setChecked(true);
+    showStoredAllowance();
     m_pageTabs->setCurrentIndex(0);
 }
 
 void SettingsDialog::applyTexts()
 {
     setWindowTitle(uiText(m_preferences, TextId::SettingsCaption));
-    m_cancelButton->setText(uiText(m_preferences, TextId::SettingsCancel));
-    m_pageTabs->setTabText(0, uiText(m_preferences, TextId::SettingsUnitTab));
+    m_pageTabs->setAccessibleName(windowTitle());
+    m_cancelButton->setText(Mnemonics::marked(m_preferences, TextId::SettingsCancel));
+    m_pageTabs->setTabText(0, Mnemonics::marked(m_preferences, TextId::SettingsUnitTab));
     m_unitPromptLabel->setText(uiText(m_preferences, TextId::SettingsUnitPrompt));
     m_unitNoteLabel->setText(uiText(m_preferences, TextId::SettingsUnitNote));
-    m_kmRadio->setText(uiText(m_preferences, TextId::Kilometres));
-    m_otherUnitRadio->setText(uiText(m_preferences, TextId::Miles));
-    m_pageTabs->setTabText(1, uiText(m_preferences, TextId::SettingsLanguageTab));
+    m_kmRadio->setText(Mnemonics::marked(m_preferences, TextId::Kilometres));
+    m_otherUnitRadio->setText(Mnemonics::marked(m_preferences, TextId::Miles));
+    m_pageTabs->setTabText(1, Mnemonics::marked(m_preferences, TextId::SettingsLanguageTab));
     m_languagePromptLabel->setText(uiText(m_preferences, TextId::SettingsLanguagePrompt));
-    m_englishRadio->setText(uiText(m_preferences, TextId::SettingsEnglish));
-    m_swedishRadio->setText(uiText(m_preferences, TextId::SettingsSwedish));
+    m_englishRadio->setText(Mnemonics::marked(m_preferences, TextId::SettingsEnglish));
+    m_swedishRadio->setText(Mnemonics::marked(m_preferences, TextId::SettingsSwedish));
+    applyAllowanceTexts();
 }
 
 void SettingsDialog::saveAndClose()
@@ -115,5 +127,87 @@ void SettingsDialog::saveAndClose()
     // The language goes first: the unit word is stored in the newly chosen language.
     m_preferences.setLanguage(m_englishRadio->isChecked() ? Language::English : Language::Swedish);
     m_preferences.setUnitWord(uiText(m_preferences, m_kmRadio->isChecked() ? TextId::Kilometres : TextId::Miles));
+    saveAllowance();
     accept();
+}
+
+// --- Allowance page ---
+
+void SettingsDialog::buildAllowancePage()
+{
+    m_allowancePage = named<QWidget>(QStringLiteral("allowancePage"), this);
+    m_rateLabel = named<QLabel>(QStringLiteral("rateLabel"), m_allowancePage);
+    m_rateEdit = named<QLineEdit>(QStringLiteral("rateEdit"), m_allowancePage);
+    m_currencyLabel = named<QLabel>(QStringLiteral("currencyLabel"), m_allowancePage);
+    m_currencyEdit = named<QLineEdit>(QStringLiteral("currencyEdit"), m_allowancePage);
+    m_rateHintLabel = wrappingLabel(QStringLiteral("rateHintLabel"), m_allowancePage);
+    m_rateLabel->setBuddy(m_rateEdit);
+    m_currencyLabel->setBuddy(m_currencyEdit);
+
+    // Digits with at most one decimal separator, the locale's or a point; blanks around are
+    // allowed, as the rate is read.
+    const QString separators
+        = QRegularExpression::escape(QString(NumberFormat::decimalSeparator()) + QStringLiteral("."));
+    m_rateEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\s*[0-9]*([") + separators + QStringLiteral("][0-9]*)?\\s*")), m_rateEdit));
+    m_rateEdit->setMaxLength(20);
+    m_currencyEdit->setMaxLength(10);
+    const int width = m_rateEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000"));
+    m_rateEdit->setMaximumWidth(width);
+    m_currencyEdit->setMaximumWidth(width);
+
+    auto *fields = new QFormLayout;
+    fields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    fields->addRow(m_rateLabel, m_rateEdit);
+    fields->addRow(m_currencyLabel, m_currencyEdit);
+    auto *layout = new QVBoxLayout(m_allowancePage);
+    layout->addLayout(fields);
+    layout->addSpacing(fontMetrics().height() / 2);
+    layout->addWidget(m_rateHintLabel);
+    layout->addStretch();
+    m_pageTabs->addTab(m_allowancePage, QString());
+
+    connect(m_rateEdit, &QLineEdit::textChanged, this, &SettingsDialog::rateEdited);
+    // The rate is per the unit chosen on the first page.
+    for (QRadioButton *unit : { m_kmRadio, m_otherUnitRadio })
+        connect(unit, &QRadioButton::toggled, this, &SettingsDialog::applyAllowanceTexts);
+}
+
+void SettingsDialog::applyAllowanceTexts()
+{
+    m_pageTabs->setTabText(
+        m_pageTabs->indexOf(m_allowancePage), Mnemonics::marked(m_preferences, TextId::AllowancePage));
+    const QString unit = Mnemonics::plain(m_otherUnitRadio->isChecked() ? m_otherUnitRadio->text() : m_kmRadio->text());
+    m_rateLabel->setText(
+        Mnemonics::marked(m_preferences, TextId::AllowanceRatePer).arg(Mnemonics::escaped(unit)) + u':');
+    m_currencyLabel->setText(Mnemonics::marked(m_preferences, TextId::AllowanceCurrency) + u':');
+    m_rateHintLabel->setText(uiText(m_preferences, TextId::AllowanceEmptyRateHint));
+}
+
+void SettingsDialog::showStoredAllowance()
+{
+    const Allowance allowance = storedAllowance(m_preferences);
+    QString rate;
+    if (allowance.hasRate()) {
+        // As stored, with the locale's separator: never an exponent.
+        rate = storedAllowanceRate(*allowance.rate);
+        rate.replace(u'.', NumberFormat::decimalSeparator());
+    }
+    m_rateEdit->setText(rate);
+    m_currencyEdit->setText(allowance.currency);
+    rateEdited();
+}
+
+void SettingsDialog::rateEdited()
+{
+    const QString text = m_rateEdit->text();
+    m_okButton->setEnabled(text.trimmed().isEmpty() || parseAllowanceRate(text).has_value());
+}
+
+void SettingsDialog::saveAllowance()
+{
+    Allowance allowance;
+    allowance.rate = parseAllowanceRate(m_rateEdit->text());
+    allowance.currency = m_currencyEdit->text().trimmed();
+    storeAllowance(m_preferences, allowance);
 }

@@ -4,12 +4,15 @@
 
 class Preferences;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
-// Chooses the distance unit and the language. OK stores both and changes them for the whole
-// program at once; Cancel and the close box leave everything as it was.
+// Chooses the distance unit, the language and the mileage allowance (a rate per unit, empty for
+// none, and a currency). OK stores them all and changes the unit and the language for the whole
+// program at once; OK stays greyed while the rate is neither empty nor a number. Cancel and the
+// close box leave everything as it was.
 class SettingsDialog : public QDialog
 {
     Q_OBJECT
@@ -19,6 +22,11 @@ public:
 private:
     void applyTexts();
     void saveAndClose();
+    void buildAllowancePage();
+    void applyAllowanceTexts();
+    void showStoredAllowance();
+    void rateEdited();
+    void saveAllowance();
 
     Preferences &m_preferences;
     QTabWidget *m_pageTabs;
@@ -33,4 +41,11 @@ private:
     QRadioButton *m_swedishRadio;
     QPushButton *m_okButton;
     QPushButton *m_cancelButton;
+
+    QWidget *m_allowancePage = nullptr;
+    QLabel *m_rateLabel = nullptr;
+    QLineEdit *m_rateEdit = nullptr;
+    QLabel *m_currencyLabel = nullptr;
+    QLineEdit *m_currencyEdit = nullptr;
+    QLabel *m_rateHintLabel = nullptr;
 };

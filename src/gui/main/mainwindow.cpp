@@ -5,82 +5,53 @@
 #include "core/messages.h"
 #include "core/preferences.h"
 #include "core/webopener.h"
+#include "gui/accessibility.h"
+#include "gui/allowancesettings.h"
+#include "gui/daycommand.h"
+#include "gui/dialogs/aboutdialog.h"
+#include "gui/dialogs/daydialog.h"
+#include "gui/dialogs/employeedialog.h"
+#include "gui/dialogs/printintervaldialog.h"
+#include "gui/dialogs/restoredialog.h"
+#include "gui/dialogs/settingsdialog.h"
+#include "gui/dialogs/statisticsdialog.h"
+#include "gui/journalmessages.h"
+#include "gui/main/daylistmodel.h"
+#include "gui/main/daylistview.h"
+#include "gui/main/journaltreemodel.h"
+#include "gui/main/mainlayout.h"
+#include "gui/mnemonics.h"
+#include "gui/qtlanguage.h"
+#include "gui/twips.h"
+#include "gui/uitext.h"
+#include "journal/backupsummary.h"
 #include "journal/journal.h"
 #include "journal/journalfile.h"
 #include "journal/journalstatistics.h"
 #include "journal/numberformat.h"
-#include "gui/dialogs/daydialog.h"
-#include "gui/dialogs/aboutdialog.h"
-#include "gui/dialogs/printintervaldialog.h"
-#include "gui/dialogs/settingsdialog.h"
-#include "gui/dialogs/employeedialog.h"
-#include "gui/journalmessages.h"
-#include "gui/main/mainlayout.h"
-#include "gui/qtlanguage.h"
-#include "gui/twips.h"
-#include "gui/uitext.h"
+#include "journal/recoveryfile.h"
+#include "journal/recoverykeeper.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontMetricsF>
+#include <QDir>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLayout>
-#include <QListWidget>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSessionManager>
-#include <QSet>
-#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
+#include <QTreeView>
+#include <QUndoStack>
 
 #include <algorithm>
 
 namespace {
-
-// Tree nodes keep their key, year and month (0 for a year node); day lines their date.
-constexpr int keyRole = Qt::UserRole;
-constexpr int yearRole = Qt::UserRole + 1;
-constexpr int monthRole = Qt::UserRole + 2;
-constexpr int dayRole = Qt::UserRole + 3;
-
-// Columns of a day line, counted from 0: date 0-9, distance 11-16, route from 18.
-constexpr int distanceColumn = 11;
-constexpr int distanceWidth = 6;
-constexpr int routeColumn = 18;
-
-QString monthName(int month)
-{
-    // A month named on its own: the stand-alone form, which the day dialog lists too (Polish
-    // "styczeń", where the form used inside a date is "stycznia").
-    const QString name = QLocale().standaloneMonthName(month, QLocale::LongFormat);
-    // A month outside 1-12 can only come from a hand-edited file; show its number then.
-    return name.isEmpty() ? QString::number(month) : name;
-}
-
-QString twoDigits(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
-// A route may hold line breaks; the list shows each as a pilcrow so that a day keeps one line.
-QString oneLine(QString route)
-{
-    route.replace(QLatin1String("\r\n"), QStringLiteral("\u00B6"));
-    route.replace(QLatin1Char('\r'), QChar(0x00B6));
-    route.replace(QLatin1Char('\n'), QChar(0x00B6));
-    return route;
-}
-
-QString dayLine(const JournalDay &day, const QString &distance)
-{
-    return QString::number(day.year) + u'-' + twoDigits(day.month) + u'-' + twoDigits(day.day) + u' '
-        + distance.rightJustified(distanceWidth, u' ') + u' ' + oneLine(day.route);
-}
 
 Messages::Button ask(
     const QString &text, const QList<Messages::Button> &buttons, Messages::Icon icon, Messages::Button defaultButton)
@@ -112,14 +83,16 @@ MainWindow::MainWindow(Journal &journal, JournalFile &file, Preferences &prefere
     , m_preferences(preferences)
 {
     setObjectName(QStringLiteral("MainWindow"));
-    setWindowTitle(AppInfo::title());
+    // The desktop's mark of unsaved changes stands in the placeholder.
+    setWindowTitle(AppInfo::title() + QStringLiteral("[*]"));
 
     buildMenus();
     buildControls();
     buildStatusBar();
+    buildStatistics();
 
     applyTexts();
-    m_total->clear();
+    m_monthTotalLabel->clear();
     refreshTree();
     setDayCommandsEnabled(false);
     setSaveEnabled(false);
@@ -132,6 +105,7 @@ MainWindow::MainWindow(Journal &journal, JournalFile &file, Preferences &prefere
     resize(Twips::toPixels(MainLayout::designClient.width(), dpiX),
         menuBar()->sizeHint().height() + Twips::toPixels(MainLayout::designClient.height(), dpiY)
             + statusBar()->sizeHint().height());
+    restoreWindowGeometry();
 
     // Logging off or shutting down must not lose unsaved days without the user's answer.
     if (qGuiApp)
@@ -145,31 +119,50 @@ void MainWindow::buildMenus()
         return object;
     };
 
-    m_fileMenu = named(menuBar()->addMenu(QString()), "mnuFile");
-    m_revertAction = named(m_fileMenu->addAction(QString()), "mnuRevert");
-    m_saveAction = named(m_fileMenu->addAction(QString()), "mnuFileSaveAll");
+    m_fileMenu = named(menuBar()->addMenu(QString()), "fileMenu");
+    m_revertAction = named(m_fileMenu->addAction(QString()), "revertAction");
+    m_saveAction = named(m_fileMenu->addAction(QString()), "saveAction");
     m_saveAction->setShortcut(QKeySequence::Save);
-    named(m_fileMenu->addSeparator(), "mnuFileBar4");
-    m_printAction = named(m_fileMenu->addAction(QString()), "mnuFilePrint");
-    named(m_fileMenu->addSeparator(), "mnuFileBar1");
-    m_exitAction = named(m_fileMenu->addAction(QString()), "mnuFileExit");
+    m_restoreAction = named(m_fileMenu->addAction(QString()), "restoreAction");
+    m_fileMenu->addSeparator();
+    m_printAction = named(m_fileMenu->addAction(QString()), "printAction");
+    m_printAction->setShortcut(QKeySequence::Print);
+    m_exportPdfAction = named(m_fileMenu->addAction(QString()), "exportPdfAction");
+    m_exportCsvAction = named(m_fileMenu->addAction(QString()), "exportCsvAction");
+    m_fileMenu->addSeparator();
+    m_exitAction = named(m_fileMenu->addAction(QString()), "exitAction");
     m_exitAction->setShortcut(QKeySequence::Quit);
 
-    m_editMenu = named(menuBar()->addMenu(QString()), "mnuEdit");
-    m_settingsAction = named(m_editMenu->addAction(QString()), "mnuSettings");
-    m_userInfoAction = named(m_editMenu->addAction(QString()), "mnuUserInfo");
+    m_editMenu = named(menuBar()->addMenu(QString()), "editMenu");
+    buildUndoActions();
+    // The day commands of the buttons, with their keys (Enter and Delete in the day list).
+    m_addAction = named(m_editMenu->addAction(QString()), "addAction");
+    m_addAction->setShortcuts({ QKeySequence(Qt::Key_Insert), QKeySequence(QKeySequence::New) });
+    m_editAction = named(m_editMenu->addAction(QString()), "editAction");
+    m_editAction->setShortcuts({ QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) });
+    m_deleteAction = named(m_editMenu->addAction(QString()), "deleteAction");
+    m_deleteAction->setShortcut(QKeySequence::Delete);
+    m_editMenu->addSeparator();
+    m_settingsAction = named(m_editMenu->addAction(QString()), "settingsAction");
+    m_userInfoAction = named(m_editMenu->addAction(QString()), "userInfoAction");
 
-    m_helpMenu = named(menuBar()->addMenu(QString()), "mnuHelp");
-    m_webMenu = named(m_helpMenu->addMenu(QString()), "mnuWeb");
-    m_productPageAction = named(m_webMenu->addAction(AppInfo::title()), "mnuRalloWeb");
-    m_makerPageAction = named(m_webMenu->addAction(QString()), "mnuOther");
-    named(m_helpMenu->addSeparator(), "mnuHelpBar1");
-    m_aboutAction = named(m_helpMenu->addAction(QString()), "mnuHelpAbout");
+    m_helpMenu = named(menuBar()->addMenu(QString()), "helpMenu");
+    m_webMenu = named(m_helpMenu->addMenu(QString()), "webMenu");
+    m_productPageAction = named(m_webMenu->addAction(AppInfo::title()), "productPageAction");
+    m_makerPageAction = named(m_webMenu->addAction(QString()), "makerPageAction");
+    m_helpMenu->addSeparator();
+    m_aboutAction = named(m_helpMenu->addAction(QString()), "aboutAction");
 
+    connect(m_addAction, &QAction::triggered, this, &MainWindow::addButtonClicked);
+    connect(m_editAction, &QAction::triggered, this, &MainWindow::editButtonClicked);
+    connect(m_deleteAction, &QAction::triggered, this, &MainWindow::deleteButtonClicked);
     connect(m_revertAction, &QAction::triggered, this, &MainWindow::revertClicked);
     connect(m_saveAction, &QAction::triggered, this, &MainWindow::saveClicked);
+    connect(m_restoreAction, &QAction::triggered, this, &MainWindow::restoreClicked);
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
     connect(m_printAction, &QAction::triggered, this, &MainWindow::printClicked);
+    connect(m_exportPdfAction, &QAction::triggered, this, &MainWindow::exportPdfClicked);
+    connect(m_exportCsvAction, &QAction::triggered, this, &MainWindow::exportCsvClicked);
     connect(m_userInfoAction, &QAction::triggered, this, &MainWindow::userInfoClicked);
     connect(m_settingsAction, &QAction::triggered, this, &MainWindow::settingsClicked);
     connect(m_aboutAction, &QAction::triggered, this, &MainWindow::aboutClicked);
@@ -199,7 +192,7 @@ void MainWindow::settingsClicked()
     // of the total keeps its language until a month is listed again.
     applyQtLanguage(m_preferences.language());
     applyTexts();
-    m_total->setText(NumberFormat::replaceUnitWord(m_total->text(), m_preferences.unitWord()));
+    retitleMonthTotal();
 }
 
 void MainWindow::aboutClicked()
@@ -221,38 +214,38 @@ void MainWindow::buildControls()
     setCentralWidget(m_client);
     m_client->installEventFilter(this);
 
-    m_upperLine = makeLine(QStringLiteral("Line3"), QPalette::Dark, m_client);
-    m_lowerLine = makeLine(QStringLiteral("Line4"), QPalette::Base, m_client);
+    m_upperLine = makeLine(QStringLiteral("upperLine"), QPalette::Dark, m_client);
+    m_lowerLine = makeLine(QStringLiteral("lowerLine"), QPalette::Base, m_client);
+    Accessibility::markDecorative(m_upperLine);
+    Accessibility::markDecorative(m_lowerLine);
 
-    m_tree = new QTreeWidget(m_client);
-    m_tree->setObjectName(QStringLiteral("TreeView1"));
-    m_tree->setColumnCount(1);
-    m_tree->setHeaderHidden(true);
-    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_treeModel = new JournalTreeModel(this);
+    m_yearMonthTree = new QTreeView(m_client);
+    m_yearMonthTree->setObjectName(QStringLiteral("yearMonthTree"));
+    m_yearMonthTree->setHeaderHidden(true);
+    m_yearMonthTree->setUniformRowHeights(true);
+    m_yearMonthTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_yearMonthTree->setModel(m_treeModel);
 
     m_dateHeading = new QLabel(m_client);
-    m_dateHeading->setObjectName(QStringLiteral("Label6"));
+    m_dateHeading->setObjectName(QStringLiteral("dateHeadingLabel"));
     m_unitHeading = new QLabel(m_client);
-    m_unitHeading->setObjectName(QStringLiteral("Label4"));
+    m_unitHeading->setObjectName(QStringLiteral("unitHeadingLabel"));
     // Distances stand right-aligned in their column, so their unit does too.
     m_unitHeading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_routeHeading = new QLabel(m_client);
-    m_routeHeading->setObjectName(QStringLiteral("Label5"));
+    m_routeHeading->setObjectName(QStringLiteral("routeHeadingLabel"));
 
-    m_list = new QListWidget(m_client);
-    m_list->setObjectName(QStringLiteral("List1"));
-    QFont fixed(QStringLiteral("Courier New"), 9);
-    fixed.setStyleHint(QFont::TypeWriter);
-    fixed.setFixedPitch(true);
-    m_list->setFont(fixed);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setUniformItemSizes(true);
+    m_dayModel = new DayListModel(this);
+    m_dayList = new DayListView(m_client);
+    m_dayList->setObjectName(QStringLiteral("dayList"));
+    m_dayList->setModel(m_dayModel);
 
-    m_total = new QLabel(m_client);
-    m_total->setObjectName(QStringLiteral("Label1"));
-    QFont bold = m_total->font();
+    m_monthTotalLabel = new QLabel(m_client);
+    m_monthTotalLabel->setObjectName(QStringLiteral("monthTotalLabel"));
+    QFont bold = m_monthTotalLabel->font();
     bold.setBold(true);
-    m_total->setFont(bold);
+    m_monthTotalLabel->setFont(bold);
 
     m_deleteButton = new QPushButton(m_client);
     m_deleteButton->setObjectName(QStringLiteral("deleteButton"));
@@ -262,22 +255,36 @@ void MainWindow::buildControls()
     m_addButton->setObjectName(QStringLiteral("addButton"));
 
     // The user's clicks and arrow keys; selections made by the code are guarded.
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { nodeClicked(node); });
-    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) {
-        if (!m_selectingNode)
-            nodeClicked(node);
-    });
-    connect(m_list, &QListWidget::itemSelectionChanged, this, &MainWindow::dayListClicked);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, &MainWindow::editButtonClicked);
+    connect(m_yearMonthTree, &QAbstractItemView::clicked, this, &MainWindow::nodeClicked);
+    connect(
+        m_yearMonthTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &node) {
+            if (!m_selectingNode)
+                nodeClicked(node);
+        });
+    connect(m_dayList->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::dayListClicked);
+    connect(m_dayList, &QAbstractItemView::doubleClicked, this, &MainWindow::editButtonClicked);
     connect(m_addButton, &QPushButton::clicked, this, &MainWindow::addButtonClicked);
     connect(m_editButton, &QPushButton::clicked, this, &MainWindow::editButtonClicked);
     connect(m_deleteButton, &QPushButton::clicked, this, &MainWindow::deleteButtonClicked);
+
+    // Enter and the Delete key act on the selected day while the day list has the focus, so that
+    // on a button or in the tree they keep their own meaning.
+    for (QAction *action : { m_editAction, m_deleteAction }) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        m_dayList->addAction(action);
+    }
+
+    // Reading order: the tree, the days, then the buttons from left to right.
+    setTabOrder(m_yearMonthTree, m_dayList);
+    setTabOrder(m_dayList, m_deleteButton);
+    setTabOrder(m_deleteButton, m_editButton);
+    setTabOrder(m_editButton, m_addButton);
 }
 
 void MainWindow::buildStatusBar()
 {
     QStatusBar *bar = statusBar();
-    bar->setObjectName(QStringLiteral("sbStatusBar"));
+    bar->setObjectName(QStringLiteral("statusBar"));
     m_datePanel = new QLabel(bar);
     m_datePanel->setObjectName(QStringLiteral("datePanel"));
     m_timePanel = new QLabel(bar);
@@ -296,25 +303,43 @@ void MainWindow::buildStatusBar()
 
 void MainWindow::applyTexts()
 {
-    m_fileMenu->setTitle(uiText(m_preferences, TextId::FileMenu));
-    m_editMenu->setTitle(uiText(m_preferences, TextId::EditMenu));
-    m_helpMenu->setTitle(uiText(m_preferences, TextId::HelpMenu));
-    m_revertAction->setText(uiText(m_preferences, TextId::Revert));
-    m_saveAction->setText(uiText(m_preferences, TextId::Save));
-    m_printAction->setText(uiText(m_preferences, TextId::Print));
-    m_exitAction->setText(uiText(m_preferences, TextId::Exit));
-    m_settingsAction->setText(uiText(m_preferences, TextId::Settings));
-    m_userInfoAction->setText(uiText(m_preferences, TextId::EmployeeInformation));
-    m_webMenu->setTitle(uiText(m_preferences, TextId::OnTheWebMenu));
-    m_makerPageAction->setText(uiText(m_preferences, TextId::OtherPrograms));
+    const auto marked = [this](TextId id) { return Mnemonics::marked(m_preferences, id); };
+    m_fileMenu->setTitle(marked(TextId::FileMenu));
+    m_editMenu->setTitle(marked(TextId::EditMenu));
+    m_helpMenu->setTitle(marked(TextId::HelpMenu));
+    m_revertAction->setText(marked(TextId::Revert));
+    m_saveAction->setText(marked(TextId::Save));
+    m_restoreAction->setText(marked(TextId::RestoreMenuItem));
+    m_printAction->setText(marked(TextId::Print));
+    m_exportPdfAction->setText(marked(TextId::ExportPdfMenuItem));
+    m_exportCsvAction->setText(marked(TextId::ExportCsvMenuItem));
+    m_exitAction->setText(marked(TextId::Exit));
+    m_addAction->setText(marked(TextId::AddButton));
+    m_editAction->setText(marked(TextId::EditButton));
+    m_deleteAction->setText(marked(TextId::Delete));
+    m_settingsAction->setText(marked(TextId::Settings));
+    m_userInfoAction->setText(marked(TextId::EmployeeInformation));
+    m_webMenu->setTitle(marked(TextId::OnTheWebMenu));
+    m_productPageAction->setText(u'&' + Mnemonics::escaped(AppInfo::title()));
+    m_makerPageAction->setText(marked(TextId::OtherPrograms));
     m_aboutAction->setText(
-        uiText(m_preferences, TextId::About) + u' ' + AppInfo::fullProductName() + QStringLiteral("..."));
+        marked(TextId::About) + u' ' + Mnemonics::escaped(AppInfo::fullProductName()) + QStringLiteral("..."));
     m_dateHeading->setText(uiText(m_preferences, TextId::DateHeading));
     m_unitHeading->setText(m_preferences.unitWord());
     m_routeHeading->setText(uiText(m_preferences, TextId::RouteHeading));
-    m_deleteButton->setText(uiText(m_preferences, TextId::Delete));
-    m_editButton->setText(uiText(m_preferences, TextId::EditButton));
-    m_addButton->setText(uiText(m_preferences, TextId::AddButton));
+    m_deleteButton->setText(marked(TextId::Delete));
+    m_editButton->setText(marked(TextId::EditButton));
+    m_addButton->setText(marked(TextId::AddButton));
+    // The tree and the list have no caption on screen; the headings over the list are its
+    // columns, which its rows give with each value.
+    m_yearMonthTree->setAccessibleName(uiText(m_preferences, TextId::YearsAndMonthsName));
+    m_dayList->setAccessibleName(uiText(m_preferences, TextId::DaysName));
+    m_dayList->setAccessibleDescription(uiText(m_preferences, TextId::DaysDescription));
+    m_dayModel->setHeadings({ uiText(m_preferences, TextId::DateHeading), m_preferences.unitWord(),
+        uiText(m_preferences, TextId::RouteHeading) });
+    m_dayModel->setUnitWord(m_preferences.unitWord());
+    applyUndoTexts();
+    applyStatisticsTexts();
     layoutControls(); // the buttons fit their captions
 }
 
@@ -322,128 +347,99 @@ void MainWindow::applyTexts()
 
 void MainWindow::refreshTree()
 {
-    const QSignalBlocker listBlocker(m_list);
-    m_list->clear();
-
-    // Years the user had opened stay open through the rebuild.
-    QSet<int> openYears;
-    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *yearNode = m_tree->topLevelItem(i);
-        if (yearNode->isExpanded())
-            openYears.insert(yearNode->data(0, yearRole).toInt());
+    m_dayModel->clear();
+    updateTree();
+    // The newest month is listed, its year opened; years the user had opened stay open.
+    const QModelIndex newestMonth = m_treeModel->index(0, 0, m_treeModel->index(0, 0));
+    if (!newestMonth.isValid()) {
+        // An empty journal has no month to total; a total left from before would be wrong.
+        m_monthTotalLabel->clear();
+        return;
     }
-
     m_selectingNode = true;
-    m_tree->clear();
-    bool listed = false;
-    for (const qint16 year : m_journal.years()) {
-        auto *yearNode = new QTreeWidgetItem(m_tree, { QString::number(year) });
-        yearNode->setData(0, keyRole, QString(QStringLiteral("ar") + QString::number(year)));
-        yearNode->setData(0, yearRole, year);
-        yearNode->setData(0, monthRole, 0);
-        for (const qint16 month : m_journal.months(year)) {
-            auto *monthNode = new QTreeWidgetItem(yearNode, { monthName(month) });
-            monthNode->setData(
-                0, keyRole, QString(QString::number(year) + u' ' + QString::number(month) + QStringLiteral("node")));
-            monthNode->setData(0, yearRole, year);
-            monthNode->setData(0, monthRole, month);
-            if (!listed) {
-                listed = true;
-                yearNode->setExpanded(true);
-                m_tree->setCurrentItem(monthNode);
-                showMonth(year, month);
-            }
-        }
-        if (openYears.contains(year))
-            yearNode->setExpanded(true);
-    }
+    m_yearMonthTree->expand(newestMonth.parent());
+    m_yearMonthTree->setCurrentIndex(newestMonth);
     m_selectingNode = false;
-    if (m_tree->currentItem())
-        m_tree->scrollToItem(m_tree->currentItem());
-    // An empty journal has no month to total; a total left from before would be wrong.
-    if (!listed)
-        m_total->clear();
+    m_yearMonthTree->scrollTo(newestMonth);
+    showMonth(static_cast<qint16>(newestMonth.data(JournalTreeModel::YearRole).toInt()),
+        static_cast<qint16>(newestMonth.data(JournalTreeModel::MonthRole).toInt()));
+}
+
+void MainWindow::updateTree()
+{
+    // The tree moves its current node off a row that goes; that is no choice of the user's.
+    m_selectingNode = true;
+    m_treeModel->update(m_journal);
+    m_selectingNode = false;
+    showYearTotal(m_yearMonthTree->currentIndex());
 }
 
 void MainWindow::showMonth(qint16 year, qint16 month)
 {
-    const QSignalBlocker blocker(m_list);
-    m_list->clear();
-    const QLocale locale;
+    QList<JournalDay> days = m_journal.daysOfMonth(year, month);
+    // Distance -1 without a route stands for no day (only a hand-edited file holds one).
+    days.removeIf([](const JournalDay &day) { return day.route.isEmpty() && day.distance == -1; });
     // Summed as the statistics sum a month, so that both show the same total.
     DistanceSummary summary;
-    for (const JournalDay &day : m_journal.daysOfMonth(year, month)) {
-        // Distance -1 without a route stands for no day (only a hand-edited file holds one).
-        if (day.route.isEmpty() && day.distance == -1)
-            continue;
+    for (const JournalDay &day : std::as_const(days))
         summary.add(day);
-        QString distance;
-        if (day.distance >= 0)
-            distance = journalDistanceText(day.distance, NumberFormat::decimalSeparator(locale));
-        auto *line = new QListWidgetItem(dayLine(day, distance), m_list);
-        line->setData(yearRole, day.year);
-        line->setData(monthRole, day.month);
-        line->setData(dayRole, day.day);
-    }
-    if (m_list->count() == 0)
-        m_total->clear();
+    // The month's lines that stay are kept, so that only what changed is repainted; no line is
+    // selected afterwards, and the buttons are left as they are.
+    m_listingMonth = true;
+    m_dayModel->setDays(std::move(days));
+    m_dayList->selectionModel()->clear();
+    m_listingMonth = false;
+    if (m_dayModel->rowCount() == 0)
+        m_monthTotalLabel->clear();
     else
-        m_total->setText(uiText(m_preferences, TextId::Total) + u' ' + NumberFormat::groupedTotal(summary.total) + u' '
-            + m_preferences.unitWord());
+        showMonthTotal(summary.total);
 }
 
 void MainWindow::selectMonthNode(qint16 year, qint16 month)
 {
-    QTreeWidgetItem *match = nullptr;
-    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
-        QTreeWidgetItem *node = *it;
-        if (node->parent() && node->data(0, yearRole).toInt() == year && node->data(0, monthRole).toInt() == month)
-            match = node;
-    }
+    const QModelIndex node = m_treeModel->monthIndex(year, month);
     m_selectingNode = true;
-    if (match) {
-        match->parent()->setExpanded(true);
-        m_tree->setCurrentItem(match);
-        m_tree->scrollToItem(match);
+    if (node.isValid()) {
+        m_yearMonthTree->expand(node.parent());
+        m_yearMonthTree->setCurrentIndex(node);
+        m_yearMonthTree->scrollTo(node);
     } else {
         // The month is gone (its last day deleted): no node stands for what is listed.
-        m_tree->setCurrentItem(nullptr);
-        m_tree->clearSelection();
+        m_yearMonthTree->selectionModel()->clear();
     }
     m_selectingNode = false;
 }
 
 void MainWindow::selectDay(qint16 day)
 {
-    for (int row = 0; row < m_list->count(); ++row) {
-        QListWidgetItem *line = m_list->item(row);
-        if (line->data(dayRole).toInt() == day) {
-            m_list->setCurrentItem(line); // raises the list's selection behaviour
-            m_list->scrollToItem(line);
-            return;
-        }
-    }
+    const int row = m_dayModel->rowOfDay(day);
+    if (row < 0)
+        return;
+    const QModelIndex line = m_dayModel->index(row, DayListModel::DateColumn);
+    m_dayList->setCurrentIndex(line); // selects the line: the list's selection behaviour follows
+    m_dayList->scrollTo(line);
 }
 
-void MainWindow::nodeClicked(QTreeWidgetItem *node)
+void MainWindow::nodeClicked(const QModelIndex &node)
 {
-    if (!node)
+    if (!node.isValid())
         return;
-    if (!node->parent()) {
+    if (!JournalTreeModel::isMonth(node)) {
         // A year: nothing to list. Edit and Delete keep their state.
-        const QSignalBlocker blocker(m_list);
-        m_list->clear();
-        m_total->clear();
+        m_dayModel->clear();
+        m_monthTotalLabel->clear();
         return;
     }
-    showMonth(
-        static_cast<qint16>(node->data(0, yearRole).toInt()), static_cast<qint16>(node->data(0, monthRole).toInt()));
+    showMonth(static_cast<qint16>(node.data(JournalTreeModel::YearRole).toInt()),
+        static_cast<qint16>(node.data(JournalTreeModel::MonthRole).toInt()));
     setDayCommandsEnabled(false);
 }
 
 void MainWindow::dayListClicked()
 {
-    setDayCommandsEnabled(!m_list->selectedItems().isEmpty());
+    if (m_listingMonth)
+        return;
+    setDayCommandsEnabled(m_dayList->selectionModel()->hasSelection());
 }
 
 // --- Commands ---
@@ -453,12 +449,11 @@ void MainWindow::addButtonClicked()
     // The month shown, or none (the dialog then starts at today's month).
     qint16 year = 0;
     qint16 month = 0;
-    if (m_list->count() > 0) {
-        const QListWidgetItem *first = m_list->item(0);
-        year = static_cast<qint16>(first->data(yearRole).toInt());
-        month = static_cast<qint16>(first->data(monthRole).toInt());
+    if (m_dayModel->rowCount() > 0) {
+        year = m_dayModel->day(0).year;
+        month = m_dayModel->day(0).month;
     }
-    DayDialog dialog(m_journal, DayDialog::Mode::Add, m_preferences, this);
+    DayDialog dialog(m_journal, *m_undoStack, DayDialog::Mode::Add, m_preferences, this);
     dialog.showMeNow(year, month);
     if (dialog.hasChanged())
         dayStored(dialog.getYear(), dialog.getMonth(), dialog.getDay());
@@ -466,21 +461,22 @@ void MainWindow::addButtonClicked()
 
 void MainWindow::editButtonClicked()
 {
-    const QList<QListWidgetItem *> selected = m_list->selectedItems();
+    const QModelIndexList selected = m_dayList->selectionModel()->selectedRows();
     if (selected.isEmpty()) {
         Messages::inform(uiText(m_preferences, TextId::ChooseDayToEdit));
-        m_list->setFocus();
+        m_dayList->setFocus();
         return;
     }
-    const qint16 year = static_cast<qint16>(selected.front()->data(yearRole).toInt());
-    const qint16 month = static_cast<qint16>(selected.front()->data(monthRole).toInt());
-    const qint16 day = static_cast<qint16>(selected.front()->data(dayRole).toInt());
+    const JournalDay &listed = m_dayModel->day(selected.front().row());
+    const qint16 year = listed.year;
+    const qint16 month = listed.month;
+    const qint16 day = listed.day;
     // The store holds the exact distance and the route with its line breaks; the line shows
     // both only as text. A day without a distance is handed over as -2.
     const JournalDay stored = m_journal.day(year, month, day).value_or(JournalDay {});
     const double distance = stored.distance < 0 ? noDistance : stored.distance;
 
-    DayDialog dialog(m_journal, DayDialog::Mode::Edit, m_preferences, this);
+    DayDialog dialog(m_journal, *m_undoStack, DayDialog::Mode::Edit, m_preferences, this);
     dialog.showMeNow(year, month, day, distance, stored.route);
     if (dialog.hasChanged())
         dayStored(dialog.getYear(), dialog.getMonth(), dialog.getDay());
@@ -488,33 +484,26 @@ void MainWindow::editButtonClicked()
 
 void MainWindow::deleteButtonClicked()
 {
-    const QList<QListWidgetItem *> selected = m_list->selectedItems();
+    const QModelIndexList selected = m_dayList->selectionModel()->selectedRows();
     if (selected.isEmpty()) {
         Messages::inform(uiText(m_preferences, TextId::ChooseDayToDelete));
-        m_list->setFocus();
+        m_dayList->setFocus();
         return;
     }
     if (ask(uiText(m_preferences, TextId::ConfirmDelete), { Messages::Button::Yes, Messages::Button::No },
             Messages::Icon::Critical, Messages::Button::No)
         != Messages::Button::Yes)
         return;
-    const qint16 year = static_cast<qint16>(selected.front()->data(yearRole).toInt());
-    const qint16 month = static_cast<qint16>(selected.front()->data(monthRole).toInt());
-    const qint16 day = static_cast<qint16>(selected.front()->data(dayRole).toInt());
-    JournalMessages::showStoreStatus(m_journal.remove(year, month, day), m_preferences.language());
-    refreshTree();
-    showMonth(year, month);
-    selectMonthNode(year, month);
-    setSaveEnabled(true);
+    const JournalDay listed = m_dayModel->day(selected.front().row());
+    JournalMessages::showStoreStatus(
+        pushDayCommand(*m_undoStack, DayCommand::remove(m_journal, listed.year, listed.month, listed.day)),
+        m_preferences.language());
+    dayRemoved(listed.year, listed.month);
 }
 
 bool MainWindow::saveClicked()
 {
-    // A failed save has shown its message; the changes stay and can be saved again.
-    if (!JournalMessages::showSaveResult(m_file.save(m_journal), m_preferences.language()))
-        return false;
-    setSaveEnabled(false);
-    return true;
+    return saveJournal(true);
 }
 
 void MainWindow::revertClicked()
@@ -523,31 +512,44 @@ void MainWindow::revertClicked()
             Messages::Icon::Critical, Messages::Button::No)
         != Messages::Button::Yes)
         return;
-    JournalMessages::showLoadReport(m_file.load(m_journal), m_preferences.language());
-    refreshTree();
-    setSaveEnabled(false);
+    reloadJournal();
 }
 
 void MainWindow::dayStored(qint16 year, qint16 month, qint16 day)
 {
-    refreshTree();
+    updateTree();
     showMonth(year, month);
     selectMonthNode(year, month);
     selectDay(day);
     setSaveEnabled(true);
 }
 
+void MainWindow::dayRemoved(qint16 year, qint16 month)
+{
+    updateTree();
+    // The month the day left, even with no day left in it.
+    showMonth(year, month);
+    selectMonthNode(year, month);
+    setSaveEnabled(true);
+}
+
 bool MainWindow::confirmClose()
 {
-    if (!m_journal.isChanged())
+    if (m_endRequested || !m_journal.isChanged())
         return true;
-    switch (ask(uiText(m_preferences, TextId::SaveChanges),
+    const Messages::Button answer = ask(uiText(m_preferences, TextId::SaveChanges),
         { Messages::Button::Yes, Messages::Button::No, Messages::Button::Cancel }, Messages::Icon::Question,
-        Messages::Button::Cancel)) {
+        Messages::Button::Cancel);
+    // A request to end that came while the question was open has put the changes in the
+    // recovery file; whatever ended the question is not the user's answer.
+    if (m_endRequested)
+        return true;
+    switch (answer) {
     case Messages::Button::Yes:
         return saveClicked();
     case Messages::Button::No:
         m_journal.clearChanged();
+        journalStateChanged();
         return true;
     case Messages::Button::Cancel:
     case Messages::Button::Ok:
@@ -563,6 +565,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    m_preferences.setMainWindowGeometry(saveGeometry());
     // The program ends with its main window.
     const QList<QWidget *> windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows) {
@@ -576,33 +579,87 @@ void MainWindow::commitData(QSessionManager &manager)
     if (!m_journal.isChanged())
         return;
     const bool mayAsk = manager.allowsInteraction();
-    const bool mayEnd = sessionEnding(mayAsk);
-    if (mayAsk)
+    if (sessionEnding(mayAsk)) {
+        if (mayAsk)
+            manager.release();
+        return;
+    }
+    // With leave to report errors the save is tried once more, this time saying why it fails.
+    if (!mayAsk && manager.allowsErrorInteraction() && saveJournal(false)) {
         manager.release();
-    if (!mayEnd)
-        manager.cancel();
+        return;
+    }
+    // The veto goes with the end of the interaction, so the interaction is not released here.
+    // A session manager that allows no veto ends the session anyway; the recovery file then
+    // holds the changes.
+    if (m_recovery)
+        m_recovery->writeNow();
+    manager.cancel();
 }
 
 bool MainWindow::sessionEnding(bool mayAsk)
 {
     if (mayAsk)
         return confirmClose();
-    // Not allowed to ask: keeping the days the user typed beats losing them.
-    if (m_journal.isChanged())
-        saveClicked();
-    return true;
+    if (!m_journal.isChanged())
+        return true;
+    // Not allowed to ask, nor to show anything: the days typed here win, as in any unattended
+    // save (the other program's version is kept as a copy). When even that fails, they are kept
+    // in the recovery file.
+    SaveOptions options;
+    options.overwriteOutsideChange = true;
+    if (m_file.save(m_journal, options).saved()) {
+        m_undoStack->setClean();
+        setSaveEnabled(false);
+        return true;
+    }
+    if (m_recovery)
+        m_recovery->writeNow();
+    return false;
 }
 
 void MainWindow::setSaveEnabled(bool enabled)
 {
     m_revertAction->setEnabled(enabled);
     m_saveAction->setEnabled(enabled);
+    // Save is enabled exactly while there is something unsaved.
+    setWindowModified(enabled);
+    journalStateChanged();
 }
 
 void MainWindow::setDayCommandsEnabled(bool enabled)
 {
     m_editButton->setEnabled(enabled);
     m_deleteButton->setEnabled(enabled);
+    m_editAction->setEnabled(enabled);
+    m_deleteAction->setEnabled(enabled);
+}
+
+void MainWindow::restoreWindowGeometry()
+{
+    const QByteArray stored = m_preferences.mainWindowGeometry();
+    if (stored.isEmpty() || !restoreGeometry(stored))
+        return;
+    // A place on a screen that is no longer there (a monitor unplugged) is brought back whole
+    // onto the screen nearest to it; Qt's own correction only keeps a corner in sight.
+    const QRect frame = frameGeometry();
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return;
+    const bool visible = std::any_of(screens.begin(), screens.end(),
+        [&frame](const QScreen *screen) { return screen->availableGeometry().contains(frame); });
+    if (visible)
+        return;
+    const QScreen *nearest = QGuiApplication::screenAt(frame.center());
+    if (!nearest)
+        nearest = QGuiApplication::primaryScreen();
+    const QRect area = nearest->availableGeometry();
+    QRect placed(frame.topLeft(), frame.size().boundedTo(area.size()));
+    placed.moveLeft(std::clamp(placed.left(), area.left(), area.right() - placed.width() + 1));
+    placed.moveTop(std::clamp(placed.top(), area.top(), area.bottom() - placed.height() + 1));
+    move(placed.topLeft());
+    if (placed.size() != frame.size())
+        resize(size() - (frame.size() - placed.size()));
 }
 
 // --- Layout ---
@@ -640,12 +697,12 @@ void MainWindow::layoutControls()
         widget->setGeometry(left, top, Twips::toPixels(twips.left() + twips.width(), dpiX) - left,
             Twips::toPixels(twips.top() + twips.height(), dpiY) - top);
     };
-    place(m_tree, g.tree);
+    place(m_yearMonthTree, g.tree);
     place(m_dateHeading, g.dateHeading);
     place(m_unitHeading, g.unitHeading);
     place(m_routeHeading, g.routeHeading);
-    place(m_list, g.list);
-    place(m_total, g.total);
+    place(m_dayList, g.list);
+    place(m_monthTotalLabel, g.total);
     place(m_deleteButton, g.deleteButton);
     place(m_editButton, g.editButton);
     place(m_addButton, g.addButton);
@@ -678,19 +735,18 @@ void MainWindow::layoutControls()
 // route over the routes.
 void MainWindow::alignHeadings()
 {
-    const QFontMetricsF metrics(m_list->font());
-    const qreal character = metrics.horizontalAdvance(QLatin1Char('0'));
-    const int textMargin = m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_list) + 1;
-    const qreal textLeft = m_list->x() + m_list->frameWidth() + textMargin;
-    auto column = [&](int index) { return qRound(textLeft + index * character); };
+    // The viewport sits inside the list's frame (the list shows no header).
+    const qreal textLeft = m_dayList->x() + m_dayList->frameWidth();
+    auto column = [&](int index) { return qRound(textLeft + m_dayList->characterX(index)); };
 
-    const int listRight = m_list->geometry().right();
-    m_dateHeading->setGeometry(
-        column(0), m_dateHeading->y(), column(distanceColumn - 1) - column(0), m_dateHeading->height());
-    m_unitHeading->setGeometry(column(distanceColumn - 1), m_unitHeading->y(),
-        column(distanceColumn + distanceWidth) - column(distanceColumn - 1), m_unitHeading->height());
-    m_routeHeading->setGeometry(column(routeColumn), m_routeHeading->y(),
-        std::max(0, listRight + 1 - column(routeColumn)), m_routeHeading->height());
+    const int listRight = m_dayList->geometry().right();
+    const int dateEnd = DayListView::dateStart + DayListView::dateLength;
+    m_dateHeading->setGeometry(column(DayListView::dateStart), m_dateHeading->y(),
+        column(dateEnd) - column(DayListView::dateStart), m_dateHeading->height());
+    m_unitHeading->setGeometry(column(dateEnd), m_unitHeading->y(), column(DayListView::distanceEnd) - column(dateEnd),
+        m_unitHeading->height());
+    m_routeHeading->setGeometry(column(DayListView::routeStart), m_routeHeading->y(),
+        std::max(0, listRight + 1 - column(DayListView::routeStart)), m_routeHeading->height());
 }
 
 void MainWindow::updateClock()
@@ -699,4 +755,401 @@ void MainWindow::updateClock()
     const QLocale locale;
     m_datePanel->setText(locale.toString(now.date(), QLocale::ShortFormat));
     m_timePanel->setText(locale.toString(now.time(), QLocale::ShortFormat));
+}
+
+// --- Undo and redo ---
+
+MainWindow::~MainWindow()
+{
+    // The undo stack, a child, is emptied after this window is gone; nothing of it may reach here.
+    m_undoStack->disconnect(this);
+}
+
+void MainWindow::buildUndoActions()
+{
+    m_undoStack = new QUndoStack(this);
+    m_undoAction = m_editMenu->addAction(QString());
+    m_undoAction->setObjectName(QStringLiteral("undoAction"));
+    m_undoAction->setShortcuts(QKeySequence::Undo);
+    m_redoAction = m_editMenu->addAction(QString());
+    m_redoAction->setObjectName(QStringLiteral("redoAction"));
+    m_redoAction->setShortcuts(QKeySequence::Redo);
+    m_editMenu->addSeparator();
+
+    connect(m_undoAction, &QAction::triggered, this, &MainWindow::undoClicked);
+    connect(m_redoAction, &QAction::triggered, this, &MainWindow::redoClicked);
+    connect(m_undoStack, &QUndoStack::indexChanged, this, &MainWindow::applyUndoTexts);
+    connect(m_undoStack, &QUndoStack::cleanChanged, this, &MainWindow::undoCleanChanged);
+    clearUndo();
+}
+
+void MainWindow::applyUndoTexts()
+{
+    // The menu items name the change they undo or redo, in the current language.
+    const auto *undone = dynamic_cast<const DayCommand *>(m_undoStack->command(m_undoStack->index() - 1));
+    const auto *redone = dynamic_cast<const DayCommand *>(m_undoStack->command(m_undoStack->index()));
+    auto text = [this](const DayCommand *command, TextId plain, TextId add, TextId edit, TextId remove) {
+        if (!command)
+            return Mnemonics::marked(m_preferences, plain);
+        const QString date = Mnemonics::escaped(command->dateText());
+        switch (command->kind()) {
+        case DayCommand::Kind::Add:
+            return Mnemonics::marked(m_preferences, add).arg(date);
+        case DayCommand::Kind::Edit:
+            return Mnemonics::marked(m_preferences, edit).arg(date);
+        case DayCommand::Kind::Delete:
+            break;
+        }
+        return Mnemonics::marked(m_preferences, remove).arg(date);
+    };
+    m_undoAction->setText(text(undone, TextId::UndoMenuItem, TextId::UndoAdd, TextId::UndoEdit, TextId::UndoDelete));
+    m_redoAction->setText(text(redone, TextId::RedoMenuItem, TextId::RedoAdd, TextId::RedoEdit, TextId::RedoDelete));
+    m_undoAction->setEnabled(undone != nullptr);
+    m_redoAction->setEnabled(redone != nullptr);
+}
+
+void MainWindow::undoClicked()
+{
+    const auto *command = dynamic_cast<const DayCommand *>(m_undoStack->command(m_undoStack->index() - 1));
+    if (!command)
+        return;
+    m_undoStack->undo();
+    showChange(*command, true);
+}
+
+void MainWindow::redoClicked()
+{
+    const auto *command = dynamic_cast<const DayCommand *>(m_undoStack->command(m_undoStack->index()));
+    if (!command)
+        return;
+    m_undoStack->redo();
+    showChange(*command, false);
+}
+
+void MainWindow::showChange(const DayCommand &command, bool undone)
+{
+    const DayCommand::Place place = undone ? command.placeAfterUndo() : command.placeAfterRedo();
+    if (place.present)
+        dayStored(place.year, place.month, place.day);
+    else
+        dayRemoved(place.year, place.month);
+    // Back at the saved state nothing is left to save.
+    setSaveEnabled(m_journal.isChanged());
+}
+
+void MainWindow::undoCleanChanged(bool clean)
+{
+    // Undone or redone back to what the data file holds: the journal is as saved.
+    if (clean)
+        m_journal.clearChanged();
+    setSaveEnabled(m_journal.isChanged());
+}
+
+void MainWindow::clearUndo()
+{
+    // Clearing makes the stack clean; that says nothing about the journal (a restored backup is
+    // an unsaved change), so its signals must not reach the journal's flag.
+    {
+        const QSignalBlocker blocker(m_undoStack);
+        m_undoStack->clear();
+        // A journal that comes with changes of its own (not from this stack) does not become
+        // unchanged by undoing everything on it.
+        if (m_journal.isChanged())
+            m_undoStack->resetClean();
+    }
+    applyUndoTexts();
+}
+
+// --- Export ---
+
+void MainWindow::exportPdfClicked()
+{
+    PrintIntervalDialog dialog(m_journal, m_preferences, PrintIntervalDialog::Purpose::ExportPdf, this);
+    dialog.exec();
+}
+
+void MainWindow::exportCsvClicked()
+{
+    PrintIntervalDialog dialog(m_journal, m_preferences, PrintIntervalDialog::Purpose::ExportCsv, this);
+    dialog.exec();
+}
+
+// --- Saving and restoring ---
+
+bool MainWindow::saveJournal(bool mayAsk)
+{
+    const Language language = m_preferences.language();
+    SaveOptions options;
+    // Unattended, the days typed here win; the other program's version is kept as a copy.
+    options.overwriteOutsideChange = !mayAsk;
+    for (;;) {
+        const SaveReport report = m_file.save(m_journal, options);
+        switch (report.status) {
+        case SaveResult::Status::Saved:
+            m_undoStack->setClean();
+            setSaveEnabled(false);
+            JournalMessages::showKeptCopies(report, language);
+            return true;
+        case SaveResult::Status::OutsideChange:
+            if (!mayAsk)
+                break;
+            switch (JournalMessages::askOutsideChange(report, language)) {
+            case JournalMessages::OutsideChangeAnswer::Overwrite:
+                options.overwriteOutsideChange = true;
+                continue;
+            case JournalMessages::OutsideChangeAnswer::LoadOther:
+                if (JournalMessages::confirmLoadOther(language))
+                    reloadJournal();
+                return false;
+            case JournalMessages::OutsideChangeAnswer::Cancel:
+                return false;
+            }
+            return false;
+        case SaveResult::Status::CopyFailed:
+            if (!mayAsk)
+                break;
+            if (!JournalMessages::askSaveWithoutCopy(report, language))
+                return false;
+            options.withoutBackup = true;
+            continue;
+        case SaveResult::Status::NotWritable: {
+            const QString dataFolderPath = dataFolderJournalPath();
+            if (!mayAsk || m_file.path() == dataFolderPath)
+                break;
+            if (!JournalMessages::askUseDataFolder(report, dataFolderPath, language))
+                return false;
+            const MoveResult moved = m_file.moveTo(dataFolderPath);
+            if (!moved.moved) {
+                JournalMessages::showMoveFailed(moved, language);
+                return false;
+            }
+            m_preferences.setJournalInDataFolder(true);
+            continue;
+        }
+        case SaveResult::Status::DistanceTooWide:
+        case SaveResult::Status::WriteFailed:
+        case SaveResult::Status::RefusedPartialLoad:
+            break;
+        }
+        // A failed save has shown its message; the changes stay and can be saved again.
+        JournalMessages::showSaveReport(report, language);
+        return false;
+    }
+}
+
+void MainWindow::reloadJournal()
+{
+    JournalMessages::showLoadReport(m_file.load(m_journal), m_preferences.language());
+    clearUndo();
+    refreshTree();
+    setSaveEnabled(false);
+}
+
+void MainWindow::restoreClicked()
+{
+    const Language language = m_preferences.language();
+    const QList<BackupSummary> backups = m_file.backupFolder().isEmpty()
+        ? QList<BackupSummary>()
+        : summarizeBackups(JournalBackups(m_file.backupFolder()));
+    if (backups.isEmpty()) {
+        JournalMessages::showNoBackups(language);
+        return;
+    }
+    QString chosen;
+    {
+        RestoreDialog dialog(backups, m_preferences, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        chosen = dialog.chosenPath();
+    }
+    if (chosen.isEmpty() || (m_journal.isChanged() && !JournalMessages::confirmRestore(language)))
+        return;
+    const LoadReport report = m_file.restore(m_journal, chosen);
+    JournalMessages::showLoadReport(report, language);
+    if (report.failure)
+        return;
+    // The backup is an unsaved change: Save writes it to the data file, Revert drops it. Its days
+    // are not the ones the history was made on.
+    clearUndo();
+    refreshTree();
+    setSaveEnabled(true);
+}
+
+// --- Year and month totals ---
+
+void MainWindow::buildStatistics()
+{
+    m_editMenu->addSeparator();
+    m_statisticsAction = m_editMenu->addAction(QString());
+    m_statisticsAction->setObjectName(QStringLiteral("statisticsAction"));
+    connect(m_statisticsAction, &QAction::triggered, this, &MainWindow::statisticsClicked);
+
+    // Left of the date and the time.
+    m_yearTotalPanel = new QLabel(statusBar());
+    m_yearTotalPanel->setObjectName(QStringLiteral("yearTotalPanel"));
+    m_yearTotalPanel->setContentsMargins(6, 0, 6, 0);
+    statusBar()->insertPermanentWidget(0, m_yearTotalPanel);
+    connect(m_yearMonthTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex &node) { showYearTotal(node); });
+    m_treeModel->setToolTipProvider([this](qint16 year, qint16 month) { return nodeToolTip(year, month); });
+}
+
+void MainWindow::applyStatisticsTexts()
+{
+    m_statisticsAction->setText(Mnemonics::marked(m_preferences, TextId::StatisticsMenu));
+    refreshYearTotals();
+}
+
+void MainWindow::statisticsClicked()
+{
+    StatisticsDialog dialog(m_journal, m_preferences, statisticsYear(), this);
+    dialog.exec();
+}
+
+namespace {
+
+// "1 013 km", and " · 2 532.50 kr" behind it when the allowance has a rate.
+QString distanceText(double total, const QString &unitWord, const Allowance &allowance)
+{
+    return NumberFormat::groupedTotal(total) + u' ' + unitWord + totalAllowanceSuffix(total, allowance);
+}
+
+} // namespace
+
+void MainWindow::refreshYearTotals()
+{
+    // Tool tips are asked for when they show; only the panel shows a total all the time.
+    showYearTotal(m_yearMonthTree->currentIndex());
+}
+
+QString MainWindow::nodeToolTip(qint16 year, qint16 month) const
+{
+    // Summed as the Statistics window sums them, so that both show the same totals.
+    const JournalStatistics statistics = yearStatistics(m_journal, year);
+    const QString caption = uiText(m_preferences, TextId::Total) + u' ';
+    const Allowance allowance = storedAllowance(m_preferences);
+    if (month == 0)
+        return caption + distanceText(statistics.whole.total, m_preferences.unitWord(), allowance);
+    // A month outside 1 to 12 (a hand-edited file) is in no year's statistics.
+    if (month < 1 || month > 12 || statistics.rows.at(month - 1).summary.daysListed == 0)
+        return QString();
+    return caption + distanceText(statistics.rows.at(month - 1).summary.total, m_preferences.unitWord(), allowance);
+}
+
+void MainWindow::showYearTotal(const QModelIndex &node)
+{
+    if (!node.isValid()) {
+        m_yearTotalPanel->clear();
+        return;
+    }
+    const qint16 year = static_cast<qint16>(node.data(JournalTreeModel::YearRole).toInt());
+    m_yearTotalPanel->setText(QString::number(year) + QStringLiteral(": ")
+        + distanceText(
+            yearStatistics(m_journal, year).whole.total, m_preferences.unitWord(), storedAllowance(m_preferences)));
+}
+
+void MainWindow::showMonthTotal(double total)
+{
+    m_monthTotal = total;
+    m_monthTotalSuffix = totalAllowanceSuffix(total, storedAllowance(m_preferences));
+    m_monthTotalLabel->setText(uiText(m_preferences, TextId::Total) + u' ' + NumberFormat::groupedTotal(total) + u' '
+        + m_preferences.unitWord() + m_monthTotalSuffix);
+}
+
+void MainWindow::retitleMonthTotal()
+{
+    QString text = m_monthTotalLabel->text();
+    if (text.isEmpty())
+        return;
+    // The number and its caption stay as they are; the unit word and the amount follow the
+    // settings at once.
+    if (!m_monthTotalSuffix.isEmpty() && text.endsWith(m_monthTotalSuffix))
+        text.chop(m_monthTotalSuffix.size());
+    text = NumberFormat::replaceUnitWord(text, m_preferences.unitWord());
+    m_monthTotalSuffix = totalAllowanceSuffix(m_monthTotal, storedAllowance(m_preferences));
+    m_monthTotalLabel->setText(text + m_monthTotalSuffix);
+}
+
+int MainWindow::statisticsYear() const
+{
+    // The year of the node the user chose, else the newest year of the journal, else this year.
+    if (const QModelIndex node = m_yearMonthTree->currentIndex(); node.isValid())
+        return node.data(JournalTreeModel::YearRole).toInt();
+    const QList<qint16> years = m_journal.years();
+    if (!years.isEmpty())
+        return *std::max_element(years.begin(), years.end());
+    return Clock::today().year();
+}
+
+// --- Unsaved changes kept for the next start ---
+
+void MainWindow::keepRecoveryIn(const QString &folder)
+{
+    delete m_recovery;
+    m_recovery = new RecoveryKeeper(m_journal, m_file, folder, RecoveryKeeper::defaultInterval, this);
+}
+
+void MainWindow::journalStateChanged()
+{
+    if (m_recovery)
+        m_recovery->journalChanged();
+    if (m_file.path() != m_journalPath) {
+        m_journalPath = m_file.path();
+        emit journalPathChanged(m_journalPath);
+    }
+}
+
+void MainWindow::offerRecovery()
+{
+    if (!m_recovery || !m_recovery->file().isPending())
+        return;
+    const RecoveryFile file = m_recovery->file();
+    const LoadReport kept = file.read();
+    if (kept.failure) {
+        // Left where it is: the user may still save it by hand.
+        Messages::inform(uiText(m_preferences, TextId::RecoveryUnreadable)
+                             .arg(QDir::toNativeSeparators(file.path()), kept.failure->errorString));
+        return;
+    }
+    const QString writtenAt = QLocale().toString(file.writtenAt(), QLocale::ShortFormat);
+    bool restore = ask(uiText(m_preferences, TextId::RecoveryOffer).arg(writtenAt),
+                       { Messages::Button::Yes, Messages::Button::No }, Messages::Icon::Question, Messages::Button::Yes)
+        != Messages::Button::No;
+    // Discarding cannot be undone, so it is confirmed; without that, the days are restored.
+    if (!restore && !m_endRequested) {
+        restore = ask(uiText(m_preferences, TextId::RecoveryConfirmDiscard),
+                      { Messages::Button::Yes, Messages::Button::No }, Messages::Icon::Critical, Messages::Button::No)
+            != Messages::Button::Yes;
+    }
+    // A request to end that came meanwhile leaves the file for the next start.
+    if (m_endRequested)
+        return;
+    if (!restore) {
+        file.remove();
+        return;
+    }
+    m_recovery->takeOver();
+    m_journal.setDays(kept.days);
+    m_journal.markChanged();
+    clearUndo();
+    refreshTree();
+    setSaveEnabled(true);
+    if (!kept.damagedLines.isEmpty())
+        Messages::inform(uiText(m_preferences, TextId::RecoveryDamagedLines).arg(kept.damagedLines.size()));
+}
+
+bool MainWindow::closeOnRequest()
+{
+    if (!m_endRequested) {
+        if (m_journal.isChanged() && !(m_recovery && m_recovery->writeNow().saved())) {
+            // The changes are nowhere but here: the user decides, as at any close.
+            close();
+            return false;
+        }
+        m_endRequested = true;
+        if (m_recovery)
+            m_recovery->hold();
+    }
+    close();
+    return true;
 }

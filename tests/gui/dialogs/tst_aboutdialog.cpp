@@ -9,6 +9,8 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 template <typename T> T *child(const QWidget &dialog, const char *name)
@@ -53,6 +55,8 @@ private slots:
     void versionText();
     void showsTheBuildsVersion();
     void contents();
+    void iconCrispAtEveryScale_data();
+    void iconCrispAtEveryScale();
     void titleFollowsLanguageOnActivation();
     void okEnterAndEscapeClose_data();
     void okEnterAndEscapeClose();
@@ -93,6 +97,43 @@ void TestAboutDialog::showsTheBuildsVersion()
         QStringLiteral("Version %1.%2\nBuild #%3").arg(parts[0].toInt()).arg(parts[1].toInt()).arg(parts[2].toInt()));
 }
 
+void TestAboutDialog::iconCrispAtEveryScale_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<int>("drawn");
+    QTest::newRow("1x") << 1.0 << 32;
+    QTest::newRow("1.5x") << 1.5 << 48;
+    QTest::newRow("2x") << 2.0 << 64;
+}
+
+void TestAboutDialog::iconCrispAtEveryScale()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(int, drawn);
+    // Each scale gets the image made for its pixel size, not a scaled-up smaller one, and
+    // still takes 32 by 32 of the layout.
+    const QPixmap shown = AboutDialog::iconPixmap(ratio);
+    QCOMPARE(shown.size(), QSize(drawn, drawn));
+    QCOMPARE(shown.devicePixelRatio(), ratio);
+    QCOMPARE(shown.deviceIndependentSize(), QSizeF(32, 32));
+    // Equal to the image made for that size, but for the rounding of premultiplied colours.
+    const QImage made
+        = QImage(QStringLiteral(":/icons/rallo-vimsa-%1.png").arg(drawn)).convertToFormat(QImage::Format_ARGB32);
+    const QImage image = shown.toImage().convertToFormat(QImage::Format_ARGB32);
+    int largest = 0;
+    for (int y = 0; y < drawn; ++y) {
+        for (int x = 0; x < drawn; ++x) {
+            const QRgb a = image.pixel(x, y);
+            const QRgb b = made.pixel(x, y);
+            if (qAlpha(b) < 16)
+                continue; // colour under near-full transparency is not seen
+            largest = std::max({ largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b)) });
+        }
+    }
+    QVERIFY2(largest <= 8, qPrintable(QString::number(largest)));
+}
+
 void TestAboutDialog::contents()
 {
     TestEnvironment env;
@@ -106,7 +147,7 @@ void TestAboutDialog::contents()
     QCOMPARE(shown.toPlainText(), AppInfo::makerHomeAddress());
     QVERIFY(link(dialog)->text().contains(QStringLiteral("href=\"%1\"").arg(AppInfo::productPageAddress())));
     QCOMPARE(link(dialog)->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(child<QPushButton>(dialog, "okButton")->text(), QStringLiteral("OK"));
+    QCOMPARE(shownText(child<QPushButton>(dialog, "okButton")->text()), QStringLiteral("OK"));
     for (const char *name : { "leftIconLabel", "rightIconLabel" }) {
         const QPixmap picture = child<QLabel>(dialog, name)->pixmap();
         QVERIFY2(!picture.isNull(), name);

@@ -1,14 +1,21 @@
+#include "common/modaldialogdriver.h"
 #include "common/testsupport.h"
 #include "core/clock.h"
 #include "dialoginput.h"
+#include "gui/dialogs/daydialog.h"
+#include "gui/dialogs/routeedit.h"
+#include "gui/dialogs/yearspinbox.h"
 #include "journal/calendar.h"
 #include "journal/journal.h"
+#include "journal/journalfile.h"
 #include "texts/catalogue.h"
-#include "gui/dialogs/daydialog.h"
-#include "gui/dialogs/yearspinbox.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <cstdlib>
 #include <functional>
@@ -74,33 +82,21 @@ QStringList storeLines(const Journal &journal)
 }
 
 // Calls show (which runs the dialog modally), then act once the dialog is the active modal
-// widget. Whatever act leaves open is cancelled; a safety timer closes a dialog that would
-// otherwise hang the test. True when act ran and nothing timed out.
+// widget. Whatever act leaves open is cancelled; the driver's safety timer closes a dialog that
+// would otherwise hang the test. True when act ran and nothing timed out.
 bool runModal(DayDialog &dialog, const std::function<void()> &show, const std::function<void()> &act)
 {
     bool acted = false;
-    bool timedOut = false;
-    QTimer actor;
-    actor.setSingleShot(true);
-    QObject::connect(&actor, &QTimer::timeout, [&] {
-        if (QApplication::activeModalWidget() != &dialog)
+    ModalDialogDriver driver([&](QDialog *modal) {
+        if (modal != &dialog)
             return;
         acted = true;
         act();
         if (dialog.isVisible())
             dialog.reject();
     });
-    QTimer safety;
-    safety.setSingleShot(true);
-    QObject::connect(&safety, &QTimer::timeout, [&] {
-        timedOut = true;
-        while (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-    actor.start(0);
-    safety.start(10000);
     show();
-    return acted && !timedOut;
+    return acted && !driver.timedOut();
 }
 
 bool runAdd(DayDialog &dialog, qint16 year, qint16 month, const std::function<void()> &act)
@@ -169,12 +165,21 @@ private slots:
     void everyYearAndMonthChangeRefills_data();
     void everyYearAndMonthChangeRefills();
 
+    void routeCompletion_data();
+    void routeCompletion();
+    void routeLengthLimit_data();
+    void routeLengthLimit();
+    void longRouteKeptWhole_data();
+    void longRouteKeptWhole();
+
 private:
     Journal m_journal;
+    QUndoStack m_undoStack;
 };
 
 void TestDayDialog::init()
 {
+    m_undoStack.clear();
     m_journal = Journal();
 }
 
@@ -209,16 +214,16 @@ void TestDayDialog::texts()
     if (swedish)
         useSwedish(env);
 
-    DayDialog dialog(m_journal, mode, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, mode, env.preferences());
     QCOMPARE(dialog.objectName(), mode == Mode::Add ? "addDayDialog" : "editDayDialog");
     const QStringList shown { dialog.windowTitle(), control<QLabel>(dialog, "yearLabel")->text(),
         control<QLabel>(dialog, "monthLabel")->text(), control<QLabel>(dialog, "dayLabel")->text(),
         control<QLabel>(dialog, "distanceLabel")->text(), control<QLabel>(dialog, "routeLabel")->text(),
         control<QPushButton>(dialog, "cancelButton")->text() };
-    QCOMPARE(shown, expected);
+    QCOMPARE(shownTexts(shown), expected);
 
     auto *ok = control<QPushButton>(dialog, "okButton");
-    QCOMPARE(ok->text(), "OK");
+    QCOMPARE(shownText(ok->text()), "OK");
     QVERIFY(ok->isDefault());
     QCOMPARE(control<QComboBox>(dialog, "monthCombo")->count(), 12);
     QCOMPARE(control<QComboBox>(dialog, "monthCombo")->itemText(0), firstMonth);
@@ -334,7 +339,7 @@ void TestDayDialog::okChecks()
         useSwedish(env);
     MessageRecorder messages;
 
-    DayDialog dialog(m_journal, Mode::Add, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Add, env.preferences());
     bool openAfterOk = false;
     QString focusName;
     QString selected;
@@ -396,7 +401,7 @@ void TestDayDialog::cancelStoresNothing()
     const JournalDay day { 2004, 3, 7, 12, QStringLiteral("A-B") };
     addDays(m_journal, { day });
 
-    DayDialog dialog(m_journal, mode, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, mode, env.preferences());
     auto act = [&] {
         selectDay(dialog, QStringLiteral("9"));
         control<QLineEdit>(dialog, "distanceEdit")->setText(QStringLiteral("abc"));
@@ -442,7 +447,7 @@ void TestDayDialog::addStartMonth()
     TestEnvironment env;
     Clock::setToday(today);
 
-    DayDialog dialog(m_journal, Mode::Add, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Add, env.preferences());
     QVERIFY(runAdd(dialog, static_cast<qint16>(year), static_cast<qint16>(month), [] {}));
     QCOMPARE(control<YearSpinBox>(dialog, "yearSpin")->text(), shownYear);
     QCOMPARE(control<YearSpinBox>(dialog, "yearSpin")->value(), shownYear.toInt());
@@ -479,7 +484,7 @@ void TestDayDialog::addDayList()
         { { static_cast<qint16>(year), static_cast<qint16>(month % 12 + 1), 15, 1, {} },
             { static_cast<qint16>(year + 1), static_cast<qint16>(month), 15, 1, {} } });
 
-    DayDialog dialog(m_journal, Mode::Add, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Add, env.preferences());
     QVERIFY(runAdd(dialog, static_cast<qint16>(year), static_cast<qint16>(month), [] {}));
     QCOMPARE(entries(control<QComboBox>(dialog, "dayCombo")), expected);
     QCOMPARE(control<QComboBox>(dialog, "dayCombo")->currentIndex(), -1);
@@ -492,7 +497,7 @@ void TestDayDialog::addFullMonthAsksForDay()
     for (qint16 day = 1; day <= 30; ++day)
         addDays(m_journal, { { 2003, 4, day, 10, {} } });
 
-    DayDialog dialog(m_journal, Mode::Add, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Add, env.preferences());
     QStringList listed;
     QVERIFY(runAdd(dialog, 2003, 4, [&] {
         listed = entries(control<QComboBox>(dialog, "dayCombo"));
@@ -511,7 +516,7 @@ void TestDayDialog::addStoresChosenValues()
     MessageRecorder messages;
     addDays(m_journal, { { 2004, 3, 10, 1, {} }, { 2004, 3, 1, 1, {} } });
 
-    DayDialog dialog(m_journal, Mode::Add, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Add, env.preferences());
     QVERIFY(runAdd(dialog, 2004, 3, [&] {
         selectDay(dialog, QStringLiteral("5"));
         control<QLineEdit>(dialog, "distanceEdit")->setText(QStringLiteral("42"));
@@ -532,7 +537,7 @@ void TestDayDialog::addRefillsOnYearAndMonth()
     MessageRecorder messages;
     addDays(m_journal, { { 2004, 3, 5, 1, {} }, { 2005, 3, 10, 1, {} }, { 2005, 2, 1, 1, {} } });
 
-    DayDialog dialog(m_journal, Mode::Add, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Add, env.preferences());
     QStringList in2004;
     QStringList in2005;
     QStringList february2005;
@@ -574,7 +579,7 @@ void TestDayDialog::fullJournal()
     m_journal.clearChanged();
     messages.clear();
 
-    DayDialog add(m_journal, Mode::Add, env.preferences());
+    DayDialog add(m_journal, m_undoStack, Mode::Add, env.preferences());
     bool openAfterOk = false;
     QVERIFY(runAdd(add, 2004, 3, [&] {
         selectDay(add, QStringLiteral("5"));
@@ -589,7 +594,7 @@ void TestDayDialog::fullJournal()
 
     // Moving a day in a full journal still works: the delete makes room.
     messages.clear();
-    DayDialog edit(m_journal, Mode::Edit, env.preferences());
+    DayDialog edit(m_journal, m_undoStack, Mode::Edit, env.preferences());
     QVERIFY(runEdit(edit, { 1990, 1, 1, 1, {} }, [&] {
         DialogInput::clickArrow(control<YearSpinBox>(edit, "yearSpin"), 1);
         control<QPushButton>(edit, "okButton")->click();
@@ -630,7 +635,7 @@ void TestDayDialog::editShowsDay()
     const JournalDay day { 2004, 3, 7, km, QStringLiteral("A\u00a0B\nB-C") };
     addDays(m_journal, { day });
 
-    DayDialog dialog(m_journal, Mode::Edit, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Edit, env.preferences());
     QVERIFY(runEdit(dialog, day, [&] { control<QPushButton>(dialog, "okButton")->click(); }));
     QCOMPARE(control<YearSpinBox>(dialog, "yearSpin")->text(), "2004");
     QCOMPARE(control<QComboBox>(dialog, "monthCombo")->currentIndex(), 2);
@@ -652,7 +657,7 @@ void TestDayDialog::editUnchangedDateUpdates()
         { { 2004, 3, 8, 1, {} }, { 2004, 3, 7, 12, QStringLiteral("A-B") },
             { 2004, 3, 7, 99, QStringLiteral("second") } });
 
-    DayDialog dialog(m_journal, Mode::Edit, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Edit, env.preferences());
     QVERIFY(runEdit(dialog, { 2004, 3, 7, 12, QStringLiteral("A-B") }, [&] {
         control<QLineEdit>(dialog, "distanceEdit")->setText(QStringLiteral("13"));
         control<QPlainTextEdit>(dialog, "routeEdit")->setPlainText(QStringLiteral("A-C"));
@@ -675,7 +680,7 @@ void TestDayDialog::editMovesDay()
     MessageRecorder messages;
     addDays(m_journal, { { 2004, 3, 7, 12, QStringLiteral("A-B") }, { 2004, 2, 1, 5, {} }, { 2003, 12, 24, 3, {} } });
 
-    DayDialog dialog(m_journal, Mode::Edit, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Edit, env.preferences());
     QVERIFY(runEdit(dialog, { 2004, 3, 7, 12, QStringLiteral("A-B") }, [&] {
         control<QComboBox>(dialog, "monthCombo")->setCurrentIndex(0);
         selectDay(dialog, QStringLiteral("15"));
@@ -688,7 +693,7 @@ void TestDayDialog::editMovesDay()
     QCOMPARE(storeLines(m_journal), (QStringList { "2004-2-1 5 ", "2004-1-15 20 A-B", "2003-12-24 3 " }));
 
     // Across a year, by the up-down.
-    DayDialog again(m_journal, Mode::Edit, env.preferences());
+    DayDialog again(m_journal, m_undoStack, Mode::Edit, env.preferences());
     QVERIFY(runEdit(again, { 2004, 1, 15, 20, QStringLiteral("A-B") }, [&] {
         DialogInput::clickArrow(control<YearSpinBox>(again, "yearSpin"), -1);
         control<QPushButton>(again, "okButton")->click();
@@ -757,7 +762,7 @@ void TestDayDialog::editRefusesBadDate()
     addDays(m_journal, { day, { 2003, 4, 10, 1, QStringLiteral("other") } });
     const QStringList before = storeLines(m_journal);
 
-    DayDialog dialog(m_journal, Mode::Edit, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Edit, env.preferences());
     bool openAfterOk = false;
     QString focusName;
     QVERIFY(runEdit(dialog, day, [&] {
@@ -792,7 +797,7 @@ void TestDayDialog::editRefillKeepsOldDay()
     const JournalDay day { 2004, 3, 31, 12, QStringLiteral("A-B") };
     addDays(m_journal, { day, { 2005, 3, 31, 1, {} } });
 
-    DayDialog dialog(m_journal, Mode::Edit, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Edit, env.preferences());
     QStringList afterMonth;
     QString selectedAfterMonth;
     QString selectedAfterYear;
@@ -843,7 +848,7 @@ void TestDayDialog::editYearOutsideRange()
     const JournalDay day { static_cast<qint16>(year), 5, 3, 12, QStringLiteral("A-B") };
     addDays(m_journal, { day });
 
-    DayDialog dialog(m_journal, Mode::Edit, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Edit, env.preferences());
     QString shown;
     QVERIFY(runEdit(dialog, day, [&] {
         shown = control<YearSpinBox>(dialog, "yearSpin")->text();
@@ -929,9 +934,10 @@ void TestDayDialog::everyYearAndMonthChangeRefills()
     QFETCH(QStringList, days);
     TestEnvironment env;
     MessageRecorder messages;
-    addDays(m_journal, { { 2005, 3, 10, 1, {} }, { 2014, 3, 20, 1, {} }, { 2004, 4, 4, 1, {} }, { 2004, 3, 5, 1, {} } });
+    addDays(
+        m_journal, { { 2005, 3, 10, 1, {} }, { 2014, 3, 20, 1, {} }, { 2004, 4, 4, 1, {} }, { 2004, 3, 5, 1, {} } });
 
-    DayDialog dialog(m_journal, Mode::Add, env.preferences());
+    DayDialog dialog(m_journal, m_undoStack, Mode::Add, env.preferences());
     QStringList listed;
     QVERIFY(runAdd(dialog, 2004, 3, [&] {
         auto *yearSpin = control<YearSpinBox>(dialog, "yearSpin");
@@ -956,7 +962,273 @@ void TestDayDialog::everyYearAndMonthChangeRefills()
     }));
     QCOMPARE(listed, days);
     QCOMPARE(std::make_tuple(int { dialog.getYear() }, int { dialog.getMonth() }), std::make_tuple(year, month));
-    QCOMPARE(m_journal.day(static_cast<qint16>(year), static_cast<qint16>(month), 1).value_or(JournalDay {}).distance, noDistance);
+    QCOMPARE(m_journal.day(static_cast<qint16>(year), static_cast<qint16>(month), 1).value_or(JournalDay {}).distance,
+        noDistance);
+}
+
+namespace {
+
+const QString warehouse = QStringLiteral("Warehouse\nvia the depot");
+
+// Office-Customer is used most but never holds "dep"; Office-Depot-Site is the most used route
+// that does, and its newest day has no distance.
+void addRouteDays(Journal &journal)
+{
+    const auto day = [](int dayOfMonth, double distance, const QString &route) {
+        return JournalDay { 2004, 3, qint16(dayOfMonth), distance, route };
+    };
+    const QString customer = QStringLiteral("Office-Customer");
+    const QString depot = QStringLiteral("Office-Depot-Site");
+    addDays(journal,
+        { day(20, 8, customer), day(19, -2, QStringLiteral("Home-DEPOT")), day(18, 8, customer), day(17, -2, depot),
+            day(16, 14.5, depot), day(15, 31, warehouse), day(14, 8, customer), day(13, 12, depot),
+            day(12, 8, customer), day(11, 29, warehouse), day(10, 8, customer) });
+}
+
+QStringList offeredRoutes(const QCompleter *completer)
+{
+    QStringList lines;
+    const QAbstractItemModel *shown = completer->popup()->model();
+    for (int row = 0; row < shown->rowCount(); ++row)
+        lines.append(shown->index(row, 0).data(Qt::DisplayRole).toString());
+    return lines;
+}
+
+} // namespace
+
+void TestDayDialog::routeCompletion_data()
+{
+    QTest::addColumn<QString>("distanceBefore");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("offered");
+    QTest::addColumn<int>("downs");
+    QTest::addColumn<int>("key"); // Qt::Key that ends the choice
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("distance");
+    QTest::addColumn<bool>("distanceSelected");
+
+    const QStringList dep { "Office-Depot-Site", "Warehouse", "Home-DEPOT" };
+    QTest::newRow("first offered") << ""
+                                   << "dep" << dep << 1 << int(Qt::Key_Return) << "Office-Depot-Site"
+                                   << "14.5" << true;
+    QTest::newRow("most used first") << ""
+                                     << "office" << QStringList { "Office-Customer", "Office-Depot-Site" } << 1
+                                     << int(Qt::Key_Return) << "Office-Customer"
+                                     << "8" << true;
+    QTest::newRow("line breaks inserted whole") << ""
+                                                << "dep" << dep << 2 << int(Qt::Key_Enter) << warehouse << "31" << true;
+    QTest::newRow("typed distance stays") << "5"
+                                          << "dep" << dep << 1 << int(Qt::Key_Return) << "Office-Depot-Site"
+                                          << "5" << false;
+    QTest::newRow("route never driven with a distance")
+        << ""
+        << "home" << QStringList { "Home-DEPOT" } << 1 << int(Qt::Key_Return) << "Home-DEPOT"
+        << "" << false;
+    QTest::newRow("Tab chooses") << ""
+                                 << "dep" << dep << 1 << int(Qt::Key_Tab) << "Office-Depot-Site"
+                                 << "14.5" << true;
+    // The list takes Escape and Enter while it is open: the dialog stays, no line break is typed.
+    QTest::newRow("Escape closes the list only") << ""
+                                                 << "dep" << dep << 1 << int(Qt::Key_Escape) << "dep"
+                                                 << "" << false;
+    QTest::newRow("Enter with nothing chosen") << ""
+                                               << "dep" << dep << 0 << int(Qt::Key_Return) << "dep"
+                                               << "" << false;
+}
+
+void TestDayDialog::routeCompletion()
+{
+    QFETCH(QString, distanceBefore);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, offered);
+    QFETCH(int, downs);
+    QFETCH(int, key);
+    QFETCH(QString, route);
+    QFETCH(QString, distance);
+    QFETCH(bool, distanceSelected);
+    TestEnvironment env;
+    MessageRecorder messages;
+    addRouteDays(m_journal);
+
+    DayDialog dialog(m_journal, m_undoStack, Mode::Add, env.preferences());
+    QStringList shown;
+    bool listOpenAfter = true;
+    bool dialogOpenAfter = false;
+    QString routeAfter;
+    QString distanceAfter;
+    bool selectedAfter = false;
+    QVERIFY(runAdd(dialog, 2004, 4, [&] {
+        auto *routeEdit = control<RouteEdit>(dialog, "routeEdit");
+        auto *distanceEdit = control<QLineEdit>(dialog, "distanceEdit");
+        QAbstractItemView *list = routeEdit->completer()->popup();
+        distanceEdit->setText(distanceBefore);
+        routeEdit->setFocus();
+        QTest::keyClicks(routeEdit, typed);
+        QTRY_VERIFY(list->isVisible());
+        shown = offeredRoutes(routeEdit->completer());
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key(key));
+        listOpenAfter = list->isVisible();
+        dialogOpenAfter = dialog.isVisible();
+        routeAfter = routeEdit->route();
+        distanceAfter = distanceEdit->text();
+        selectedAfter = dialog.focusWidget() == distanceEdit && distanceEdit->selectedText() == distanceEdit->text();
+    }));
+    QCOMPARE(shown, offered);
+    QVERIFY(!listOpenAfter);
+    QVERIFY(dialogOpenAfter);
+    QCOMPARE(routeAfter, route);
+    QCOMPARE(distanceAfter, distance);
+    QCOMPARE(selectedAfter, distanceSelected);
+    QCOMPARE(messages.texts(), QStringList());
+}
+
+void TestDayDialog::routeLengthLimit_data()
+{
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QString>("pasted"); // empty: typed instead
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("cutMessage");
+
+    const QString full(RouteEdit::maximumLength, u'b');
+    const QString digits = QStringLiteral("0123456789").repeated(250);
+    const QString short10(RouteEdit::maximumLength - 10, u'b');
+    QTest::newRow("paste that fits") << "" << false << full << "" << full << false;
+    QTest::newRow("paste cut to the limit") << "" << false << digits << "" << digits.left(2000) << true;
+    QTest::newRow("paste cut at the room left") << short10 << false << "0123456789ABC"
+                                                << "" << short10 + "0123456789" << true;
+    QTest::newRow("paste in place of the selection") << full << true << "xyz"
+                                                     << ""
+                                                     << "xyz" << false;
+    QTest::newRow("pasted line ends count once") << short10 << false << "1234\r\n678\r9"
+                                                 << "" << short10 + "1234\n678\n9" << false;
+    QTest::newRow("surrogate pair kept whole")
+        << full.left(1999) << false << QStringLiteral("\U0001F600x") << "" << full.left(1999) << true;
+    QTest::newRow("typing stops at the limit") << full.left(1998) << false << ""
+                                               << "xyz" << full.left(1998) + "xy" << false;
+    QTest::newRow("no line break past the limit") << full << false << ""
+                                                  << "\r" << full << false;
+}
+
+void TestDayDialog::routeLengthLimit()
+{
+    QFETCH(QString, existing);
+    QFETCH(bool, selectAll);
+    QFETCH(QString, pasted);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QFETCH(bool, cutMessage);
+    TestEnvironment env;
+    MessageRecorder messages;
+
+    DayDialog dialog(m_journal, m_undoStack, Mode::Add, env.preferences());
+    QString shown;
+    QVERIFY(runAdd(dialog, 2004, 3, [&] {
+        auto *routeEdit = control<RouteEdit>(dialog, "routeEdit");
+        routeEdit->setRoute(existing);
+        routeEdit->setFocus();
+        if (selectAll)
+            routeEdit->selectAll();
+        else
+            routeEdit->moveCursor(QTextCursor::End);
+        if (pasted.isEmpty()) {
+            QTest::keyClicks(routeEdit, typed);
+        } else {
+            QGuiApplication::clipboard()->setText(pasted);
+            routeEdit->paste();
+        }
+        shown = routeEdit->route();
+        selectDay(dialog, QStringLiteral("5"));
+        control<QPushButton>(dialog, "okButton")->click();
+    }));
+    QCOMPARE(shown, expected);
+    QCOMPARE(m_journal.day(2004, 3, 5).value_or(JournalDay {}).route, expected);
+    QCOMPARE(messages.texts(),
+        cutMessage ? QStringList { "The pasted text was cut: a route holds at most 2000 characters." } : QStringList());
+}
+
+void TestDayDialog::longRouteKeptWhole_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<bool>("editable");
+
+    QTest::newRow("a million characters") << 1000000 << false << false;
+    QTest::newRow("a million characters, moved") << 1000000 << true << false;
+    QTest::newRow("one past the limit") << 2001 << false << false;
+    QTest::newRow("at the limit") << 2000 << false << true;
+}
+
+// A route longer than the box takes, from the file: the dialog opens at once and saves it whole.
+void TestDayDialog::longRouteKeptWhole()
+{
+    QFETCH(int, length);
+    QFETCH(bool, moved);
+    QFETCH(bool, editable);
+    TestEnvironment env;
+    MessageRecorder messages;
+    const QString route = QStringLiteral("Depot-Site ").repeated(length / 11 + 1).left(length);
+    env.writeDataFile({ QStringLiteral("'Source file for Rallo Vimsa"),
+        QStringLiteral("'Do not change this file unless absolutely sure."), "2004-03-07     12 " + route });
+    JournalFile file(env.dataFile());
+    QVERIFY(!file.load(m_journal).failure);
+    const JournalDay day = m_journal.day(2004, 3, 7).value_or(JournalDay {});
+    QCOMPARE(day.route, route);
+
+    DayDialog dialog(m_journal, m_undoStack, Mode::Edit, env.preferences());
+    QElapsedTimer opening;
+    qint64 openedAfter = -1;
+    bool readOnly = true;
+    QString shown;
+    bool distanceEditable = false;
+    opening.start();
+    QVERIFY(runEdit(dialog, day, [&] {
+        openedAfter = opening.elapsed();
+        auto *routeEdit = control<RouteEdit>(dialog, "routeEdit");
+        readOnly = routeEdit->isReadOnly();
+        shown = routeEdit->toPlainText();
+        // Typed into, it changes nothing.
+        routeEdit->setFocus();
+        if (readOnly)
+            QTest::keyClicks(routeEdit, QStringLiteral("xy"));
+        auto *distanceEdit = control<QLineEdit>(dialog, "distanceEdit");
+        distanceEditable = distanceEdit->isEnabled() && !distanceEdit->isReadOnly();
+        distanceEdit->setText(QStringLiteral("9"));
+        if (moved)
+            selectDay(dialog, QStringLiteral("8"));
+        control<QPushButton>(dialog, "okButton")->click();
+    }));
+    QVERIFY2(openedAfter < 5000, qPrintable(QString::number(openedAfter)));
+    QCOMPARE(readOnly, !editable);
+    QCOMPARE(shown,
+        editable
+            ? route
+            : QStringLiteral("This route is too long to edit here (%1 characters); it is kept as it is.").arg(length));
+    QVERIFY(distanceEditable);
+    QVERIFY(dialog.hasChanged());
+    QCOMPARE(messages.texts(), QStringList());
+    const JournalDay stored = m_journal.day(2004, 3, moved ? 8 : 7).value_or(JournalDay {});
+    QCOMPARE(stored.distance, 9.0);
+    QCOMPARE(stored.route, route);
+
+    QVERIFY(file.save(m_journal).saved());
+    const LoadReport reread = readJournalFile(env.dataFile());
+    QCOMPARE(reread.days.size(), 1);
+    QCOMPARE(reread.days.front().route, route);
+
+    // Nor is it offered while a route is typed: the box could not take it.
+    DayDialog add(m_journal, m_undoStack, Mode::Add, env.preferences());
+    bool offered = true;
+    QVERIFY(runAdd(add, 2004, 3, [&] {
+        auto *routeEdit = control<RouteEdit>(add, "routeEdit");
+        routeEdit->setFocus();
+        QTest::keyClicks(routeEdit, QStringLiteral("Depot"));
+        offered = routeEdit->completer()->popup()->isVisible();
+    }));
+    QCOMPARE(offered, editable);
 }
 
 QTEST_MAIN(TestDayDialog)

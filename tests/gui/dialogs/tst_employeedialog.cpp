@@ -1,3 +1,4 @@
+#include "common/modaldialogdriver.h"
 #include "common/testsupport.h"
 #include "core/settingsstore.h"
 #include "dialoginput.h"
@@ -55,19 +56,13 @@ void storeSample()
     store.setValue(section, QStringLiteral("Aktiverat_personnummer"), QStringLiteral("1"));
 }
 
-// Runs the dialog modally and lets `action` close it; a safety timer ends a dialog left open.
+// Runs the dialog modally and lets `action` close it; the driver's safety timer ends a dialog
+// left open.
 void runModal(EmployeeDialog &dialog, const std::function<void(QWidget *)> &action)
 {
-    QTimer::singleShot(0, &dialog, [action] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            action(modal);
-    });
-    QTimer safety;
-    safety.setSingleShot(true);
-    QObject::connect(&safety, &QTimer::timeout, &dialog, [&dialog] { dialog.done(-1); });
-    safety.start(5000);
+    ModalDialogDriver driver([&action](QDialog *modal) { action(modal); });
     dialog.exec();
-    QVERIFY2(safety.isActive(), "the dialog did not close");
+    QVERIFY2(!driver.timedOut(), "the dialog did not close");
 }
 
 } // namespace
@@ -331,10 +326,10 @@ void TestEmployeeDialog::textsFollowLanguage()
     env.preferences().setLanguage(languageBase == 100 ? Language::Swedish : Language::English);
     EmployeeDialog dialog(env.preferences());
     QCOMPARE(dialog.windowTitle(), title);
-    QCOMPARE(numberGroup(dialog)->title(), checkText);
+    QCOMPARE(shownText(numberGroup(dialog)->title()), checkText);
     QVERIFY(numberGroup(dialog)->isCheckable());
-    QCOMPARE(child<QPushButton>(dialog, "cancelButton")->text(), cancelText);
-    QCOMPARE(child<QPushButton>(dialog, "okButton")->text(), QStringLiteral("OK"));
+    QCOMPARE(shownText(child<QPushButton>(dialog, "cancelButton")->text()), cancelText);
+    QCOMPARE(shownText(child<QPushButton>(dialog, "okButton")->text()), QStringLiteral("OK"));
 
     // Nothing clips: every caption gets at least the room its text needs.
     dialog.show();

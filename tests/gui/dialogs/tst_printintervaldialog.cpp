@@ -1,35 +1,46 @@
-// The print interval dialog: presets, refills, the heading settings, the range check, and the
-// journal printed through the printer dialog's path into a PDF file.
+// The print interval dialog: presets, refills, the heading settings, the range check, the
+// journal printed through the printer dialog's path into a PDF file, the print preview, and the
+// dialog's export purposes up to their file dialog.
 #include "common/testsupport.h"
 #include "dialoginput.h"
 
 #include "core/clock.h"
 #include "core/settingsstore.h"
-#include "journal/calendar.h"
-#include "journal/journal.h"
-#include "journal/numberformat.h"
 #include "gui/dialogs/datecombos.h"
 #include "gui/dialogs/printintervaldialog.h"
 #include "gui/dialogs/printjob.h"
 #include "gui/dialogs/yearspinbox.h"
+#include "gui/filedialogs.h"
+#include "journal/calendar.h"
+#include "journal/journal.h"
+#include "journal/numberformat.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
+
+Q_DECLARE_METATYPE(PrintIntervalDialog::Purpose)
 
 namespace {
 
@@ -146,6 +157,98 @@ void addDay(Journal &journal, const QDate &date, double distance, const QString 
         distance, route });
 }
 
+// Answers the file dialog in the user's place: records what it was asked and answers with a path
+// (an empty one for a cancel).
+class FileDialogAnswer
+{
+public:
+    explicit FileDialogAnswer(const QString &path)
+    {
+        FileDialogs::setHandler([=, this](const FileDialogs::SaveRequest &request, QWidget *) {
+            m_requests.append(request);
+            return path;
+        });
+    }
+    ~FileDialogAnswer() { FileDialogs::setHandler({}); }
+    FileDialogAnswer(const FileDialogAnswer &) = delete;
+    FileDialogAnswer &operator=(const FileDialogAnswer &) = delete;
+
+    const QList<FileDialogs::SaveRequest> &requests() const { return m_requests; }
+
+private:
+    QList<FileDialogs::SaveRequest> m_requests;
+};
+
+// Works the next modal window (the preview) with `work`, which is expected to close it. One still
+// open after the safety time is rejected, so a failed check cannot hang the test.
+class NextModal
+{
+public:
+    explicit NextModal(std::function<void(QDialog *)> work)
+        : m_work(std::move(work))
+    {
+        m_poll.setInterval(5);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || dialog == m_ignored)
+                return;
+            m_poll.stop();
+            m_seen = dialog->objectName();
+            m_work(dialog);
+        });
+        m_safety.setSingleShot(true);
+        m_safety.setInterval(10000);
+        QObject::connect(&m_safety, &QTimer::timeout, [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+    }
+    // Starts watching; the dialog already shown does not count.
+    void start(QDialog *ignored)
+    {
+        m_ignored = ignored;
+        m_poll.start();
+        m_safety.start();
+    }
+    // The object name of the window worked, empty when none opened.
+    QString seen() const { return m_seen; }
+
+private:
+    std::function<void(QDialog *)> m_work;
+    QTimer m_poll;
+    QTimer m_safety;
+    QDialog *m_ignored = nullptr;
+    QString m_seen;
+};
+
+// Every value in the settings file, "Section/Key=value".
+QStringList storedSettings(const TestEnvironment &env)
+{
+    QSettings settings(env.settingsFile(), QSettings::IniFormat);
+    QStringList values;
+    for (const QString &key : settings.allKeys())
+        values.append(key + u'=' + settings.value(key).toString());
+    return values;
+}
+
+QAction *previewPrintAction(QDialog *preview)
+{
+    const QString text = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction *action : preview->findChildren<QAction *>()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+void fillHundredDays(Journal &journal, const QDate &from, const QDate &to)
+{
+    for (QDate d = from; d <= to; d = d.addDays(1)) {
+        if (d.dayOfWeek() < Qt::Saturday)
+            addDay(journal, d, 12.5, QStringLiteral("Office - Customer %1 - Office").arg(d.dayOfYear()));
+    }
+}
+
 } // namespace
 
 class TestPrintIntervalDialog : public QObject
@@ -165,6 +268,7 @@ private slots:
     void everyChangeRefreshes_data();
     void everyChangeRefreshes();
     void dayAndMonthLists();
+    void rangeMessage_data();
     void rangeMessage();
     void settingsWrittenAndPrinterDialogCancelled_data();
     void settingsWrittenAndPrinterDialogCancelled();
@@ -178,6 +282,14 @@ private slots:
     void paperTooSmallMessage();
     void failedPrintEndsSilently();
     void realPrinterDialogOffersNoSelection();
+    void realFileDialogSavesUnderTheSuggestedName();
+    void purposes_data();
+    void purposes();
+    void previewShowsThePrintedPages_data();
+    void previewShowsThePrintedPages();
+    void printFromPreview_data();
+    void printFromPreview();
+    void previewStoresWhatPrintingStores();
 };
 
 void TestPrintIntervalDialog::controls()
@@ -208,7 +320,7 @@ void TestPrintIntervalDialog::controls()
     for (const char *name : { "defaultHeadingRadio", "customHeadingRadio" })
         QVERIFY(child<QRadioButton>(dialog, QString::fromLatin1(name))->text().isEmpty());
     QVERIFY(!child<QLineEdit>(dialog, QStringLiteral("customHeadingEdit"))->isReadOnly());
-    for (const char *name : { "printButton", "cancelButton" }) {
+    for (const char *name : { "printButton", "previewButton", "cancelButton" }) {
         QVERIFY(!child<QPushButton>(dialog, QString::fromLatin1(name))->autoDefault());
         QVERIFY(!child<QPushButton>(dialog, QString::fromLatin1(name))->isDefault());
     }
@@ -262,7 +374,7 @@ void TestPrintIntervalDialog::texts()
         shown.append(child<QLabel>(dialog, QString::fromLatin1(label))->text());
     shown << child<QPushButton>(dialog, QStringLiteral("printButton"))->text()
           << child<QPushButton>(dialog, QStringLiteral("cancelButton"))->text();
-    QCOMPARE(shown, captions);
+    QCOMPARE(shownTexts(shown), captions);
 
     for (const int date : { startFields, endFields }) {
         QCOMPARE(monthCombo(dialog, date)->count(), 12);
@@ -283,7 +395,7 @@ void TestPrintIntervalDialog::tabOrderFromCancel()
 
     const QStringList expected { "cancelButton", "startYearSpin", "startMonthCombo", "startDayCombo", "endYearSpin",
         "endMonthCombo", "endDayCombo", "defaultHeadingRadio", "customHeadingRadio", "customHeadingEdit",
-        "printButton" };
+        "previewButton", "printButton" };
     QStringList chain;
     QWidget *widget = child<QPushButton>(dialog, QStringLiteral("cancelButton"));
     do {
@@ -295,7 +407,7 @@ void TestPrintIntervalDialog::tabOrderFromCancel()
 
     // The keyboard follows it; of the two heading options Tab visits the chosen one only.
     QStringList visited;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 11; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited.append(QApplication::focusWidget()->objectName());
     }
@@ -483,24 +595,43 @@ void TestPrintIntervalDialog::dayAndMonthLists()
     QCOMPARE(DateCombos::chosenDay(&list), 7);
 }
 
+void TestPrintIntervalDialog::rangeMessage_data()
+{
+    QTest::addColumn<PrintIntervalDialog::Purpose>("purpose");
+    QTest::addColumn<QString>("button");
+
+    QTest::newRow("print") << PrintIntervalDialog::Purpose::Print << "printButton";
+    QTest::newRow("preview") << PrintIntervalDialog::Purpose::Print << "previewButton";
+    QTest::newRow("PDF export") << PrintIntervalDialog::Purpose::ExportPdf << "exportButton";
+    QTest::newRow("CSV export") << PrintIntervalDialog::Purpose::ExportCsv << "exportButton";
+}
+
 void TestPrintIntervalDialog::rangeMessage()
 {
+    QFETCH(PrintIntervalDialog::Purpose, purpose);
+    QFETCH(QString, button);
     TestEnvironment env;
     Journal journal;
     MessageRecorder messages;
     QTemporaryDir folder;
     PrinterAnswer answer(folder.filePath(QStringLiteral("journal.pdf")));
+    FileDialogAnswer fileAnswer(folder.filePath(QStringLiteral("journal.csv")));
     Clock::setToday(QDate(2004, 3, 20));
-    PrintIntervalDialog dialog(journal, env.preferences());
+    PrintIntervalDialog dialog(journal, env.preferences(), purpose);
     dialog.show();
     choose(dialog, startFields, QDate(2004, 3, 21));
+    NextModal preview([](QDialog *window) { window->reject(); });
+    preview.start(&dialog);
 
-    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("printButton")), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(dialog, button), Qt::LeftButton);
 
     QCOMPARE(messages.texts(), QStringList { "Can not print the selected range.\nFrom-date is past to-date." });
     QCOMPARE(messages.requests().first().buttons, QList<Messages::Button> { Messages::Button::Ok });
     QCOMPARE(messages.requests().first().icon, Messages::Icon::None);
     QCOMPARE(answer.calls(), 0);
+    QVERIFY(fileAnswer.requests().isEmpty());
+    QCOMPARE(preview.seen(), QString());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
     QCOMPARE(printSetting("Heading"), QStringLiteral("<absent>"));
     QCOMPARE(printSetting("UseDefaultHeading"), QStringLiteral("<absent>"));
     QVERIFY(dialog.isVisible());
@@ -795,6 +926,290 @@ void TestPrintIntervalDialog::realPrinterDialogOffersNoSelection()
     QVERIFY(seen);
     QVERIFY(!offered.testFlag(QAbstractPrintDialog::PrintSelection));
     QVERIFY(!offered.testFlag(QAbstractPrintDialog::PrintPageRange));
+}
+
+void TestPrintIntervalDialog::realFileDialogSavesUnderTheSuggestedName()
+{
+    TestEnvironment env;
+    QTemporaryDir folder;
+    const QString suggested = folder.filePath(QStringLiteral("driver-journal-2004-02-21-2004-03-20.csv"));
+    bool seen = false;
+    QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+    QString suffix;
+    QString directory;
+    QStringList selected;
+    QTimer::singleShot(0, [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            seen = true;
+            mode = dialog->acceptMode();
+            suffix = dialog->defaultSuffix();
+            directory = dialog->directory().absolutePath();
+            selected = dialog->selectedFiles();
+            dialog->reject();
+        }
+    });
+    QTimer safety;
+    safety.setSingleShot(true);
+    connect(&safety, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    safety.start(10000);
+
+    const QString chosen = FileDialogs::saveFileName(
+        { QStringLiteral("Export CSV"), suggested, QStringLiteral("CSV (*.csv)"), QStringLiteral("csv") }, nullptr);
+
+    QVERIFY(seen);
+    QCOMPARE(chosen, QString());
+    QCOMPARE(mode, QFileDialog::AcceptSave);
+    QCOMPARE(suffix, QStringLiteral("csv"));
+    QCOMPARE(directory, QDir(folder.path()).absolutePath());
+    QCOMPARE(selected, QStringList { suggested });
+}
+
+void TestPrintIntervalDialog::purposes_data()
+{
+    QTest::addColumn<PrintIntervalDialog::Purpose>("purpose");
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("button"); // object name, caption
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<bool>("heading");
+    QTest::addColumn<QString>("fileName"); // offered by the file dialog
+    QTest::addColumn<QString>("filter");
+
+    using Purpose = PrintIntervalDialog::Purpose;
+    QTest::newRow("print, English") << Purpose::Print << Language::English << "Print inteval"
+                                    << "printButton"
+                                    << "Print..." << true << true << QString() << QString();
+    QTest::newRow("print, Swedish") << Purpose::Print << Language::Swedish << "Utskriftsintervall"
+                                    << "printButton"
+                                    << "Skriv ut..." << true << true << QString() << QString();
+    QTest::newRow("PDF, English") << Purpose::ExportPdf << Language::English << "Export PDF"
+                                  << "exportButton"
+                                  << "Export..." << false << true << "driver-journal-2004-02-21-2004-03-20.pdf"
+                                  << "PDF (*.pdf)";
+    QTest::newRow("PDF, Swedish") << Purpose::ExportPdf << Language::Swedish << "Exportera PDF"
+                                  << "exportButton"
+                                  << "Exportera..." << false << true << "körjournal-2004-02-21-2004-03-20.pdf"
+                                  << "PDF (*.pdf)";
+    QTest::newRow("CSV, English") << Purpose::ExportCsv << Language::English << "Export CSV"
+                                  << "exportButton"
+                                  << "Export..." << false << false << "driver-journal-2004-02-21-2004-03-20.csv"
+                                  << "CSV (*.csv)";
+    QTest::newRow("CSV, Swedish") << Purpose::ExportCsv << Language::Swedish << "Exportera CSV"
+                                  << "exportButton"
+                                  << "Exportera..." << false << false << "körjournal-2004-02-21-2004-03-20.csv"
+                                  << "CSV (*.csv)";
+}
+
+void TestPrintIntervalDialog::purposes()
+{
+    QFETCH(PrintIntervalDialog::Purpose, purpose);
+    QFETCH(Language, language);
+    QFETCH(QString, title);
+    QFETCH(QString, button);
+    QFETCH(QString, caption);
+    QFETCH(bool, preview);
+    QFETCH(bool, heading);
+    QFETCH(QString, fileName);
+    QFETCH(QString, filter);
+    TestEnvironment env;
+    env.preferences().setLanguage(language);
+    Journal journal;
+    MessageRecorder messages;
+    FileDialogAnswer cancelled { QString() };
+    Clock::setToday(QDate(2004, 3, 20));
+    PrintIntervalDialog dialog(journal, env.preferences(), purpose);
+    dialog.show();
+
+    QCOMPARE(dialog.windowTitle(), title);
+    QCOMPARE(shownText(child<QPushButton>(dialog, button)->text()), caption);
+    QCOMPARE(child<QPushButton>(dialog, QStringLiteral("previewButton"))->isVisible(), preview);
+    if (preview)
+        QCOMPARE(shownText(child<QPushButton>(dialog, QStringLiteral("previewButton"))->text()),
+            language == Language::Swedish ? QStringLiteral("Förhandsgranska") : QStringLiteral("Preview"));
+    QCOMPARE(child<QGroupBox>(dialog, QStringLiteral("headingBox"))->isVisible(), heading);
+    if (fileName.isEmpty())
+        return;
+
+    // The file dialog opens in the documents folder on the interval's name; cancelling it leaves
+    // the dialog open, with no message and no file.
+    QTest::mouseClick(child<QPushButton>(dialog, button), Qt::LeftButton);
+    QCOMPARE(cancelled.requests().size(), 1);
+    const FileDialogs::SaveRequest request = cancelled.requests().first();
+    QCOMPARE(request.suggestedPath,
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(fileName));
+    QCOMPARE(request.caption, title);
+    QCOMPARE(request.filter, filter);
+    QCOMPARE(request.defaultSuffix, fileName.section(u'.', -1));
+    QVERIFY(messages.requests().isEmpty());
+    QVERIFY(dialog.isVisible());
+    // The PDF keeps its heading as a print does; a CSV file has none to keep.
+    QCOMPARE(printSetting("UseDefaultHeading"), heading ? QStringLiteral("True") : QStringLiteral("<absent>"));
+}
+
+void TestPrintIntervalDialog::previewShowsThePrintedPages_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<bool>("customHeading");
+
+    QTest::newRow("English, default heading") << Language::English << false;
+    QTest::newRow("Swedish, custom heading") << Language::Swedish << true;
+}
+
+void TestPrintIntervalDialog::previewShowsThePrintedPages()
+{
+    QFETCH(Language, language);
+    QFETCH(bool, customHeading);
+    REQUIRE_POPPLER();
+    TestEnvironment env;
+    env.preferences().setLanguage(language);
+    MessageRecorder messages;
+    SettingsStore().setValue(QStringLiteral("Userinfo"), QStringLiteral("Name"), QStringLiteral("Ann"));
+    const QDate from(2004, 1, 1);
+    const QDate to(2004, 4, 9);
+    Journal journal;
+    fillHundredDays(journal, from, to);
+    Clock::setToday(to);
+    QTemporaryDir folder;
+    const auto setUp = [&](PrintIntervalDialog &dialog) {
+        dialog.show();
+        choose(dialog, startFields, from);
+        child<QRadioButton>(
+            dialog, customHeading ? QStringLiteral("customHeadingRadio") : QStringLiteral("defaultHeadingRadio"))
+            ->setChecked(true);
+        child<QLineEdit>(dialog, QStringLiteral("customHeadingEdit"))->setText(QStringLiteral("Customer visits"));
+    };
+
+    const QString printed = folder.filePath(QStringLiteral("printed.pdf"));
+    {
+        PrinterAnswer answer(printed);
+        PrintIntervalDialog dialog(journal, env.preferences());
+        setUp(dialog);
+        QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("printButton")), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    // The preview's own pages are counted, and its drawing is sent to a PDF printer set up as the
+    // preview's printer is.
+    const QString previewed = folder.filePath(QStringLiteral("previewed.pdf"));
+    PrinterAnswer noPrinterDialog(folder.filePath(QStringLiteral("not-printed.pdf")));
+    PrintIntervalDialog dialog(journal, env.preferences());
+    setUp(dialog);
+    int previewPages = -1;
+    QPageLayout previewLayout;
+    NextModal preview([&](QDialog *window) {
+        auto *previewDialog = qobject_cast<QPrintPreviewDialog *>(window);
+        if (previewDialog) {
+            previewPages = previewDialog->findChild<QPrintPreviewWidget *>()->pageCount();
+            previewLayout = previewDialog->printer()->pageLayout();
+            QPrinter pdf(QPrinter::HighResolution);
+            pdf.setOutputFormat(QPrinter::PdfFormat);
+            pdf.setOutputFileName(previewed);
+            pdf.setPageLayout(previewLayout);
+            emit previewDialog->paintRequested(&pdf);
+        }
+        window->reject();
+    });
+    preview.start(&dialog);
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("previewButton")), Qt::LeftButton);
+
+    QCOMPARE(preview.seen(), QStringLiteral("printPreviewDialog"));
+    QVERIFY(messages.requests().isEmpty());
+    QCOMPARE(noPrinterDialog.calls(), 0);
+    // Closing the preview returns to the dialog, which prints nothing by itself.
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("not-printed.pdf"))));
+
+    QCOMPARE(previewLayout.pageSize().id(), QPageSize::A4);
+    QCOMPARE(previewLayout.orientation(), QPageLayout::Portrait);
+    QCOMPARE(pageCount(printed), 3);
+    QCOMPARE(previewPages, 3);
+    QCOMPARE(pageCount(previewed), 3);
+    for (int page = 1; page <= 3; ++page)
+        QCOMPARE(pageText(previewed, page), pageText(printed, page));
+    QCOMPARE(pageText(previewed, 1).contains(QStringLiteral("Customer visits")), customHeading);
+}
+
+void TestPrintIntervalDialog::printFromPreview_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<int>("pages");
+
+    // The preview shows one copy; the printer dialog's two copies are both printed.
+    QTest::newRow("two copies") << true << 6;
+    QTest::newRow("printer dialog cancelled") << false << 0;
+}
+
+void TestPrintIntervalDialog::printFromPreview()
+{
+    QFETCH(bool, accept);
+    QFETCH(int, pages);
+    REQUIRE_POPPLER();
+    TestEnvironment env;
+    MessageRecorder messages;
+    const QDate from(2004, 1, 1);
+    const QDate to(2004, 4, 9);
+    Journal journal;
+    fillHundredDays(journal, from, to);
+    Clock::setToday(to);
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("journal.pdf"));
+    PrinterAnswer answer(pdf, 2, accept);
+    PrintIntervalDialog dialog(journal, env.preferences());
+    dialog.show();
+    choose(dialog, startFields, from);
+
+    int previewPages = -1;
+    bool previewOpenAfterPrinting = false;
+    NextModal preview([&](QDialog *window) {
+        previewPages = window->findChild<QPrintPreviewWidget *>()->pageCount();
+        QAction *print = previewPrintAction(window);
+        QVERIFY(print);
+        print->trigger();
+        previewOpenAfterPrinting = window->isVisible();
+        window->reject();
+    });
+    preview.start(&dialog);
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("previewButton")), Qt::LeftButton);
+
+    QCOMPARE(preview.seen(), QStringLiteral("printPreviewDialog"));
+    QCOMPARE(previewPages, 3);
+    // Printing from the preview asks the printer dialog of the Print button.
+    QCOMPARE(answer.calls(), 1);
+    QVERIFY(messages.requests().isEmpty());
+    QCOMPARE(previewOpenAfterPrinting, !accept);
+    QCOMPARE(dialog.isVisible(), !accept);
+    QCOMPARE(dialog.result(), accept ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(QFile::exists(pdf), accept);
+    if (accept) {
+        QCOMPARE(pageCount(pdf), pages);
+        QVERIFY(pageText(pdf, 4).contains(QStringLiteral("Page 1")));
+    }
+}
+
+void TestPrintIntervalDialog::previewStoresWhatPrintingStores()
+{
+    const auto storedAfter = [](const char *button) {
+        TestEnvironment env;
+        Journal journal;
+        QTemporaryDir folder;
+        PrinterAnswer cancelled(folder.filePath(QStringLiteral("journal.pdf")), 1, false);
+        PrintIntervalDialog dialog(journal, env.preferences());
+        dialog.show();
+        child<QRadioButton>(dialog, QStringLiteral("customHeadingRadio"))->setChecked(true);
+        child<QLineEdit>(dialog, QStringLiteral("customHeadingEdit"))->setText(QStringLiteral("Customer visits"));
+        NextModal preview([](QDialog *window) { window->reject(); });
+        preview.start(&dialog);
+        QTest::mouseClick(child<QPushButton>(dialog, QLatin1String(button)), Qt::LeftButton);
+        return storedSettings(env);
+    };
+
+    const QStringList printing = storedAfter("printButton");
+    QCOMPARE(printing, (QStringList { "Print/Heading=Customer visits", "Print/UseDefaultHeading=False" }));
+    QCOMPARE(storedAfter("previewButton"), printing);
 }
 
 QTEST_MAIN(TestPrintIntervalDialog)

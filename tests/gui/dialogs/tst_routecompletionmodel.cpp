@@ -1,5 +1,5 @@
-#include "journal/journal.h"
 #include "gui/dialogs/routecompletionmodel.h"
+#include "journal/journal.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>

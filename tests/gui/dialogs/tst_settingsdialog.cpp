@@ -1,10 +1,12 @@
 #include "common/testsupport.h"
 #include "core/preferences.h"
 #include "core/settingsstore.h"
+#include "gui/allowancesettings.h"
 #include "gui/dialogs/settingsdialog.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -58,6 +60,14 @@ private slots:
     void pageFollowsTheTab_data();
     void pageFollowsTheTab();
     void textsAreInTheLanguageAtOpening();
+    void allowancePageShowsStoredRate_data();
+    void allowancePageShowsStoredRate();
+    void okStoresTypedRate_data();
+    void okStoresTypedRate();
+    void okGreyedWhileRateIsNoNumber();
+    void cancelKeepsStoredAllowance();
+    void allowanceTexts_data();
+    void allowanceTexts();
 };
 
 void TestSettingsDialog::preselection_data()
@@ -220,7 +230,7 @@ void TestSettingsDialog::tabsShowOnePageAtATime()
     QTabBar *tabs = child<QTabWidget>(dialog, "pageTabs")->tabBar();
     QWidget *unitPage = child<QWidget>(dialog, "unitPage");
     QWidget *languagePage = child<QWidget>(dialog, "languagePage");
-    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->count(), 3);
 
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     QVERIFY(!unitPage->isVisible());
@@ -280,23 +290,224 @@ void TestSettingsDialog::textsAreInTheLanguageAtOpening()
     dialog.show();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Inställningar"));
     QTabBar *tabs = child<QTabWidget>(dialog, "pageTabs")->tabBar();
-    QCOMPARE(tabs->tabText(0), QStringLiteral("Enhet"));
-    QCOMPARE(tabs->tabText(1), QStringLiteral("Språk"));
-    QCOMPARE(option(dialog, "kmRadio")->text(), QStringLiteral("km"));
-    QCOMPARE(option(dialog, "otherUnitRadio")->text(), QStringLiteral("mil"));
-    QCOMPARE(option(dialog, "englishRadio")->text(), QStringLiteral("Engelska (English)"));
-    QCOMPARE(option(dialog, "swedishRadio")->text(), QStringLiteral("Svenska (Swedish)"));
-    QCOMPARE(child<QPushButton>(dialog, "okButton")->text(), QStringLiteral("OK"));
-    QCOMPARE(child<QPushButton>(dialog, "cancelButton")->text(), QStringLiteral("Avbryt"));
+    QCOMPARE(shownText(tabs->tabText(0)), QStringLiteral("Enhet"));
+    QCOMPARE(shownText(tabs->tabText(1)), QStringLiteral("Språk"));
+    QCOMPARE(shownText(option(dialog, "kmRadio")->text()), QStringLiteral("km"));
+    QCOMPARE(shownText(option(dialog, "otherUnitRadio")->text()), QStringLiteral("mil"));
+    QCOMPARE(shownText(option(dialog, "englishRadio")->text()), QStringLiteral("Engelska (English)"));
+    QCOMPARE(shownText(option(dialog, "swedishRadio")->text()), QStringLiteral("Svenska (Swedish)"));
+    QCOMPARE(shownText(child<QPushButton>(dialog, "okButton")->text()), QStringLiteral("OK"));
+    QCOMPARE(shownText(child<QPushButton>(dialog, "cancelButton")->text()), QStringLiteral("Avbryt"));
 
     // Choosing English does not change the dialog's own texts before it closes.
     option(dialog, "englishRadio")->click();
-    QCOMPARE(child<QPushButton>(dialog, "cancelButton")->text(), QStringLiteral("Avbryt"));
+    QCOMPARE(shownText(child<QPushButton>(dialog, "cancelButton")->text()), QStringLiteral("Avbryt"));
 
     // The long note wraps inside its page instead of being cut.
     auto *note = child<QLabel>(dialog, "unitNoteLabel");
     QVERIFY(note->wordWrap());
     QVERIFY(note->height() >= note->heightForWidth(note->width()));
+}
+
+void TestSettingsDialog::allowancePageShowsStoredRate_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("storedRate"); // absent: not stored
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("point locale") << "en_US"
+                                  << "2.5"
+                                  << "2.5";
+    QTest::newRow("comma locale") << "sv_SE"
+                                  << "2.5"
+                                  << "2,5";
+    QTest::newRow("not stored") << "en_US" << absent << "";
+    QTest::newRow("empty") << "sv_SE"
+                           << ""
+                           << "";
+    QTest::newRow("large, no exponent") << "en_US"
+                                        << "25000000"
+                                        << "25000000";
+    QTest::newRow("small, no exponent") << "sv_SE"
+                                        << "0.0001"
+                                        << "0,0001";
+    // Stored rates have a point; anything else is no rate.
+    QTest::newRow("not a number") << "en_US"
+                                  << "two"
+                                  << "";
+    QTest::newRow("stored with a comma") << "sv_SE"
+                                         << "2,5"
+                                         << "";
+    QTest::newRow("exponent") << "en_US"
+                              << "1e3"
+                              << "";
+    QTest::newRow("negative") << "en_US"
+                              << "-2.5"
+                              << "";
+    QTest::newRow("with a currency") << "en_US"
+                                     << "2.5 kr"
+                                     << "";
+}
+
+void TestSettingsDialog::allowancePageShowsStoredRate()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, storedRate);
+    QFETCH(QString, shown);
+    TestEnvironment env { QLocale(locale) };
+    if (storedRate != absent)
+        SettingsStore().setValue(section, QStringLiteral("AllowanceRate"), storedRate);
+
+    SettingsDialog dialog(env.preferences());
+    QCOMPARE(child<QLineEdit>(dialog, "rateEdit")->text(), shown);
+    QCOMPARE(child<QLineEdit>(dialog, "currencyEdit")->text(), QStringLiteral("kr"));
+    QVERIFY(child<QPushButton>(dialog, "okButton")->isEnabled());
+    // What the window, the statistics and the print take: the same rate, or none.
+    QCOMPARE(storedAllowance(env.preferences()).hasRate(), !shown.isEmpty());
+}
+
+void TestSettingsDialog::okStoresTypedRate_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("storedRate");
+    QTest::addColumn<double>("rate"); // -1: no rate
+    QTest::newRow("point locale") << "en_US"
+                                  << "2.50"
+                                  << "2.5" << 2.5;
+    QTest::newRow("comma locale") << "sv_SE"
+                                  << "2,50"
+                                  << "2.5" << 2.5;
+    QTest::newRow("point in a comma locale") << "sv_SE"
+                                             << "9.5"
+                                             << "9.5" << 9.5;
+    QTest::newRow("whole number") << "en_US"
+                                  << "25"
+                                  << "25" << 25.0;
+    QTest::newRow("zero") << "sv_SE"
+                          << "0"
+                          << "0" << 0.0;
+    QTest::newRow("blanks around") << "en_US"
+                                   << " 12 "
+                                   << "12" << 12.0;
+    QTest::newRow("small, no exponent") << "sv_SE"
+                                        << "0,0001"
+                                        << "0.0001" << 0.0001;
+    QTest::newRow("many digits") << "sv_SE"
+                                 << "1234567,125"
+                                 << "1234567.125" << 1234567.125;
+    QTest::newRow("empty: no allowance") << "en_US"
+                                         << ""
+                                         << "" << -1.0;
+}
+
+void TestSettingsDialog::okStoresTypedRate()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, storedRate);
+    QFETCH(double, rate);
+    TestEnvironment env { QLocale(locale) };
+    SettingsStore().setValue(section, QStringLiteral("AllowanceRate"), QStringLiteral("1.5"));
+
+    SettingsDialog dialog(env.preferences());
+    dialog.show();
+    QTabBar *tabs = child<QTabWidget>(dialog, "pageTabs")->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    QVERIFY(child<QWidget>(dialog, "allowancePage")->isVisible());
+    auto *rateEdit = child<QLineEdit>(dialog, "rateEdit");
+    rateEdit->selectAll();
+    QTest::keyClick(rateEdit, Qt::Key_Backspace);
+    QTest::keyClicks(rateEdit, typed);
+    QCOMPARE(rateEdit->text(), typed);
+    auto *currencyEdit = child<QLineEdit>(dialog, "currencyEdit");
+    currencyEdit->clear();
+    QTest::keyClicks(currencyEdit, QStringLiteral(" EUR "));
+    QTest::mouseClick(child<QPushButton>(dialog, "okButton"), Qt::LeftButton);
+
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(stored(QStringLiteral("AllowanceRate")), storedRate);
+    QCOMPARE(stored(QStringLiteral("AllowanceCurrency")), QStringLiteral("EUR"));
+    const Allowance read = storedAllowance(Preferences());
+    QCOMPARE(read.hasRate(), rate >= 0);
+    if (rate >= 0)
+        QCOMPARE(*read.rate, rate);
+    QCOMPARE(read.currency, QStringLiteral("EUR"));
+}
+
+void TestSettingsDialog::okGreyedWhileRateIsNoNumber()
+{
+    TestEnvironment env { QLocale(QStringLiteral("sv_SE")) };
+    SettingsDialog dialog(env.preferences());
+    dialog.show();
+    auto *rateEdit = child<QLineEdit>(dialog, "rateEdit");
+    auto *ok = child<QPushButton>(dialog, "okButton");
+
+    // Letters, signs and a second separator do not go in.
+    QTest::keyClicks(rateEdit, QStringLiteral("-2a,5,0e"));
+    QCOMPARE(rateEdit->text(), QStringLiteral("2,50"));
+    QVERIFY(ok->isEnabled());
+
+    // A separator alone is no number yet: OK waits for a digit.
+    rateEdit->clear();
+    QTest::keyClicks(rateEdit, QStringLiteral(","));
+    QVERIFY(!ok->isEnabled());
+    QTest::keyClicks(rateEdit, QStringLiteral("5"));
+    QVERIFY(ok->isEnabled());
+    QTest::keyClick(rateEdit, Qt::Key_Backspace);
+    QVERIFY(!ok->isEnabled());
+    QTest::keyClick(rateEdit, Qt::Key_Backspace);
+    QVERIFY(ok->isEnabled());
+}
+
+void TestSettingsDialog::cancelKeepsStoredAllowance()
+{
+    TestEnvironment env;
+    SettingsStore().setValue(section, QStringLiteral("AllowanceRate"), QStringLiteral("2.5"));
+    SettingsDialog dialog(env.preferences());
+    dialog.show();
+    child<QLineEdit>(dialog, "rateEdit")->setText(QStringLiteral("12"));
+    child<QLineEdit>(dialog, "currencyEdit")->setText(QStringLiteral("EUR"));
+    QTest::mouseClick(child<QPushButton>(dialog, "cancelButton"), Qt::LeftButton);
+
+    QCOMPARE(stored(QStringLiteral("AllowanceRate")), QStringLiteral("2.5"));
+    QCOMPARE(stored(QStringLiteral("AllowanceCurrency")), absent);
+}
+
+void TestSettingsDialog::allowanceTexts_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QStringList>("texts"); // tab, rate, currency, hint
+    QTest::addColumn<QString>("otherUnitRate");
+    QTest::newRow("English") << Language::English << "km"
+                             << QStringList { "Allowance",
+                                    "Rate per km:", "Currency:", "Leave the rate empty for no allowance." }
+                             << "Rate per miles:";
+    QTest::newRow("Swedish") << Language::Swedish << "mil"
+                             << QStringList { "Ersättning",
+                                    "Ersättning per mil:", "Valuta:", "Lämna ersättningen tom för ingen ersättning." }
+                             << "Ersättning per mil:";
+}
+
+void TestSettingsDialog::allowanceTexts()
+{
+    QFETCH(Language, language);
+    QFETCH(QString, unit);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, otherUnitRate);
+    TestEnvironment env;
+    env.startWith(unit, language);
+    SettingsDialog dialog(env.preferences());
+    QTabBar *tabs = child<QTabWidget>(dialog, "pageTabs")->tabBar();
+    QCOMPARE(shownTexts({ tabs->tabText(2), child<QLabel>(dialog, "rateLabel")->text(),
+                 child<QLabel>(dialog, "currencyLabel")->text(), child<QLabel>(dialog, "rateHintLabel")->text() }),
+        texts);
+    // The rate is per the unit chosen on the first page.
+    option(dialog, "otherUnitRadio")->click();
+    QCOMPARE(shownText(child<QLabel>(dialog, "rateLabel")->text()), otherUnitRate);
+    option(dialog, "kmRadio")->click();
+    QCOMPARE(shownText(child<QLabel>(dialog, "rateLabel")->text()),
+        QString(texts.at(1)).replace(unit, QStringLiteral("km")));
 }
 
 QTEST_MAIN(TestSettingsDialog)

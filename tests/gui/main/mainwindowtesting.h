@@ -1,21 +1,26 @@
 #pragma once
 
+#include "common/modaldialogdriver.h"
+#include "common/testsupport.h"
+#include "gui/journalmessages.h"
+#include "gui/main/daylistmodel.h"
+#include "gui/main/mainwindow.h"
 #include "journal/journal.h"
 #include "journal/journalfile.h"
-#include "gui/journalmessages.h"
-#include "gui/main/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QItemSelectionModel>
 #include <QLabel>
-#include <QListWidget>
+#include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 // Helpers shared by the main window tests.
 namespace MainWindowTesting {
@@ -54,119 +59,160 @@ template <typename T> T *child(const QWidget *window, const char *name)
     return found;
 }
 
-inline QStringList lines(const QListWidget *list)
+// A line of the day list as it reads on the screen: the date, the distance right-aligned in
+// six characters and the route, a blank between them.
+inline QString lineText(const QAbstractItemView *dayList, int row)
+{
+    const QAbstractItemModel *model = dayList->model();
+    auto text = [&](int column) { return model->index(row, column).data().toString(); };
+    return text(DayListModel::DateColumn) + u' ' + text(DayListModel::DistanceColumn).rightJustified(6, u' ') + u' '
+        + text(DayListModel::RouteColumn);
+}
+
+inline QStringList lines(const QAbstractItemView *dayList)
 {
     QStringList result;
-    for (int row = 0; row < list->count(); ++row)
-        result.append(list->item(row)->text());
+    for (int row = 0; row < dayList->model()->rowCount(); ++row)
+        result.append(lineText(dayList, row));
     return result;
 }
 
-inline QStringList selectedLines(const QListWidget *list)
+inline QStringList selectedLines(const QAbstractItemView *dayList)
 {
     QStringList result;
-    for (const QListWidgetItem *item : list->selectedItems())
-        result.append(item->text());
+    for (const QModelIndex &index : dayList->selectionModel()->selectedRows())
+        result.append(lineText(dayList, index.row()));
     return result;
 }
 
 // The texts of the tree, one entry per node in order, months indented by two blanks.
-inline QStringList treeTexts(const QTreeWidget *tree)
+inline QStringList treeTexts(const QTreeView *tree)
 {
+    const QAbstractItemModel *model = tree->model();
     QStringList result;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *year = tree->topLevelItem(i);
-        result.append(year->text(0));
-        for (int j = 0; j < year->childCount(); ++j)
-            result.append(QStringLiteral("  ") + year->child(j)->text(0));
+    for (int i = 0; i < model->rowCount(); ++i) {
+        const QModelIndex year = model->index(i, 0);
+        result.append(year.data().toString());
+        for (int j = 0; j < model->rowCount(year); ++j)
+            result.append(QStringLiteral("  ") + model->index(j, 0, year).data().toString());
     }
     return result;
 }
 
-// A node by its text path: "2004" or "2004/March".
-inline QTreeWidgetItem *node(const QTreeWidget *tree, const QString &path)
+// A node by its text path: "2004" or "2004/March"; invalid when there is none.
+inline QModelIndex node(const QTreeView *tree, const QString &path)
 {
+    const QAbstractItemModel *model = tree->model();
     const QStringList parts = path.split(u'/');
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *year = tree->topLevelItem(i);
-        if (year->text(0) != parts.front())
+    for (int i = 0; i < model->rowCount(); ++i) {
+        const QModelIndex year = model->index(i, 0);
+        if (year.data().toString() != parts.front())
             continue;
         if (parts.size() == 1)
             return year;
-        for (int j = 0; j < year->childCount(); ++j) {
-            if (year->child(j)->text(0) == parts.back())
-                return year->child(j);
+        for (int j = 0; j < model->rowCount(year); ++j) {
+            const QModelIndex month = model->index(j, 0, year);
+            if (month.data().toString() == parts.back())
+                return month;
         }
     }
-    return nullptr;
+    return {};
 }
 
 // Clicks a node as the user does (its parent is opened first, as the user would).
-inline void clickNode(QTreeWidget *tree, const QString &path)
+inline void clickNode(QTreeView *tree, const QString &path)
 {
-    QTreeWidgetItem *item = node(tree, path);
-    QVERIFY2(item, qPrintable(path));
-    if (item->parent())
-        item->parent()->setExpanded(true);
-    tree->scrollToItem(item);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    const QModelIndex index = node(tree, path);
+    QVERIFY2(index.isValid(), qPrintable(path));
+    if (index.parent().isValid())
+        tree->expand(index.parent());
+    tree->scrollTo(index);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
 }
 
-inline void clickLine(QListWidget *list, int row)
+inline void clickLine(QAbstractItemView *dayList, int row)
 {
-    QListWidgetItem *item = list->item(row);
-    QVERIFY(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    const QModelIndex index = dayList->model()->index(row, 0);
+    QVERIFY(index.isValid());
+    QTest::mouseClick(dayList->viewport(), Qt::LeftButton, {}, dayList->visualRect(index).center());
 }
 
-inline void doubleClickLine(QListWidget *list, int row)
+inline void doubleClickLine(QAbstractItemView *dayList, int row)
 {
-    QListWidgetItem *item = list->item(row);
-    QVERIFY(item);
-    const QPoint at = list->visualItemRect(item).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    const QModelIndex index = dayList->model()->index(row, 0);
+    QVERIFY(index.isValid());
+    const QPoint at = dayList->visualRect(index).center();
+    QTest::mouseClick(dayList->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(dayList->viewport(), Qt::LeftButton, {}, at);
 }
 
-// Works the next modal dialog that opens: `fill` gets it and is expected to close it. A dialog
-// still open after the safety time is rejected, so a failed check cannot hang the test.
-class ModalDialogDriver
+// The main window on a data file loaded as start-up loads it, with its controls found by name.
+// The main window tests derive from it: init() calls setUp(), cleanup() tearDown().
+class MainWindowFixture
 {
-public:
-    explicit ModalDialogDriver(std::function<void(QDialog *)> fill)
-        : m_fill(std::move(fill))
+protected:
+    // A fresh program folder, settings store and message recorder, in that locale; any window
+    // of before is closed first.
+    void setUp(const QLocale &locale = QLocale(QLocale::English, QLocale::UnitedStates))
     {
-        m_poll.setInterval(5);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            m_poll.stop();
-            m_dialogName = dialog->objectName();
-            m_fill(dialog);
-        });
-        m_poll.start();
-        m_safety.setSingleShot(true);
-        m_safety.setInterval(10000);
-        QObject::connect(&m_safety, &QTimer::timeout, [this] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-                m_timedOut = true;
-                dialog->reject();
-            }
-        });
-        m_safety.start();
+        tearDown();
+        m_env = std::make_unique<TestEnvironment>(locale);
+        m_messages = std::make_unique<MessageRecorder>();
     }
 
-    bool ran() const { return !m_dialogName.isEmpty(); }
-    QString dialogName() const { return m_dialogName; }
-    bool timedOut() const { return m_timedOut; }
+    // Writes the data file, loads it and shows a main window on it.
+    void open(const QStringList &dataLines)
+    {
+        m_env->writeDataFile(dataLines);
+        m_journal = std::make_unique<LoadedJournal>(m_env->dataFile());
+        reopen();
+        show();
+    }
 
-private:
-    std::function<void(QDialog *)> m_fill;
-    QTimer m_poll;
-    QTimer m_safety;
-    QString m_dialogName;
-    bool m_timedOut = false;
+    // A new main window on the same journal and preferences, not shown yet.
+    void reopen()
+    {
+        m_window.reset();
+        m_window = std::make_unique<MainWindow>(m_journal->journal, m_journal->file, m_env->preferences());
+        m_yearMonthTree = child<QTreeView>(m_window.get(), "yearMonthTree");
+        m_dayList = child<QTreeView>(m_window.get(), "dayList");
+        m_monthTotalLabel = child<QLabel>(m_window.get(), "monthTotalLabel");
+        m_addButton = child<QPushButton>(m_window.get(), "addButton");
+        m_editButton = child<QPushButton>(m_window.get(), "editButton");
+        m_deleteButton = child<QPushButton>(m_window.get(), "deleteButton");
+        QVERIFY(m_yearMonthTree && m_dayList && m_monthTotalLabel && m_addButton && m_editButton && m_deleteButton);
+    }
+
+    void show()
+    {
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    // The window goes without asking about changes; nothing of the test is left behind.
+    void tearDown()
+    {
+        if (m_journal)
+            m_journal->journal.clearChanged();
+        m_window.reset();
+        m_journal.reset();
+        QVERIFY(!QApplication::activeModalWidget());
+        m_messages.reset();
+        m_env.reset();
+    }
+
+    QAction *action(const char *name) const { return child<QAction>(m_window.get(), name); }
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<LoadedJournal> m_journal;
+    std::unique_ptr<MainWindow> m_window;
+    QTreeView *m_yearMonthTree = nullptr;
+    QTreeView *m_dayList = nullptr;
+    QLabel *m_monthTotalLabel = nullptr;
+    QPushButton *m_addButton = nullptr;
+    QPushButton *m_editButton = nullptr;
+    QPushButton *m_deleteButton = nullptr;
 };
 
 } // namespace MainWindowTesting

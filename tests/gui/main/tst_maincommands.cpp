@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -22,17 +23,18 @@ using Messages::Icon;
 Q_DECLARE_METATYPE(Messages::Button)
 
 // Add, Edit, Delete, Save, Revert and closing, end to end through the data file and the day dialogs.
-class TestMainCommands : public QObject
+class TestMainCommands : public QObject, public MainWindowFixture
 {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
 
     void addStartsAtShownMonth_data();
     void addStartsAtShownMonth();
     void addSelectsNewDay();
+    void changesKeepTheTreeAsTheUserLeftIt();
     void editChangesDistance();
     void editMovesDayToAnotherMonth();
     void editByDoubleClickKeepsWhatTheLineCannotShow();
@@ -53,21 +55,8 @@ private slots:
     void sessionEnding();
 
 private:
-    void open(const QStringList &dataLines);
     void selectLine(const QString &monthPath, int row);
     void deleteSelectedDay();
-    QAction *action(const char *name) const { return child<QAction>(m_window.get(), name); }
-
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<MessageRecorder> m_messages;
-    std::unique_ptr<LoadedJournal> m_journal;
-    std::unique_ptr<MainWindow> m_window;
-    QTreeWidget *m_tree = nullptr;
-    QListWidget *m_list = nullptr;
-    QLabel *m_total = nullptr;
-    QPushButton *m_add = nullptr;
-    QPushButton *m_edit = nullptr;
-    QPushButton *m_delete = nullptr;
 };
 
 namespace {
@@ -102,50 +91,17 @@ void TestMainCommands::initTestCase()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-void TestMainCommands::init()
-{
-    m_env = std::make_unique<TestEnvironment>();
-    m_messages = std::make_unique<MessageRecorder>();
-}
-
-void TestMainCommands::cleanup()
-{
-    if (m_journal)
-        m_journal->journal.clearChanged();
-    m_window.reset();
-    m_journal.reset();
-    QVERIFY(!QApplication::activeModalWidget());
-    m_messages.reset();
-    m_env.reset();
-}
-
-void TestMainCommands::open(const QStringList &dataLines)
-{
-    m_env->writeDataFile(dataLines);
-    m_journal = std::make_unique<LoadedJournal>(m_env->dataFile());
-    m_window = std::make_unique<MainWindow>(m_journal->journal, m_journal->file, m_env->preferences());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_tree = child<QTreeWidget>(m_window.get(), "TreeView1");
-    m_list = child<QListWidget>(m_window.get(), "List1");
-    m_total = child<QLabel>(m_window.get(), "Label1");
-    m_add = child<QPushButton>(m_window.get(), "addButton");
-    m_edit = child<QPushButton>(m_window.get(), "editButton");
-    m_delete = child<QPushButton>(m_window.get(), "deleteButton");
-    QVERIFY(m_tree && m_list && m_total && m_add && m_edit && m_delete);
-}
-
 void TestMainCommands::selectLine(const QString &monthPath, int row)
 {
-    clickNode(m_tree, monthPath);
-    clickLine(m_list, row);
-    QVERIFY(m_edit->isEnabled());
+    clickNode(m_yearMonthTree, monthPath);
+    clickLine(m_dayList, row);
+    QVERIFY(m_editButton->isEnabled());
 }
 
 void TestMainCommands::deleteSelectedDay()
 {
     m_messages->queueAnswer(Button::Yes);
-    m_delete->click();
+    m_deleteButton->click();
 }
 
 void TestMainCommands::addStartsAtShownMonth_data()
@@ -174,8 +130,8 @@ void TestMainCommands::addStartsAtShownMonth()
     Clock::setToday(QDate(2005, 6, 15));
     open(data);
     if (!clickFirst.isEmpty())
-        clickNode(m_tree, clickFirst);
-    const QStringList before = lines(m_list);
+        clickNode(m_yearMonthTree, clickFirst);
+    const QStringList before = lines(m_dayList);
 
     QString shownYear;
     int shownMonth = -1;
@@ -184,41 +140,75 @@ void TestMainCommands::addStartsAtShownMonth()
         shownMonth = field<QComboBox>(dialog, "monthCombo")->currentIndex();
         field<QPushButton>(dialog, "cancelButton")->click();
     });
-    m_add->click();
+    m_addButton->click();
     QCOMPARE(driver.dialogName(), QStringLiteral("addDayDialog"));
     QCOMPARE(shownYear, year);
     QCOMPARE(shownMonth, monthIndex);
 
-    QCOMPARE(lines(m_list), before);
+    QCOMPARE(lines(m_dayList), before);
     QVERIFY(!m_journal->journal.isChanged());
-    QVERIFY(!action("mnuFileSaveAll")->isEnabled());
-    QVERIFY(!action("mnuRevert")->isEnabled());
+    QVERIFY(!action("saveAction")->isEnabled());
+    QVERIFY(!action("revertAction")->isEnabled());
     QVERIFY(!m_window->findChild<QDialog *>()); // destroyed after use
 }
 
 void TestMainCommands::addSelectsNewDay()
 {
     open(journalLines());
-    clickNode(m_tree, "2003/January"); // the new day's month is listed afterwards, not this one
+    clickNode(m_yearMonthTree, "2003/January"); // the new day's month is listed afterwards, not this one
 
     ModalDialogDriver driver([](QDialog *dialog) {
         field<QComboBox>(dialog, "monthCombo")->setCurrentIndex(4); // May
         enterDay(dialog, QStringLiteral("15"), QStringLiteral("7"), QStringLiteral("Depot"));
     });
-    m_add->click();
+    m_addButton->click();
     QVERIFY(driver.ran());
     QVERIFY(!driver.timedOut());
 
-    QCOMPARE(treeTexts(m_tree), (QStringList { "2004", "  May", "  March", "2003", "  May", "  January" }));
-    QCOMPARE(m_tree->currentItem(), node(m_tree, "2003/May"));
-    QCOMPARE(lines(m_list), QStringList { "2003-05-15      7 Depot" });
-    QCOMPARE(selectedLines(m_list), QStringList { "2003-05-15      7 Depot" });
-    QCOMPARE(m_total->text(), QStringLiteral("Total: 7 km"));
-    QVERIFY(m_edit->isEnabled());
-    QVERIFY(m_delete->isEnabled());
-    QVERIFY(action("mnuFileSaveAll")->isEnabled());
-    QVERIFY(action("mnuRevert")->isEnabled());
+    QCOMPARE(treeTexts(m_yearMonthTree), (QStringList { "2004", "  May", "  March", "2003", "  May", "  January" }));
+    QCOMPARE(m_yearMonthTree->currentIndex(), node(m_yearMonthTree, "2003/May"));
+    QCOMPARE(lines(m_dayList), QStringList { "2003-05-15      7 Depot" });
+    QCOMPARE(selectedLines(m_dayList), QStringList { "2003-05-15      7 Depot" });
+    QCOMPARE(m_monthTotalLabel->text(), QStringLiteral("Total: 7 km"));
+    QVERIFY(m_editButton->isEnabled());
+    QVERIFY(m_deleteButton->isEnabled());
+    QVERIFY(action("saveAction")->isEnabled());
+    QVERIFY(action("revertAction")->isEnabled());
     QVERIFY(m_messages->requests().isEmpty());
+}
+
+// A change inserts or removes only its own month and year: the years the user opened or closed
+// stay so, and the nodes of other months are the same nodes as before.
+void TestMainCommands::changesKeepTheTreeAsTheUserLeftIt()
+{
+    open(journalLines() + QStringList { QStringLiteral("2002-07-01      3 X") });
+    m_yearMonthTree->collapse(node(m_yearMonthTree, "2004"));
+    m_yearMonthTree->expand(node(m_yearMonthTree, "2002"));
+    const QPersistentModelIndex january(node(m_yearMonthTree, "2003/January"));
+    QSignalSpy resets(m_yearMonthTree->model(), &QAbstractItemModel::modelReset);
+
+    selectLine("2003/January", 0);
+    deleteSelectedDay();
+    QCOMPARE(treeTexts(m_yearMonthTree), (QStringList { "2004", "  May", "  March", "2002", "  July" }));
+    QVERIFY(!january.isValid());
+    QVERIFY(!m_yearMonthTree->isExpanded(node(m_yearMonthTree, "2004")));
+    QVERIFY(m_yearMonthTree->isExpanded(node(m_yearMonthTree, "2002")));
+
+    const QPersistentModelIndex march(node(m_yearMonthTree, "2004/March"));
+    ModalDialogDriver driver([](QDialog *dialog) {
+        field<QSpinBox>(dialog, "yearSpin")->setValue(2003);
+        field<QComboBox>(dialog, "monthCombo")->setCurrentIndex(1); // February
+        enterDay(dialog, QStringLiteral("9"), QStringLiteral("4"), QStringLiteral("Y"));
+    });
+    m_addButton->click();
+    QVERIFY(driver.ran());
+    QCOMPARE(treeTexts(m_yearMonthTree),
+        (QStringList { "2004", "  May", "  March", "2003", "  February", "2002", "  July" }));
+    QCOMPARE(m_yearMonthTree->currentIndex(), node(m_yearMonthTree, "2003/February"));
+    QCOMPARE(QModelIndex(march), node(m_yearMonthTree, "2004/March"));
+    QVERIFY(!m_yearMonthTree->isExpanded(node(m_yearMonthTree, "2004")));
+    QVERIFY(m_yearMonthTree->isExpanded(node(m_yearMonthTree, "2002")));
+    QCOMPARE(resets.size(), 0);
 }
 
 void TestMainCommands::editChangesDistance()
@@ -234,14 +224,14 @@ void TestMainCommands::editChangesDistance()
             field<QPlainTextEdit>(dialog, "routeEdit")->toPlainText() };
         enterDay(dialog, QStringLiteral("2"), QStringLiteral("13"), QStringLiteral("Office-Depot"));
     });
-    m_edit->click();
+    m_editButton->click();
     QCOMPARE(driver.dialogName(), QStringLiteral("editDayDialog"));
     QCOMPARE(shown, (QStringList { "2004", "May", "2", "12.5", "Office-Depot-Office" }));
 
-    QCOMPARE(lines(m_list), (QStringList { "2004-05-20     40 Home-Office", "2004-05-02     13 Office-Depot" }));
-    QCOMPARE(selectedLines(m_list), QStringList { "2004-05-02     13 Office-Depot" });
-    QCOMPARE(m_total->text(), QStringLiteral("Total: 53 km"));
-    QVERIFY(action("mnuFileSaveAll")->isEnabled());
+    QCOMPARE(lines(m_dayList), (QStringList { "2004-05-20     40 Home-Office", "2004-05-02     13 Office-Depot" }));
+    QCOMPARE(selectedLines(m_dayList), QStringList { "2004-05-02     13 Office-Depot" });
+    QCOMPARE(m_monthTotalLabel->text(), QStringLiteral("Total: 53 km"));
+    QVERIFY(action("saveAction")->isEnabled());
 }
 
 void TestMainCommands::editMovesDayToAnotherMonth()
@@ -253,17 +243,17 @@ void TestMainCommands::editMovesDayToAnotherMonth()
         field<QComboBox>(dialog, "monthCombo")->setCurrentIndex(3); // April
         enterDay(dialog, QStringLiteral("7"), QStringLiteral("40"), QStringLiteral("Home-Office"));
     });
-    m_edit->click();
+    m_editButton->click();
     QVERIFY(driver.ran());
     QVERIFY(m_messages->requests().isEmpty());
 
-    QCOMPARE(treeTexts(m_tree), (QStringList { "2004", "  May", "  April", "  March", "2003", "  January" }));
-    QCOMPARE(m_tree->currentItem(), node(m_tree, "2004/April"));
-    QCOMPARE(lines(m_list), QStringList { "2004-04-07     40 Home-Office" });
-    QCOMPARE(selectedLines(m_list), QStringList { "2004-04-07     40 Home-Office" });
+    QCOMPARE(treeTexts(m_yearMonthTree), (QStringList { "2004", "  May", "  April", "  March", "2003", "  January" }));
+    QCOMPARE(m_yearMonthTree->currentIndex(), node(m_yearMonthTree, "2004/April"));
+    QCOMPARE(lines(m_dayList), QStringList { "2004-04-07     40 Home-Office" });
+    QCOMPARE(selectedLines(m_dayList), QStringList { "2004-04-07     40 Home-Office" });
 
-    clickNode(m_tree, "2004/May");
-    QCOMPARE(lines(m_list), QStringList { "2004-05-02   12.5 Office-Depot-Office" });
+    clickNode(m_yearMonthTree, "2004/May");
+    QCOMPARE(lines(m_dayList), QStringList { "2004-05-02   12.5 Office-Depot-Office" });
 }
 
 // A blank distance goes to the dialog as no distance; a route keeps the line breaks the list
@@ -274,8 +264,8 @@ void TestMainCommands::editByDoubleClickKeepsWhatTheLineCannotShow()
     m_journal->journal.add({ 2004, 3, 8, -2, QStringLiteral("Office\nDepot") });
     m_journal->journal.remove(2004, 3, 8); // the first day of that date goes; the new one stays
     m_journal->journal.clearChanged();
-    clickNode(m_tree, "2004/March");
-    QCOMPARE(lines(m_list).value(1), QStringLiteral("2004-03-08        Office\u00B6Depot"));
+    clickNode(m_yearMonthTree, "2004/March");
+    QCOMPARE(lines(m_dayList).value(1), QStringLiteral("2004-03-08        Office\u00B6Depot"));
 
     QString distance = QStringLiteral("unset");
     QString route;
@@ -284,12 +274,12 @@ void TestMainCommands::editByDoubleClickKeepsWhatTheLineCannotShow()
         route = field<QPlainTextEdit>(dialog, "routeEdit")->toPlainText();
         dialog->reject();
     });
-    doubleClickLine(m_list, 1);
+    doubleClickLine(m_dayList, 1);
     QCOMPARE(driver.dialogName(), QStringLiteral("editDayDialog"));
     QCOMPARE(distance, QString());
     QCOMPARE(route, QStringLiteral("Office\nDepot"));
     QVERIFY(!m_journal->journal.isChanged());
-    QVERIFY(!action("mnuFileSaveAll")->isEnabled());
+    QVERIFY(!action("saveAction")->isEnabled());
 }
 
 void TestMainCommands::unchangedDistanceListedAndEdited_data()
@@ -329,7 +319,7 @@ void TestMainCommands::unchangedDistanceListedAndEdited()
     QFETCH(QString, saved);
     open(commentLines + QStringList { fileLine });
     const JournalDay before = *m_journal->journal.day(2004, 3, 7);
-    QCOMPARE(lines(m_list), QStringList { listed });
+    QCOMPARE(lines(m_dayList), QStringList { listed });
     selectLine("2004/March", 0);
 
     QString distance;
@@ -339,15 +329,15 @@ void TestMainCommands::unchangedDistanceListedAndEdited()
         if (dialog->isVisible())
             dialog->reject();
     });
-    m_edit->click();
+    m_editButton->click();
     QCOMPARE(driver.dialogName(), QStringLiteral("editDayDialog"));
     QCOMPARE(distance, shown);
     QCOMPARE(m_messages->texts(), QStringList());
     QVERIFY(m_journal->journal.isChanged());
     QCOMPARE(*m_journal->journal.day(2004, 3, 7), before);
-    QCOMPARE(lines(m_list), QStringList { listed });
+    QCOMPARE(lines(m_dayList), QStringList { listed });
 
-    action("mnuFileSaveAll")->trigger();
+    action("saveAction")->trigger();
     QCOMPARE(m_env->readDataFile(), fileText(commentLines + QStringList { saved }));
 }
 
@@ -358,13 +348,9 @@ void TestMainCommands::distanceWithoutSixCharacterForm()
     open(commentLines);
     m_journal->journal.add({ 2004, 3, 7, 99999.9, QStringLiteral("A") });
     m_journal->journal.clearChanged();
-    m_window = std::make_unique<MainWindow>(m_journal->journal, m_journal->file, m_env->preferences());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_tree = child<QTreeWidget>(m_window.get(), "TreeView1");
-    m_list = child<QListWidget>(m_window.get(), "List1");
-    m_edit = child<QPushButton>(m_window.get(), "editButton");
-    QCOMPARE(lines(m_list), QStringList { "2004-03-07 99999.9 A" });
+    reopen();
+    show();
+    QCOMPARE(lines(m_dayList), QStringList { "2004-03-07 99999.9 A" });
     selectLine("2004/March", 0);
 
     QString distance;
@@ -373,7 +359,7 @@ void TestMainCommands::distanceWithoutSixCharacterForm()
         field<QPushButton>(dialog, "okButton")->click();
         dialog->reject();
     });
-    m_edit->click();
+    m_editButton->click();
     QCOMPARE(distance, QStringLiteral("99999.9"));
     QCOMPARE(m_messages->texts(),
         QStringList { "You can only specify the number of km with six (6) characters.\nYou have used 7." });
@@ -398,7 +384,7 @@ void TestMainCommands::needsSelectedDay()
     open(journalLines());
     // A line clicked, then a year: the list is empty, the buttons are still enabled.
     selectLine("2004/May", 0);
-    clickNode(m_tree, "2003");
+    clickNode(m_yearMonthTree, "2003");
     m_window->setFocus();
 
     ModalDialogDriver driver([](QDialog *dialog) { dialog->reject(); });
@@ -407,7 +393,7 @@ void TestMainCommands::needsSelectedDay()
     QCOMPARE(m_messages->requests().front().buttons, QList<Button> { Button::Ok });
     QCOMPARE(m_messages->requests().front().icon, Icon::None);
     QVERIFY(!driver.ran());
-    QCOMPARE(m_window->focusWidget(), m_list);
+    QCOMPARE(m_window->focusWidget(), m_dayList);
     QVERIFY(!m_journal->journal.isChanged());
 }
 
@@ -416,7 +402,7 @@ void TestMainCommands::deleteAnsweredNo()
     open(journalLines());
     selectLine("2004/May", 1);
     m_messages->queueAnswer(Button::No);
-    m_delete->click();
+    m_deleteButton->click();
 
     QCOMPARE(m_messages->requests().size(), 1);
     const Messages::Request &question = m_messages->requests().front();
@@ -425,10 +411,10 @@ void TestMainCommands::deleteAnsweredNo()
     QCOMPARE(question.icon, Icon::Critical);
     QCOMPARE(question.defaultButton, Button::No);
 
-    QCOMPARE(m_list->count(), 2);
-    QCOMPARE(selectedLines(m_list), QStringList { "2004-05-02   12.5 Office-Depot-Office" });
+    QCOMPARE(m_dayList->model()->rowCount(), 2);
+    QCOMPARE(selectedLines(m_dayList), QStringList { "2004-05-02   12.5 Office-Depot-Office" });
     QVERIFY(!m_journal->journal.isChanged());
-    QVERIFY(!action("mnuFileSaveAll")->isEnabled());
+    QVERIFY(!action("saveAction")->isEnabled());
 }
 
 void TestMainCommands::deleteLastDayOfMonth()
@@ -437,16 +423,16 @@ void TestMainCommands::deleteLastDayOfMonth()
     selectLine("2003/January", 0);
     deleteSelectedDay();
 
-    QCOMPARE(treeTexts(m_tree), (QStringList { "2004", "  May", "  March" }));
-    QCOMPARE(m_list->count(), 0); // the month it was deleted from, now empty
-    QCOMPARE(m_total->text(), QString());
-    QVERIFY(!m_tree->currentItem());
-    QVERIFY(action("mnuFileSaveAll")->isEnabled());
-    QVERIFY(action("mnuRevert")->isEnabled());
+    QCOMPARE(treeTexts(m_yearMonthTree), (QStringList { "2004", "  May", "  March" }));
+    QCOMPARE(m_dayList->model()->rowCount(), 0); // the month it was deleted from, now empty
+    QCOMPARE(m_monthTotalLabel->text(), QString());
+    QVERIFY(!m_yearMonthTree->currentIndex().isValid());
+    QVERIFY(action("saveAction")->isEnabled());
+    QVERIFY(action("revertAction")->isEnabled());
 
     // The buttons stay enabled; with nothing selected they explain themselves.
     m_messages->clear();
-    m_delete->click();
+    m_deleteButton->click();
     QCOMPARE(m_messages->texts(), QStringList { "Choose day to delete." });
 }
 
@@ -455,16 +441,17 @@ void TestMainCommands::saveWritesFile()
     open(journalLines());
     selectLine("2004/March", 1); // 2004-03-08
     deleteSelectedDay();
-    QCOMPARE(lines(m_list), (QStringList { "2004-03-31   1000 Long trip", "2004-03-01      0 " }));
-    QVERIFY(!m_tree->currentItem() || m_tree->currentItem() == node(m_tree, "2004/March"));
+    QCOMPARE(lines(m_dayList), (QStringList { "2004-03-31   1000 Long trip", "2004-03-01      0 " }));
+    QVERIFY(!m_yearMonthTree->currentIndex().isValid()
+        || m_yearMonthTree->currentIndex() == node(m_yearMonthTree, "2004/March"));
 
-    action("mnuFileSaveAll")->trigger();
+    action("saveAction")->trigger();
     QStringList expected = journalLines();
     expected.removeAll(QStringLiteral("2004-03-08     -2 Office"));
     QCOMPARE(m_env->readDataFile(), fileText(expected));
     QVERIFY(!m_journal->journal.isChanged());
-    QVERIFY(!action("mnuFileSaveAll")->isEnabled());
-    QVERIFY(!action("mnuRevert")->isEnabled());
+    QVERIFY(!action("saveAction")->isEnabled());
+    QVERIFY(!action("revertAction")->isEnabled());
     QCOMPARE(m_messages->requests().size(), 1); // the delete question only
 }
 
@@ -478,11 +465,11 @@ void TestMainCommands::failedSaveKeepsChanges()
     QVERIFY(QDir(m_env->programFolder()).mkdir(QStringLiteral("datasource.rvk")));
     m_messages->clear();
 
-    action("mnuFileSaveAll")->trigger();
+    action("saveAction")->trigger();
     QVERIFY(!m_messages->requests().isEmpty()); // the save reports its failure
     QVERIFY(m_journal->journal.isChanged());
-    QVERIFY(action("mnuFileSaveAll")->isEnabled());
-    QVERIFY(action("mnuRevert")->isEnabled());
+    QVERIFY(action("saveAction")->isEnabled());
+    QVERIFY(action("revertAction")->isEnabled());
 
     // Yes at the closing prompt with a save that fails keeps the window open.
     m_messages->clear();
@@ -501,23 +488,24 @@ void TestMainCommands::revert()
     m_messages->clear();
 
     m_messages->queueAnswer(Button::No);
-    action("mnuRevert")->trigger();
+    action("revertAction")->trigger();
     QCOMPARE(m_messages->requests().size(), 1);
     const Messages::Request question = m_messages->requests().front();
     QCOMPARE(question.text, QStringLiteral("Revert to last time you saved?"));
     QCOMPARE(question.buttons, (QList<Button> { Button::Yes, Button::No }));
     QCOMPARE(question.icon, Icon::Critical);
     QCOMPARE(question.defaultButton, Button::No);
-    QCOMPARE(lines(m_list), QStringList { "2004-05-02   12.5 Office-Depot-Office" });
-    QVERIFY(action("mnuRevert")->isEnabled());
+    QCOMPARE(lines(m_dayList), QStringList { "2004-05-02   12.5 Office-Depot-Office" });
+    QVERIFY(action("revertAction")->isEnabled());
 
     m_messages->queueAnswer(Button::Yes);
-    action("mnuRevert")->trigger();
-    QCOMPARE(lines(m_list), (QStringList { "2004-05-20     40 Home-Office", "2004-05-02   12.5 Office-Depot-Office" }));
-    QCOMPARE(m_tree->currentItem(), node(m_tree, "2004/May"));
+    action("revertAction")->trigger();
+    QCOMPARE(
+        lines(m_dayList), (QStringList { "2004-05-20     40 Home-Office", "2004-05-02   12.5 Office-Depot-Office" }));
+    QCOMPARE(m_yearMonthTree->currentIndex(), node(m_yearMonthTree, "2004/May"));
     QVERIFY(!m_journal->journal.isChanged());
-    QVERIFY(!action("mnuRevert")->isEnabled());
-    QVERIFY(!action("mnuFileSaveAll")->isEnabled());
+    QVERIFY(!action("revertAction")->isEnabled());
+    QVERIFY(!action("saveAction")->isEnabled());
     QCOMPARE(m_env->readDataFile(), fileText(journalLines()));
 }
 
@@ -527,14 +515,14 @@ void TestMainCommands::revertToEmptyJournal()
     open(commentLines);
     ModalDialogDriver driver(
         [](QDialog *dialog) { enterDay(dialog, QStringLiteral("3"), QStringLiteral("25"), QStringLiteral("Depot")); });
-    m_add->click();
-    QCOMPARE(m_total->text(), QStringLiteral("Total: 25 km"));
+    m_addButton->click();
+    QCOMPARE(m_monthTotalLabel->text(), QStringLiteral("Total: 25 km"));
 
     m_messages->queueAnswer(Button::Yes);
-    action("mnuRevert")->trigger();
-    QCOMPARE(m_tree->topLevelItemCount(), 0);
-    QCOMPARE(m_list->count(), 0);
-    QCOMPARE(m_total->text(), QString());
+    action("revertAction")->trigger();
+    QCOMPARE(m_yearMonthTree->model()->rowCount(), 0);
+    QCOMPARE(m_dayList->model()->rowCount(), 0);
+    QCOMPARE(m_monthTotalLabel->text(), QString());
 }
 
 void TestMainCommands::closingPrompt_data()
@@ -570,7 +558,7 @@ void TestMainCommands::closingPrompt()
     m_messages->queueAnswer(answer);
 
     if (byExit)
-        action("mnuFileExit")->trigger();
+        action("exitAction")->trigger();
     else
         m_window->close();
 

@@ -16,7 +16,7 @@
 using namespace MainWindowTesting;
 
 // The menu items that open the other windows and the web pages.
-class TestMainLinks : public QObject
+class TestMainLinks : public QObject, public MainWindowFixture
 {
     Q_OBJECT
 private slots:
@@ -33,33 +33,19 @@ private slots:
 
 private:
     void triggerWith(const char *action, std::function<void(QDialog *)> fill, const QString &expectedDialog);
-
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<MessageRecorder> m_messages;
-    std::unique_ptr<LoadedJournal> m_journal;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 void TestMainLinks::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    m_messages = std::make_unique<MessageRecorder>();
-    m_env->writeDataFile(commentLines
+    setUp();
+    open(commentLines
         + QStringList { QStringLiteral("2004-03-31   1000 Long trip"), QStringLiteral("2004-03-01   12.5 A-B") });
-    m_journal = std::make_unique<LoadedJournal>(m_env->dataFile());
-    m_window = std::make_unique<MainWindow>(m_journal->journal, m_journal->file, m_env->preferences());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
 void TestMainLinks::cleanup()
 {
     WebOpener::setHandler({});
-    m_window.reset();
-    m_journal.reset();
-    QVERIFY(!QApplication::activeModalWidget());
-    m_messages.reset();
-    m_env.reset();
+    tearDown();
 }
 
 void TestMainLinks::triggerWith(const char *action, std::function<void(QDialog *)> fill, const QString &expectedDialog)
@@ -69,7 +55,7 @@ void TestMainLinks::triggerWith(const char *action, std::function<void(QDialog *
         QVERIFY(dialog->isModal());
         fill(dialog);
     });
-    child<QAction>(m_window.get(), action)->trigger();
+    this->action(action)->trigger();
     QVERIFY(driver.ran());
     QVERIFY(!driver.timedOut());
     QCOMPARE(driver.dialogName(), expectedDialog);
@@ -79,17 +65,28 @@ void TestMainLinks::menuItemsOpenTheirDialogs_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("dialog");
-    QTest::newRow("print") << "mnuFilePrint" << "PrintIntervalDialog";
-    QTest::newRow("employee information") << "mnuUserInfo" << "EmployeeDialog";
-    QTest::newRow("settings") << "mnuSettings" << "SettingsDialog";
-    QTest::newRow("about") << "mnuHelpAbout" << "AboutDialog";
+    QTest::newRow("print") << "printAction"
+                           << "PrintIntervalDialog";
+    QTest::newRow("export PDF") << "exportPdfAction"
+                                << "PrintIntervalDialog";
+    QTest::newRow("export CSV") << "exportCsvAction"
+                                << "PrintIntervalDialog";
+    QTest::newRow("employee information") << "userInfoAction"
+                                          << "EmployeeDialog";
+    QTest::newRow("settings") << "settingsAction"
+                              << "SettingsDialog";
+    QTest::newRow("statistics") << "statisticsAction"
+                                << "StatisticsDialog";
+    QTest::newRow("about") << "aboutAction"
+                           << "AboutDialog";
 }
 
 void TestMainLinks::menuItemsOpenTheirDialogs()
 {
     QFETCH(QString, action);
     QFETCH(QString, dialog);
-    triggerWith(qPrintable(action), [](QDialog *d) { d->reject(); }, dialog);
+    triggerWith(
+        qPrintable(action), [](QDialog *d) { d->reject(); }, dialog);
     QVERIFY(m_messages->requests().isEmpty());
 }
 
@@ -107,22 +104,24 @@ void TestMainLinks::settingsSwitchLanguageAndUnit()
     QFETCH(bool, confirm);
     QFETCH(QString, total);
     QFETCH(QStringList, menus);
-    QLabel *totalLabel = child<QLabel>(m_window.get(), "Label1");
-    QCOMPARE(totalLabel->text(), QStringLiteral("Total: 1 013 km"));
+    QCOMPARE(m_monthTotalLabel->text(), QStringLiteral("Total: 1 013 km"));
 
-    triggerWith("mnuSettings", [confirm](QDialog *d) {
-        d->findChild<QRadioButton *>(QStringLiteral("otherUnitRadio"))->setChecked(true);
-        d->findChild<QRadioButton *>(QStringLiteral("swedishRadio"))->setChecked(true);
-        d->findChild<QPushButton *>(QLatin1String(confirm ? "okButton" : "cancelButton"))->click();
-    }, QStringLiteral("SettingsDialog"));
+    triggerWith(
+        "settingsAction",
+        [confirm](QDialog *d) {
+            d->findChild<QRadioButton *>(QStringLiteral("otherUnitRadio"))->setChecked(true);
+            d->findChild<QRadioButton *>(QStringLiteral("swedishRadio"))->setChecked(true);
+            d->findChild<QPushButton *>(QLatin1String(confirm ? "okButton" : "cancelButton"))->click();
+        },
+        QStringLiteral("SettingsDialog"));
 
     // The number and its first word stay until the month is listed again; the unit word follows at once.
-    QCOMPARE(totalLabel->text(), total);
+    QCOMPARE(m_monthTotalLabel->text(), total);
     QStringList shown;
-    for (const char *name : { "mnuFile", "mnuEdit", "mnuHelp" })
+    for (const char *name : { "fileMenu", "editMenu", "helpMenu" })
         shown.append(child<QMenu>(m_window.get(), name)->title());
-    QCOMPARE(shown, menus);
-    QCOMPARE(child<QLabel>(m_window.get(), "Label4")->text(), m_env->preferences().unitWord());
+    QCOMPARE(shownTexts(shown), menus);
+    QCOMPARE(child<QLabel>(m_window.get(), "unitHeadingLabel")->text(), m_env->preferences().unitWord());
 }
 
 void TestMainLinks::webPages_data()
@@ -134,12 +133,12 @@ void TestMainLinks::webPages_data()
     QTest::addColumn<QString>("message");
     const QString product = AppInfo::productPageAddress();
     const QString maker = AppInfo::makerHomeAddress();
-    QTest::newRow("product page opens") << "mnuRalloWeb" << product << true << qint16(0) << QString();
-    QTest::newRow("maker page opens") << "mnuOther" << maker << true << qint16(0) << QString();
-    QTest::newRow("product page fails") << "mnuRalloWeb" << product << false << qint16(0)
+    QTest::newRow("product page opens") << "productPageAction" << product << true << qint16(0) << QString();
+    QTest::newRow("maker page opens") << "makerPageAction" << maker << true << qint16(0) << QString();
+    QTest::newRow("product page fails") << "productPageAction" << product << false << qint16(0)
                                         << "Couldn't load browser. Please manually go to:\n\n" + product;
     QTest::newRow("maker page fails, Swedish")
-        << "mnuOther" << maker << false << qint16(100)
+        << "makerPageAction" << maker << false << qint16(100)
         << "Kunde inte starta web-läsaren. Var vänlig gå till Internet-adressen:\n\n" + maker;
 }
 
@@ -156,7 +155,7 @@ void TestMainLinks::webPages()
         asked.append(a);
         return opens;
     });
-    child<QAction>(m_window.get(), qPrintable(action))->trigger();
+    this->action(qPrintable(action))->trigger();
     QCOMPARE(asked, QStringList { address });
     QCOMPARE(m_messages->texts(), message.isEmpty() ? QStringList() : QStringList { message });
 }

@@ -3,8 +3,8 @@
 
 #include "core/appinfo.h"
 #include "core/clock.h"
-#include "gui/main/mainwindow.h"
 #include "gui/main/mainlayout.h"
+#include "gui/main/mainwindow.h"
 #include "gui/twips.h"
 
 #include <QMenu>
@@ -18,13 +18,13 @@
 using namespace MainWindowTesting;
 
 // The window's menus, captions in both languages, layout and status bar.
-class TestMainWindow : public QObject
+class TestMainWindow : public QObject, public MainWindowFixture
 {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
 
     void menusAndSeparators();
     void captions_data();
@@ -34,40 +34,12 @@ private slots:
     void statusBarClock();
 
 private:
-    void createWindow();
-
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<MessageRecorder> m_messages;
-    std::unique_ptr<LoadedJournal> m_journal;
-    std::unique_ptr<MainWindow> m_window;
+    void createWindow() { open(journalLines()); }
 };
 
 void TestMainWindow::initTestCase()
 {
     QApplication::setQuitOnLastWindowClosed(false);
-}
-
-void TestMainWindow::init()
-{
-    m_env = std::make_unique<TestEnvironment>();
-    m_messages = std::make_unique<MessageRecorder>();
-    m_env->writeDataFile(journalLines());
-    m_journal = std::make_unique<LoadedJournal>(m_env->dataFile());
-}
-
-void TestMainWindow::createWindow()
-{
-    m_window = std::make_unique<MainWindow>(m_journal->journal, m_journal->file, m_env->preferences());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-}
-
-void TestMainWindow::cleanup()
-{
-    m_window.reset();
-    m_journal.reset();
-    m_messages.reset();
-    m_env.reset();
 }
 
 void TestMainWindow::menusAndSeparators()
@@ -76,28 +48,33 @@ void TestMainWindow::menusAndSeparators()
     auto names = [](const QList<QAction *> &actions) {
         QStringList result;
         for (const QAction *action : actions) {
-            const QString name = action->menu() ? action->menu()->objectName() : action->objectName();
-            result.append(action->isSeparator() ? name + QStringLiteral(" -") : name);
+            if (action->isSeparator())
+                result.append(QStringLiteral("-"));
+            else
+                result.append(action->menu() ? action->menu()->objectName() : action->objectName());
         }
         return result;
     };
-    QCOMPARE(names(m_window->menuBar()->actions()), (QStringList { "mnuFile", "mnuEdit", "mnuHelp" }));
-    QCOMPARE(names(child<QMenu>(m_window.get(), "mnuFile")->actions()),
-        (QStringList {
-            "mnuRevert", "mnuFileSaveAll", "mnuFileBar4 -", "mnuFilePrint", "mnuFileBar1 -", "mnuFileExit" }));
-    QCOMPARE(names(child<QMenu>(m_window.get(), "mnuEdit")->actions()), (QStringList { "mnuSettings", "mnuUserInfo" }));
-    QCOMPARE(names(child<QMenu>(m_window.get(), "mnuHelp")->actions()),
-        (QStringList { "mnuWeb", "mnuHelpBar1 -", "mnuHelpAbout" }));
-    QCOMPARE(names(child<QMenu>(m_window.get(), "mnuWeb")->actions()), (QStringList { "mnuRalloWeb", "mnuOther" }));
+    QCOMPARE(names(m_window->menuBar()->actions()), (QStringList { "fileMenu", "editMenu", "helpMenu" }));
+    QCOMPARE(names(child<QMenu>(m_window.get(), "fileMenu")->actions()),
+        (QStringList { "revertAction", "saveAction", "restoreAction", "-", "printAction", "exportPdfAction",
+            "exportCsvAction", "-", "exitAction" }));
+    QCOMPARE(names(child<QMenu>(m_window.get(), "editMenu")->actions()),
+        (QStringList { "undoAction", "redoAction", "-", "addAction", "editAction", "deleteAction", "-",
+            "settingsAction", "userInfoAction", "-", "statisticsAction" }));
+    QCOMPARE(
+        names(child<QMenu>(m_window.get(), "helpMenu")->actions()), (QStringList { "webMenu", "-", "aboutAction" }));
+    QCOMPARE(names(child<QMenu>(m_window.get(), "webMenu")->actions()),
+        (QStringList { "productPageAction", "makerPageAction" }));
 
     // The items that open the other windows are reachable for the code that connects them.
-    QCOMPARE(m_window->printAction(), child<QAction>(m_window.get(), "mnuFilePrint"));
-    QCOMPARE(m_window->settingsAction(), child<QAction>(m_window.get(), "mnuSettings"));
-    QCOMPARE(m_window->userInfoAction(), child<QAction>(m_window.get(), "mnuUserInfo"));
-    QCOMPARE(m_window->productPageAction(), child<QAction>(m_window.get(), "mnuRalloWeb"));
-    QCOMPARE(m_window->makerPageAction(), child<QAction>(m_window.get(), "mnuOther"));
-    QCOMPARE(m_window->aboutAction(), child<QAction>(m_window.get(), "mnuHelpAbout"));
-    QCOMPARE(m_window->totalLabel(), child<QLabel>(m_window.get(), "Label1"));
+    QCOMPARE(m_window->printAction(), action("printAction"));
+    QCOMPARE(m_window->settingsAction(), action("settingsAction"));
+    QCOMPARE(m_window->userInfoAction(), action("userInfoAction"));
+    QCOMPARE(m_window->productPageAction(), action("productPageAction"));
+    QCOMPARE(m_window->makerPageAction(), action("makerPageAction"));
+    QCOMPARE(m_window->aboutAction(), action("aboutAction"));
+    QCOMPARE(m_window->monthTotalLabel(), m_monthTotalLabel);
 }
 
 void TestMainWindow::captions_data()
@@ -105,17 +82,19 @@ void TestMainWindow::captions_data()
     QTest::addColumn<int>("languageBase");
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QStringList>("menus"); // File, Edit, Help, On the Web
-    QTest::addColumn<QStringList>("items"); // Revert, Save, Print, Exit, Settings, Employee, Rallo, Other, About
+    // Revert, Save, Restore, Print, Export PDF, Export CSV, Exit, Settings, Employee, Rallo, Other, About
+    QTest::addColumn<QStringList>("items");
     QTest::addColumn<QStringList>("controls"); // date, unit, route headings; Delete, Edit, Add
 
     const QString about = QStringLiteral(" ") + AppInfo::fullProductName() + QStringLiteral("...");
     QTest::newRow("English") << 0 << "miles" << QStringList { "File", "Edit", "Help", "On the Web" }
-                             << QStringList { "Revert", "Save", "Print...", "Exit", "Settings...",
-                                    "Employee information...", "Rallo Vimsa", "Other program from Bexmark",
-                                    "About" + about }
+                             << QStringList { "Revert", "Save", "Restore from backup...", "Print...", "Export PDF...",
+                                    "Export CSV...", "Exit", "Settings...", "Employee information...", "Rallo Vimsa",
+                                    "Other program from Bexmark", "About" + about }
                              << QStringList { "date", "miles", "route", "Delete", "Edit...", "Add..." };
     QTest::newRow("Swedish") << 100 << "mil" << QStringList { "Arkiv", "Redigera", "Hjälp", "På Internet" }
-                             << QStringList { "Återgå", "Spara", "Skriv ut...", "Avsluta", "Inställningar...",
+                             << QStringList { "Återgå", "Spara", "Återställ från säkerhetskopia...", "Skriv ut...",
+                                    "Exportera PDF...", "Exportera CSV...", "Avsluta", "Inställningar...",
                                     "Personinformation...", "Rallo Vimsa", "Andra program av Bexmark", "Om" + about }
                              << QStringList { "Datum", "mil", "Färdväg", "Ta bort", "Redigera...", "Lägg till..." };
 }
@@ -135,34 +114,37 @@ void TestMainWindow::captions()
     m_window->applyTexts();
 
     QStringList menuTitles;
-    for (const char *name : { "mnuFile", "mnuEdit", "mnuHelp", "mnuWeb" })
+    for (const char *name : { "fileMenu", "editMenu", "helpMenu", "webMenu" })
         menuTitles.append(child<QMenu>(m_window.get(), name)->title());
-    QCOMPARE(menuTitles, menus);
+    QCOMPARE(shownTexts(menuTitles), menus);
 
     QStringList itemTexts;
-    for (const char *name : { "mnuRevert", "mnuFileSaveAll", "mnuFilePrint", "mnuFileExit", "mnuSettings",
-             "mnuUserInfo", "mnuRalloWeb", "mnuOther", "mnuHelpAbout" })
-        itemTexts.append(child<QAction>(m_window.get(), name)->text());
-    QCOMPARE(itemTexts, items);
+    for (const char *name :
+        { "revertAction", "saveAction", "restoreAction", "printAction", "exportPdfAction", "exportCsvAction",
+            "exitAction", "settingsAction", "userInfoAction", "productPageAction", "makerPageAction", "aboutAction" })
+        itemTexts.append(action(name)->text());
+    QCOMPARE(shownTexts(itemTexts), items);
 
     QStringList controlTexts;
-    for (const char *name : { "Label6", "Label4", "Label5" })
+    for (const char *name : { "dateHeadingLabel", "unitHeadingLabel", "routeHeadingLabel" })
         controlTexts.append(child<QLabel>(m_window.get(), name)->text());
     for (const char *name : { "deleteButton", "editButton", "addButton" })
         controlTexts.append(child<QPushButton>(m_window.get(), name)->text());
-    QCOMPARE(controlTexts, controls);
+    QCOMPARE(shownTexts(controlTexts), controls);
 
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("Rallo Vimsa"));
+    // The placeholder shows the desktop's unsaved-changes mark, and nothing while all is saved.
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Rallo Vimsa[*]"));
+    QVERIFY(!m_window->isWindowModified());
 }
 
 void TestMainWindow::commandsDisabledAtLoad()
 {
     createWindow();
-    for (const char *name : { "editButton", "deleteButton" })
-        QVERIFY2(!child<QPushButton>(m_window.get(), name)->isEnabled(), name);
-    for (const char *name : { "mnuRevert", "mnuFileSaveAll" })
-        QVERIFY2(!child<QAction>(m_window.get(), name)->isEnabled(), name);
-    QVERIFY(child<QPushButton>(m_window.get(), "addButton")->isEnabled());
+    QVERIFY(!m_editButton->isEnabled());
+    QVERIFY(!m_deleteButton->isEnabled());
+    for (const char *name : { "revertAction", "saveAction", "undoAction", "redoAction" })
+        QVERIFY2(!action(name)->isEnabled(), name);
+    QVERIFY(m_addButton->isEnabled());
 }
 
 void TestMainWindow::designSizeAndMinimum()
@@ -173,10 +155,10 @@ void TestMainWindow::designSizeAndMinimum()
     const qreal dpiY = client->logicalDpiY();
     auto pxX = [dpiX](int twips) { return Twips::toPixels(twips, dpiX); };
     auto pxY = [dpiY](int twips) { return Twips::toPixels(twips, dpiY); };
-    auto *list = child<QListWidget>(m_window.get(), "List1");
-    auto *tree = child<QTreeWidget>(m_window.get(), "TreeView1");
-    auto *add = child<QPushButton>(m_window.get(), "addButton");
-    auto *statusBar = child<QStatusBar>(m_window.get(), "sbStatusBar");
+    QTreeView *list = m_dayList;
+    QTreeView *tree = m_yearMonthTree;
+    QPushButton *add = m_addButton;
+    auto *statusBar = child<QStatusBar>(m_window.get(), "statusBar");
     QCOMPARE(m_window->statusBar(), statusBar);
 
     // Opens at the design size: the controls' area is the design client area above the status bar.
@@ -191,15 +173,15 @@ void TestMainWindow::designSizeAndMinimum()
     QTRY_COMPARE(client->size(), QSize(pxX(5580), pxY(2985)));
     QCOMPARE(list->size(), QSize(pxX(3445), pxY(1845)));
     QCOMPARE(add->y(), pxY(2505));
-    QCOMPARE(child<QPushButton>(m_window.get(), "deleteButton")->y(), pxY(2505));
-    QCOMPARE(child<QLabel>(m_window.get(), "Label1")->geometry(), QRect(pxX(2040), pxY(2205), pxX(3445), pxY(255)));
+    QCOMPARE(m_deleteButton->y(), pxY(2505));
+    QCOMPARE(m_monthTotalLabel->geometry(), QRect(pxX(2040), pxY(2205), pxX(3445), pxY(255)));
 
     // Larger, the list takes the room, and the route heading ends with it.
     m_window->resize(m_window->width() + 300, m_window->height() + 150);
     QTRY_COMPARE(list->width(), pxX(3445) + 300);
     QCOMPARE(list->height(), pxY(1845) + 150);
     QCOMPARE(tree->height(), list->height() + pxY(480));
-    auto *route = child<QLabel>(m_window.get(), "Label5");
+    auto *route = child<QLabel>(m_window.get(), "routeHeadingLabel");
     QCOMPARE(route->geometry().right(), list->geometry().right());
     QCOMPARE(route->y(), pxY(120));
 }
@@ -211,7 +193,7 @@ void TestMainWindow::statusBarClock()
     auto *date = child<QLabel>(m_window.get(), "datePanel");
     auto *time = child<QLabel>(m_window.get(), "timePanel");
     QVERIFY(date && time);
-    QCOMPARE(date->parentWidget(), child<QStatusBar>(m_window.get(), "sbStatusBar"));
+    QCOMPARE(date->parentWidget(), child<QStatusBar>(m_window.get(), "statusBar"));
     QCOMPARE(date->text(), QStringLiteral("5/20/04"));
     // The short time format of en_US ("12:00 PM", the blank depending on the locale data).
     QVERIFY2(time->text().startsWith(QStringLiteral("12:00")) && time->text().endsWith(QStringLiteral("PM")),

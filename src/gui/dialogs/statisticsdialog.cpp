@@ -1,0 +1,373 @@
+#include "gui/dialogs/statisticsdialog.h"
+
+#include "core/preferences.h"
+#include "gui/allowancesettings.h"
+#include "gui/dialogs/datecombos.h"
+#include "gui/dialogs/statisticsmodel.h"
+#include "gui/dialogs/yearspinbox.h"
+#include "gui/namedwidget.h"
+#include "gui/uitext.h"
+#include "journal/calendar.h"
+#include "journal/journal.h"
+#include "journal/journalstatistics.h"
+
+#include <QAction>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace {
+
+// A bar's name: short, and unique on the axis.
+QString barName(const StatisticsRow &row, StatisticsModel::RowNames names)
+{
+    if (names == StatisticsModel::RowNames::Years)
+        return QString::number(row.year);
+    const QString month = QLocale().standaloneMonthName(row.month, QLocale::ShortFormat);
+    return names == StatisticsModel::RowNames::MonthsWithYear ? month + u' ' + QString::number(row.year) : month;
+}
+
+} // namespace
+
+StatisticsDialog::StatisticsDialog(const Journal &journal, const Preferences &preferences, int year, QWidget *parent)
+    : QDialog(parent)
+    , m_journal(journal)
+    , m_preferences(preferences)
+    , m_allowance(storedAllowance(preferences))
+    , m_model(new StatisticsModel(this))
+    , m_yearRadio(named<QRadioButton>(QStringLiteral("yearRadio"), this))
+    , m_yearCombo(named<QComboBox>(QStringLiteral("yearCombo"), this))
+    , m_allYearsRadio(named<QRadioButton>(QStringLiteral("allYearsRadio"), this))
+    , m_intervalRadio(named<QRadioButton>(QStringLiteral("intervalRadio"), this))
+    , m_dates { createDateFields(QStringLiteral("start")), createDateFields(QStringLiteral("end")) }
+    , m_table(named<QTableView>(QStringLiteral("statisticsTable"), this))
+    , m_chart(new QChart)
+    , m_chartView(new QChartView(m_chart, this))
+    , m_copyButton(named<QPushButton>(QStringLiteral("copyButton"), this))
+    , m_closeButton(named<QPushButton>(QStringLiteral("closeButton"), this))
+{
+    setObjectName(QStringLiteral("StatisticsDialog"));
+    m_chartView->setObjectName(QStringLiteral("statisticsChart"));
+    m_table->setModel(m_model);
+    buildLayout();
+    applyTexts();
+
+    auto *periods = new QButtonGroup(this);
+    for (QRadioButton *radio : { m_yearRadio, m_allYearsRadio, m_intervalRadio }) {
+        periods->addButton(radio);
+        connect(radio, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                refresh();
+        });
+    }
+    connect(m_yearCombo, &QComboBox::currentIndexChanged, this, &StatisticsDialog::refresh);
+    for (const DateFields &fields : m_dates) {
+        DateCombos::fillMonths(fields.month);
+        connect(fields.year, &QSpinBox::valueChanged, this, [this, &fields] {
+            if (fields.month->currentIndex() >= 0)
+                monthChosen(fields);
+        });
+        connect(fields.month, &QComboBox::currentIndexChanged, this, [this, &fields] { monthChosen(fields); });
+        connect(fields.day, &QComboBox::currentIndexChanged, this, &StatisticsDialog::refresh);
+    }
+
+    // Copy is also Ctrl+C (or the platform's copy keys) wherever the focus is in the window.
+    auto *copyAction = new QAction(this);
+    copyAction->setShortcut(QKeySequence::Copy);
+    addAction(copyAction);
+    connect(copyAction, &QAction::triggered, this, &StatisticsDialog::copyTable);
+    connect(m_copyButton, &QPushButton::clicked, this, &StatisticsDialog::copyTable);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    fillYears(year);
+    showDate(m_dates[Start], year, 1, 1);
+    showDate(m_dates[End], year, 12, 31);
+    m_yearRadio->setChecked(true);
+    m_ready = true;
+    refresh();
+    m_closeButton->setFocus();
+}
+
+StatisticsDialog::DateFields StatisticsDialog::createDateFields(const QString &prefix)
+{
+    DateFields fields;
+    fields.box = named<QGroupBox>(prefix + QStringLiteral("DateBox"), this);
+    fields.year = named<YearSpinBox>(prefix + QStringLiteral("YearSpin"), fields.box);
+    fields.month = named<QComboBox>(prefix + QStringLiteral("MonthCombo"), fields.box);
+    fields.day = named<QComboBox>(prefix + QStringLiteral("DayCombo"), fields.box);
+    fields.yearLabel = named<QLabel>(prefix + QStringLiteral("YearLabel"), fields.box);
+    fields.monthLabel = named<QLabel>(prefix + QStringLiteral("MonthLabel"), fields.box);
+    fields.dayLabel = named<QLabel>(prefix + QStringLiteral("DayLabel"), fields.box);
+    return fields;
+}
+
+void StatisticsDialog::buildLayout()
+{
+    // The period's choices on one line, the interval's dates behind its option.
+    auto *periodRow = new QHBoxLayout;
+    periodRow->addWidget(m_yearRadio);
+    periodRow->addWidget(m_yearCombo);
+    periodRow->addSpacing(fontMetrics().averageCharWidth() * 3);
+    periodRow->addWidget(m_allYearsRadio);
+    periodRow->addSpacing(fontMetrics().averageCharWidth() * 3);
+    periodRow->addWidget(m_intervalRadio);
+    for (const DateFields &fields : m_dates) {
+        auto *grid = new QGridLayout(fields.box);
+        // Room for a five-digit number beside the arrows.
+        fields.year->setFixedWidth(
+            fields.year->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 14 + fields.year->arrowsWidth());
+        const std::array<QLabel *, 3> labels { fields.yearLabel, fields.monthLabel, fields.dayLabel };
+        const std::array<QWidget *, 3> widgets { fields.year, fields.month, fields.day };
+        for (int column = 0; column < 3; ++column) {
+            labels.at(column)->setBuddy(widgets.at(column));
+            grid->addWidget(labels.at(column), 0, column);
+            grid->addWidget(widgets.at(column), 1, column);
+        }
+        fields.month->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        fields.day->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        periodRow->addWidget(fields.box);
+    }
+    periodRow->addStretch();
+
+    m_table->verticalHeader()->hide();
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setAlternatingRowColors(true);
+    m_table->setWordWrap(false);
+    m_table->horizontalHeader()->setHighlightSections(false);
+    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+
+    m_chartView->setRenderHint(QPainter::Antialiasing);
+    m_chartView->setMinimumSize(fontMetrics().averageCharWidth() * 40, fontMetrics().height() * 14);
+    m_chart->legend()->hide();
+    m_chart->setAnimationOptions(QChart::NoAnimation);
+    m_chart->setBackgroundRoundness(0);
+    m_chart->setMargins(QMargins(4, 4, 4, 4));
+    connect(m_chart, &QChart::plotAreaChanged, this, &StatisticsDialog::fitBarNames);
+
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(m_table);
+    splitter->addWidget(m_chartView);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    const int width = fontMetrics().averageCharWidth() * 190;
+    splitter->setSizes({ width * 11 / 20, width * 9 / 20 });
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_copyButton);
+    buttons->addStretch();
+    buttons->addWidget(m_closeButton);
+    for (QPushButton *button : { m_copyButton, m_closeButton })
+        button->setAutoDefault(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(periodRow);
+    layout->addWidget(splitter, 1);
+    layout->addLayout(buttons);
+
+    resize(fontMetrics().averageCharWidth() * 190, fontMetrics().height() * 38);
+}
+
+void StatisticsDialog::applyTexts()
+{
+    setWindowTitle(uiText(m_preferences, TextId::StatisticsTitle));
+    m_yearRadio->setText(uiText(m_preferences, TextId::StatisticsYear));
+    m_allYearsRadio->setText(uiText(m_preferences, TextId::StatisticsAllYears));
+    m_intervalRadio->setText(uiText(m_preferences, TextId::StatisticsInterval));
+    m_dates[Start].box->setTitle(uiText(m_preferences, TextId::IntervalFrom));
+    m_dates[End].box->setTitle(uiText(m_preferences, TextId::IntervalUpTo));
+    for (const DateFields &fields : m_dates) {
+        fields.yearLabel->setText(uiText(m_preferences, TextId::IntervalYear));
+        fields.monthLabel->setText(uiText(m_preferences, TextId::IntervalMonth));
+        fields.dayLabel->setText(uiText(m_preferences, TextId::IntervalDay));
+    }
+    m_copyButton->setText(uiText(m_preferences, TextId::StatisticsCopy));
+    m_closeButton->setText(uiText(m_preferences, TextId::StatisticsClose));
+}
+
+void StatisticsDialog::fillYears(int year)
+{
+    QList<int> years;
+    for (const qint16 y : m_journal.years())
+        years.append(y);
+    if (!years.contains(year))
+        years.append(year);
+    std::sort(years.begin(), years.end(), std::greater<int>());
+    years.erase(std::unique(years.begin(), years.end()), years.end());
+    for (const int y : years)
+        m_yearCombo->addItem(QString::number(y), y);
+    m_yearCombo->setCurrentIndex(int(years.indexOf(year)));
+}
+
+void StatisticsDialog::showDate(const DateFields &fields, int year, int month, int day)
+{
+    // showYear keeps a year outside the fields' range that the journal holds.
+    fields.year->showYear(year);
+    fields.month->setCurrentIndex(month - 1);
+    fields.day->setCurrentIndex(day - 1);
+}
+
+void StatisticsDialog::monthChosen(const DateFields &fields)
+{
+    // The same day again, or the month's last when the month is shorter.
+    const int position = fields.day->currentIndex();
+    DateCombos::fillDays(fields.day,
+        DateCombos::dayRange(Calendar::daysInMonth(fields.year->value(), fields.month->currentIndex() + 1)));
+    const int days = fields.day->count();
+    fields.day->setCurrentIndex(position < days ? position : days - 1);
+    refresh();
+}
+
+QDate StatisticsDialog::chosenDate(const DateFields &fields)
+{
+    return QDate(fields.year->value(), fields.month->currentIndex() + 1, DateCombos::chosenDay(fields.day));
+}
+
+void StatisticsDialog::refresh()
+{
+    if (!m_ready)
+        return;
+    const bool byYear = m_yearRadio->isChecked();
+    const bool interval = m_intervalRadio->isChecked();
+    m_yearCombo->setEnabled(byYear);
+    for (const DateFields &fields : m_dates)
+        fields.box->setEnabled(interval);
+
+    JournalStatistics statistics;
+    StatisticsModel::RowNames names = StatisticsModel::RowNames::Months;
+    if (byYear) {
+        statistics = yearStatistics(m_journal, m_yearCombo->currentData().toInt());
+    } else if (interval) {
+        // From later than to gives no rows.
+        statistics = journalStatistics(
+            m_journal, chosenDate(m_dates[Start]), chosenDate(m_dates[End]), StatisticsGrouping::ByMonth);
+        names = StatisticsModel::RowNames::MonthsWithYear;
+    } else {
+        statistics = allYearsStatistics(m_journal);
+        names = StatisticsModel::RowNames::Years;
+    }
+    m_model->setStatistics(statistics, names, m_allowance, m_preferences.unitWord(), m_preferences.language());
+    m_table->resizeColumnsToContents();
+    // Every column stays in sight; the chart takes the rest of the width.
+    m_table->setMinimumWidth(m_table->horizontalHeader()->length() + 2 * m_table->frameWidth()
+        + m_table->verticalScrollBar()->sizeHint().width());
+    m_copyButton->setEnabled(m_model->rowCount() > 0);
+    refreshChart();
+}
+
+void StatisticsDialog::refreshChart()
+{
+    m_chart->removeAllSeries();
+    const QList<QAbstractAxis *> axes = m_chart->axes();
+    for (QAbstractAxis *axis : axes) {
+        m_chart->removeAxis(axis);
+        delete axis;
+    }
+
+    const JournalStatistics &statistics = m_model->statistics();
+    auto *totals = new QBarSet(uiText(m_preferences, TextId::StatisticsTotal));
+    QStringList names;
+    double highest = 0;
+    for (const StatisticsRow &row : statistics.rows) {
+        totals->append(row.summary.total);
+        names.append(barName(row, m_model->rowNames()));
+        highest = std::max(highest, row.summary.total);
+    }
+    auto *series = new QBarSeries;
+    series->append(totals);
+    m_chart->addSeries(series);
+
+    auto *categories = new QBarCategoryAxis;
+    categories->append(names);
+    auto *values = new QValueAxis;
+    values->setRange(0, highest > 0 ? highest : 1);
+    values->applyNiceNumbers();
+    values->setLabelFormat(values->max() >= 10 ? QStringLiteral("%.0f") : QStringLiteral("%.1f"));
+    m_chart->addAxis(categories, Qt::AlignBottom);
+    m_chart->addAxis(values, Qt::AlignLeft);
+    series->attachAxis(categories);
+    series->attachAxis(values);
+    applyChartPalette();
+    fitBarNames();
+}
+
+void StatisticsDialog::fitBarNames()
+{
+    const QList<QAbstractAxis *> axes = m_chart->axes(Qt::Horizontal);
+    auto *categories = axes.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis *>(axes.first());
+    if (!categories || categories->count() == 0)
+        return;
+    // Names wider than their bar's share of the plot would be cut short; upright they fit.
+    const QFontMetrics metrics(categories->labelsFont());
+    int widest = 0;
+    const QStringList names = categories->categories();
+    for (const QString &name : names)
+        widest = std::max(widest, metrics.horizontalAdvance(name));
+    const qreal share = m_chart->plotArea().width() / categories->count();
+    const int angle = widest + metrics.height() > share ? -90 : 0;
+    if (categories->labelsAngle() != angle)
+        categories->setLabelsAngle(angle);
+}
+
+void StatisticsDialog::applyChartPalette()
+{
+    const QPalette colours = palette();
+    m_chartView->setBackgroundBrush(colours.brush(QPalette::Base));
+    m_chart->setBackgroundBrush(colours.brush(QPalette::Base));
+    m_chart->setBackgroundPen(Qt::NoPen);
+    m_chart->setPlotAreaBackgroundVisible(false);
+    const QList<QAbstractAxis *> axes = m_chart->axes();
+    for (QAbstractAxis *axis : axes) {
+        axis->setLabelsBrush(colours.brush(QPalette::Text));
+        // A little smaller than the table's text, so that twelve month names fit side by side.
+        QFont labels = font();
+        labels.setPointSizeF(labels.pointSizeF() * 0.85);
+        axis->setLabelsFont(labels);
+        axis->setLinePenColor(colours.color(QPalette::Mid));
+        axis->setGridLineColor(colours.color(QPalette::Midlight));
+    }
+    const QList<QAbstractSeries *> series = m_chart->series();
+    for (QAbstractSeries *one : series) {
+        if (auto *bars = qobject_cast<QBarSeries *>(one)) {
+            const QList<QBarSet *> sets = bars->barSets();
+            for (QBarSet *set : sets) {
+                set->setBrush(colours.brush(QPalette::Highlight));
+                set->setPen(QPen(colours.color(QPalette::Highlight).darker(130), 0));
+            }
+        }
+    }
+}
+
+void StatisticsDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
+        applyChartPalette();
+}
+
+void StatisticsDialog::copyTable() const
+{
+    QGuiApplication::clipboard()->setText(m_model->tabSeparatedText());
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "journal/allowance.h"
+
+#include <QDialog>
+
+#include <array>
+
+class Journal;
+class Preferences;
+class QChart;
+class QChartView;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class StatisticsModel;
+class YearSpinBox;
+
+// The statistics window: for one year (by month), for all years (by year) or for an interval
+// chosen with the print dialog's date fields (by month), a table of the days driven, the total,
+// the average per day driven, the longest day and, with an allowance rate, the amount; beside it
+// a bar chart of the same totals in the colours of the palette. Copy and Ctrl+C put the table on
+// the clipboard as tab-separated text. Reads the journal and the preferences; changes nothing.
+class StatisticsDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // Opens on the months of the year given, which the year list holds even when the journal has
+    // no day in it.
+    StatisticsDialog(const Journal &journal, const Preferences &preferences, int year, QWidget *parent = nullptr);
+
+    // Puts the table's text on the clipboard.
+    void copyTable() const;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    // The year, month and day fields of one date, with their captions.
+    struct DateFields {
+        QGroupBox *box = nullptr;
+        YearSpinBox *year = nullptr;
+        QComboBox *month = nullptr;
+        QComboBox *day = nullptr;
+        QLabel *yearLabel = nullptr;
+        QLabel *monthLabel = nullptr;
+        QLabel *dayLabel = nullptr;
+    };
+    enum DateIndex { Start = 0, End = 1 };
+
+    DateFields createDateFields(const QString &prefix);
+    void buildLayout();
+    void applyTexts();
+    void fillYears(int year);
+    void showDate(const DateFields &fields, int year, int month, int day);
+    void monthChosen(const DateFields &fields);
+    static QDate chosenDate(const DateFields &fields);
+    void refresh();
+    void refreshChart();
+    void applyChartPalette();
+    void fitBarNames();
+
+    const Journal &m_journal;
+    const Preferences &m_preferences;
+    const Allowance m_allowance;
+    StatisticsModel *m_model;
+    QRadioButton *m_yearRadio;
+    QComboBox *m_yearCombo;
+    QRadioButton *m_allYearsRadio;
+    QRadioButton *m_intervalRadio;
+    std::array<DateFields, 2> m_dates;
+    QTableView *m_table;
+    QChart *m_chart;
+    QChartView *m_chartView;
+    QPushButton *m_copyButton;
+    QPushButton *m_closeButton;
+    // False while the constructor sets the fields up, which refreshes once at its end.
+    bool m_ready = false;
+};

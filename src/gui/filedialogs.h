@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The platform's file dialog for choosing where a file is saved. Tests install a handler that
+// answers in place of the dialog.
+namespace FileDialogs {
+
+struct SaveRequest {
+    QString caption;
+    // The folder and the file name the dialog opens with.
+    QString suggestedPath;
+    // The file types offered, as QFileDialog reads them: "PDF (*.pdf)".
+    QString filter;
+    // Added to a name typed without one: "pdf".
+    QString defaultSuffix;
+};
+
+// Answers for the dialog: the chosen path, or an empty string for a cancel.
+using Handler = std::function<QString(const SaveRequest &request, QWidget *parent)>;
+
+// Replaces the handler; an empty handler restores the real dialog (QFileDialog).
+void setHandler(Handler handler);
+
+// Shows the dialog; the path chosen, empty when the user cancelled. A file already at the path
+// has been confirmed for replacing.
+QString saveFileName(const SaveRequest &request, QWidget *parent);
+
+} // namespace FileDialogs

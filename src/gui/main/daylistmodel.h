@@ -1,0 +1,67 @@
+#pragma once
+
+#include "journal/journalday.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The days of one month as the main window lists them: one row per day in the order given
+// (newest first), with the date, the distance and the route as columns.
+class DayListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column { DateColumn, DistanceColumn, RouteColumn, ColumnCount };
+
+    // The most characters of a route a row shows: more than any column is wide, and few enough
+    // that a route of megabytes is drawn at once. The journal keeps the whole route.
+    static constexpr qsizetype shownRouteLength = 1000;
+
+    explicit DayListModel(QObject *parent = nullptr);
+
+    // Lists these days; their texts are formed now, in the current locale. Days of the month
+    // already listed update the rows that differ (changed, inserted, removed); any other days
+    // reset the model.
+    void setDays(QList<JournalDay> days);
+    void clear() { setDays({}); }
+
+    // The day of a row as the journal holds it.
+    const JournalDay &day(int row) const { return m_days[row]; }
+    // The first row of that day of the month, or -1.
+    int rowOfDay(qint16 day) const;
+
+    // The columns' names and the unit of the distances, which the view does not show in its
+    // rows but assistive technology reads with each value.
+    void setHeadings(const QStringList &headings);
+    void setUnitWord(const QString &unitWord);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // "2004-03-07": the date as the data file writes it.
+    static QString dateText(const JournalDay &day);
+    // The distance in the locale's number format; empty for a day without one.
+    static QString distanceText(const JournalDay &day);
+    // The route on one line (each line break shown as a pilcrow), cut to shownRouteLength.
+    static QString routeText(const QString &route);
+
+private:
+    struct Texts {
+        QString date;
+        QString distance;
+        QString route;
+        friend bool operator==(const Texts &, const Texts &) = default;
+    };
+    static Texts textsOf(const JournalDay &day);
+    void removeDay(int row);
+
+    QList<JournalDay> m_days;
+    QList<Texts> m_texts;
+    QStringList m_headings;
+    QString m_unitWord;
+};

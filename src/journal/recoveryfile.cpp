@@ -1,0 +1,75 @@
+#include "journal/recoveryfile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+RecoveryFile::RecoveryFile(const QString &journalPath, const QString &folder)
+    : m_journalPath(journalPath)
+    , m_path(QDir(folder).filePath(journalKeyName(journalPath) + QStringLiteral(".recovery")))
+{
+}
+
+bool RecoveryFile::exists() const
+{
+    return QFileInfo(m_path).isFile();
+}
+
+QDateTime RecoveryFile::writtenAt() const
+{
+    const QFileInfo info(m_path);
+    return info.isFile() ? info.lastModified() : QDateTime();
+}
+
+bool RecoveryFile::isPending() const
+{
+    const QFileInfo recovery(m_path);
+    if (!recovery.isFile())
+        return false;
+    const QFileInfo journal(m_journalPath);
+    return !journal.exists() || recovery.lastModified() > journal.lastModified();
+}
+
+SaveResult RecoveryFile::write(const QList<JournalDay> &days) const
+{
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    return writeJournalFile(m_path, days);
+}
+
+LoadReport RecoveryFile::read() const
+{
+    // Reading the data file creates it when it is missing; a recovery file must not appear so.
+    if (!exists()) {
+        LoadReport report;
+        report.path = m_path;
+        report.failure = FileFailure { FileFailure::Action::Open, QFileDevice::OpenError,
+            QStringLiteral("No such file or directory") };
+        report.partial = true;
+        return report;
+    }
+    return readJournalFile(m_path);
+}
+
+bool RecoveryFile::remove() const
+{
+    return !QFileInfo::exists(m_path) || QFile::remove(m_path);
+}
+
+QString canonicalJournalPath(const QString &journalPath)
+{
+    const QFileInfo file(journalPath);
+    if (file.exists())
+        return file.canonicalFilePath();
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        return QDir::cleanPath(file.absoluteFilePath());
+    return QDir(folder).filePath(file.fileName());
+}
+
+QString journalKeyName(const QString &journalPath)
+{
+    const QByteArray digest
+        = QCryptographicHash::hash(canonicalJournalPath(journalPath).toUtf8(), QCryptographicHash::Sha256);
+    return QFileInfo(journalPath).fileName() + u'-' + QString::fromLatin1(digest.toHex().left(16));
+}

@@ -1,0 +1,377 @@
+#include "common/testsupport.h"
+#include "core/settingsstore.h"
+#include "gui/dialogs/statisticsdialog.h"
+#include "gui/dialogs/yearspinbox.h"
+#include "journal/journal.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+template <typename T> T *child(const QWidget &dialog, const char *name)
+{
+    T *widget = dialog.findChild<T *>(QLatin1String(name));
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+// Three years; January 2004 holds a day without a distance, which is listed but not driven.
+Journal smallJournal()
+{
+    Journal journal;
+    journal.setDays({
+        { 2005, 2, 1, 7, QStringLiteral("A-B") },
+        { 2004, 3, 31, 1000, QStringLiteral("Long trip") },
+        { 2004, 3, 1, 14, QStringLiteral("Office") },
+        { 2004, 1, 15, 30, QStringLiteral("Depot") },
+        { 2004, 1, 12, -2, QStringLiteral("Office") },
+        { 2004, 1, 10, 10, QStringLiteral("A-B") },
+        { 2003, 12, 31, 20, QStringLiteral("Home") },
+    });
+    return journal;
+}
+
+// The table as shown: one list of cell texts per row, the headings first.
+QList<QStringList> tableTexts(const StatisticsDialog &dialog)
+{
+    const QAbstractItemModel *model = child<QTableView>(dialog, "statisticsTable")->model();
+    QList<QStringList> rows;
+    QStringList headings;
+    for (int column = 0; column < model->columnCount(); ++column)
+        headings.append(model->headerData(column, Qt::Horizontal).toString());
+    rows.append(headings);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells.append(model->index(row, column).data().toString());
+        rows.append(cells);
+    }
+    return rows;
+}
+
+QString tabSeparated(const QList<QStringList> &rows)
+{
+    QString text;
+    for (const QStringList &row : rows)
+        text += row.join(u'\t') + u'\n';
+    return text;
+}
+
+void chooseDate(const StatisticsDialog &dialog, const char *prefix, int year, int month, int day)
+{
+    const QByteArray name(prefix);
+    child<YearSpinBox>(dialog, QByteArray(name + "YearSpin").constData())->setValue(year);
+    child<QComboBox>(dialog, QByteArray(name + "MonthCombo").constData())->setCurrentIndex(month - 1);
+    child<QComboBox>(dialog, QByteArray(name + "DayCombo").constData())->setCurrentIndex(day - 1);
+}
+
+QBarSet *totalsBars(const StatisticsDialog &dialog)
+{
+    const QList<QAbstractSeries *> series = child<QChartView>(dialog, "statisticsChart")->chart()->series();
+    if (series.size() != 1)
+        return nullptr;
+    auto *bars = qobject_cast<QBarSeries *>(series.first());
+    return bars && bars->count() == 1 ? bars->barSets().first() : nullptr;
+}
+
+QStringList barNames(const StatisticsDialog &dialog)
+{
+    const QList<QAbstractAxis *> axes = child<QChartView>(dialog, "statisticsChart")->chart()->axes(Qt::Horizontal);
+    auto *names = axes.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis *>(axes.first());
+    return names ? names->categories() : QStringList();
+}
+
+QList<qreal> barValues(const StatisticsDialog &dialog)
+{
+    QList<qreal> values;
+    if (QBarSet *bars = totalsBars(dialog))
+        for (int i = 0; i < bars->count(); ++i)
+            values.append(bars->at(i));
+    return values;
+}
+
+const QStringList headings { "Month", "Days driven", "Total (km)", "Average per day (km)", "Longest day (km)" };
+const QStringList emptyMonth { "0", "0", "", "" };
+
+} // namespace
+
+class TestStatisticsDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void yearByMonth();
+    void allYears();
+    void interval();
+    void intervalBackwardsIsEmpty();
+    void amountColumnWithRate_data();
+    void amountColumnWithRate();
+    void swedish();
+    void yearListAndGreying();
+    void copyPutsTheTableOnTheClipboard_data();
+    void copyPutsTheTableOnTheClipboard();
+    void chartFollowsThePalette();
+};
+
+void TestStatisticsDialog::yearByMonth()
+{
+    TestEnvironment env;
+    const Journal journal = smallJournal();
+    StatisticsDialog dialog(journal, env.preferences(), 2004);
+    dialog.show();
+    QVERIFY(child<QRadioButton>(dialog, "yearRadio")->isChecked());
+
+    const QList<QStringList> rows = tableTexts(dialog);
+    QCOMPARE(rows.size(), 1 + 12 + 1);
+    QCOMPARE(rows.at(0), headings);
+    // Driven days only: the day without a distance counts for neither average nor total.
+    QCOMPARE(rows.at(1), (QStringList { "January", "2", "40", "20.0", "30 (2004-01-15)" }));
+    QCOMPARE(rows.at(2), QStringList { "February" } + emptyMonth);
+    QCOMPARE(rows.at(3), (QStringList { "March", "2", "1 014", "507.0", "1000 (2004-03-31)" }));
+    QCOMPARE(rows.at(12), QStringList { "December" } + emptyMonth);
+    QCOMPARE(rows.at(13), (QStringList { "Whole period", "4", "1 054", "263.5", "1000 (2004-03-31)" }));
+
+    // A bar for each month, the whole period none.
+    QCOMPARE(barNames(dialog).size(), 12);
+    QCOMPARE(barNames(dialog).first(), QStringLiteral("Jan"));
+    QCOMPARE(barValues(dialog), (QList<qreal> { 40, 0, 1014, 0, 0, 0, 0, 0, 0, 0, 0, 0 }));
+}
+
+void TestStatisticsDialog::allYears()
+{
+    TestEnvironment env;
+    const Journal journal = smallJournal();
+    StatisticsDialog dialog(journal, env.preferences(), 2004);
+    dialog.show();
+    QTest::mouseClick(child<QRadioButton>(dialog, "allYearsRadio"), Qt::LeftButton);
+
+    QCOMPARE(tableTexts(dialog),
+        (QList<QStringList> { QStringList { "Year" } + headings.mid(1),
+            { "2003", "1", "20", "20.0", "20 (2003-12-31)" }, { "2004", "4", "1 054", "263.5", "1000 (2004-03-31)" },
+            { "2005", "1", "7", "7.0", "7 (2005-02-01)" },
+            { "Whole period", "6", "1 081", "180.2", "1000 (2004-03-31)" } }));
+    QCOMPARE(barNames(dialog), (QStringList { "2003", "2004", "2005" }));
+    QCOMPARE(barValues(dialog), (QList<qreal> { 20, 1054, 7 }));
+}
+
+void TestStatisticsDialog::interval()
+{
+    TestEnvironment env;
+    const Journal journal = smallJournal();
+    StatisticsDialog dialog(journal, env.preferences(), 2004);
+    dialog.show();
+    QTest::mouseClick(child<QRadioButton>(dialog, "intervalRadio"), Qt::LeftButton);
+    // Over the year's end; the 15th of January lies past the interval's last day.
+    chooseDate(dialog, "start", 2003, 12, 15);
+    chooseDate(dialog, "end", 2004, 1, 14);
+
+    QCOMPARE(tableTexts(dialog),
+        (QList<QStringList> { headings, { "December 2003", "1", "20", "20.0", "20 (2003-12-31)" },
+            { "January 2004", "1", "10", "10.0", "10 (2004-01-10)" },
+            { "Whole period", "2", "30", "15.0", "20 (2003-12-31)" } }));
+    QCOMPARE(barNames(dialog), (QStringList { "Dec 2003", "Jan 2004" }));
+    QCOMPARE(barValues(dialog), (QList<qreal> { 20, 10 }));
+
+    // A shorter month keeps its last day: the 31st of March becomes the 29th of February.
+    chooseDate(dialog, "end", 2004, 3, 31);
+    child<QComboBox>(dialog, "endMonthCombo")->setCurrentIndex(1);
+    QCOMPARE(child<QComboBox>(dialog, "endDayCombo")->currentText(), QStringLiteral("29"));
+    QCOMPARE(tableTexts(dialog).last(), (QStringList { "Whole period", "3", "60", "20.0", "30 (2004-01-15)" }));
+}
+
+void TestStatisticsDialog::intervalBackwardsIsEmpty()
+{
+    TestEnvironment env;
+    const Journal journal = smallJournal();
+    StatisticsDialog dialog(journal, env.preferences(), 2004);
+    dialog.show();
+    child<QRadioButton>(dialog, "intervalRadio")->click();
+    chooseDate(dialog, "start", 2004, 3, 2);
+    chooseDate(dialog, "end", 2004, 3, 1);
+
+    QCOMPARE(tableTexts(dialog), QList<QStringList> { headings });
+    QVERIFY(barValues(dialog).isEmpty());
+    QVERIFY(!child<QPushButton>(dialog, "copyButton")->isEnabled());
+}
+
+void TestStatisticsDialog::amountColumnWithRate_data()
+{
+    QTest::addColumn<QString>("storedRate");
+    QTest::addColumn<QString>("currency"); // empty: not stored
+    QTest::addColumn<QStringList>("amounts"); // heading, January, February, March, whole; empty: no column
+    QTest::newRow("rate") << "2.5"
+                          << "" << QStringList { "Amount (kr)", "100.00", "0.00", "2 535.00", "2 635.00" };
+    QTest::newRow("other currency") << "0.125"
+                                    << "EUR" << QStringList { "Amount (EUR)", "5.00", "0.00", "126.75", "131.75" };
+    QTest::newRow("no rate") << ""
+                             << "" << QStringList();
+    QTest::newRow("rate not a number") << "2,5"
+                                       << "" << QStringList();
+}
+
+void TestStatisticsDialog::amountColumnWithRate()
+{
+    QFETCH(QString, storedRate);
+    QFETCH(QString, currency);
+    QFETCH(QStringList, amounts);
+    TestEnvironment env;
+    SettingsStore().setValue(QStringLiteral("Settings"), QStringLiteral("AllowanceRate"), storedRate);
+    if (!currency.isEmpty())
+        SettingsStore().setValue(QStringLiteral("Settings"), QStringLiteral("AllowanceCurrency"), currency);
+    const Journal journal = smallJournal();
+    StatisticsDialog dialog(journal, env.preferences(), 2004);
+
+    const QList<QStringList> rows = tableTexts(dialog);
+    if (amounts.isEmpty()) {
+        QCOMPARE(rows.at(0), headings);
+        return;
+    }
+    QCOMPARE(rows.at(0).size(), 6);
+    QCOMPARE((QStringList {
+                 rows.at(0).last(), rows.at(1).last(), rows.at(2).last(), rows.at(3).last(), rows.last().last() }),
+        amounts);
+}
+
+void TestStatisticsDialog::swedish()
+{
+    TestEnvironment env { QLocale(QLocale::Swedish, QLocale::Sweden) };
+    env.startWith(QStringLiteral("mil"), Language::Swedish);
+    SettingsStore().setValue(QStringLiteral("Settings"), QStringLiteral("AllowanceRate"), QStringLiteral("25"));
+    const Journal journal = smallJournal();
+    StatisticsDialog dialog(journal, env.preferences(), 2004);
+    dialog.show();
+
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Statistik"));
+    QStringList controls;
+    for (const char *name : { "yearRadio", "allYearsRadio", "intervalRadio" })
+        controls.append(child<QRadioButton>(dialog, name)->text());
+    for (const char *name : { "startDateBox", "endDateBox" })
+        controls.append(child<QGroupBox>(dialog, name)->title());
+    for (const char *name : { "copyButton", "closeButton" })
+        controls.append(child<QPushButton>(dialog, name)->text());
+    QCOMPARE(
+        controls, (QStringList { "År", "Alla år", "Intervall", "Från och med", "Till och med", "Kopiera", "Stäng" }));
+
+    const QList<QStringList> rows = tableTexts(dialog);
+    QCOMPARE(rows.at(0),
+        (QStringList {
+            "Månad", "Körda dagar", "Totalt (mil)", "Medel per dag (mil)", "Längsta dag (mil)", "Belopp (kr)" }));
+    QCOMPARE(rows.at(1), (QStringList { "januari", "2", "40", "20,0", "30 (2004-01-15)", "1 000,00" }));
+    QCOMPARE(rows.last(), (QStringList { "Hela perioden", "4", "1 054", "263,5", "1000 (2004-03-31)", "26 350,00" }));
+}
+
+void TestStatisticsDialog::yearListAndGreying()
+{
+    TestEnvironment env;
+    const Journal journal = smallJournal();
+    // A year without a day still opens, with empty months.
+    StatisticsDialog dialog(journal, env.preferences(), 2010);
+    dialog.show();
+    auto *years = child<QComboBox>(dialog, "yearCombo");
+    QStringList listed;
+    for (int i = 0; i < years->count(); ++i)
+        listed.append(years->itemText(i));
+    QCOMPARE(listed, (QStringList { "2010", "2005", "2004", "2003" }));
+    QCOMPARE(years->currentText(), QStringLiteral("2010"));
+    QCOMPARE(tableTexts(dialog).last(), (QStringList { "Whole period" } + emptyMonth));
+    years->setCurrentIndex(3);
+    QCOMPARE(tableTexts(dialog).at(12), (QStringList { "December", "1", "20", "20.0", "20 (2003-12-31)" }));
+
+    // Each choice's fields are usable only while it is chosen.
+    auto *start = child<QGroupBox>(dialog, "startDateBox");
+    auto *end = child<QGroupBox>(dialog, "endDateBox");
+    QVERIFY(years->isEnabled() && !start->isEnabled() && !end->isEnabled());
+    child<QRadioButton>(dialog, "intervalRadio")->click();
+    QVERIFY(!years->isEnabled() && start->isEnabled() && end->isEnabled());
+    child<QRadioButton>(dialog, "allYearsRadio")->click();
+    QVERIFY(!years->isEnabled() && !start->isEnabled() && !end->isEnabled());
+
+    // The interval starts as the chosen year.
+    QCOMPARE(child<YearSpinBox>(dialog, "startYearSpin")->value(), 2010);
+    QCOMPARE(child<QComboBox>(dialog, "startMonthCombo")->currentIndex(), 0);
+    QCOMPARE(child<QComboBox>(dialog, "endMonthCombo")->currentIndex(), 11);
+    QCOMPARE(child<QComboBox>(dialog, "endDayCombo")->currentText(), QStringLiteral("31"));
+}
+
+void TestStatisticsDialog::copyPutsTheTableOnTheClipboard_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Copy button") << "button";
+    QTest::newRow("Ctrl+C in the table") << "keys";
+    QTest::newRow("Ctrl+C on the period") << "keys on the period";
+}
+
+void TestStatisticsDialog::copyPutsTheTableOnTheClipboard()
+{
+    QFETCH(QString, how);
+    TestEnvironment env;
+    SettingsStore().setValue(QStringLiteral("Settings"), QStringLiteral("AllowanceRate"), QStringLiteral("2.5"));
+    const Journal journal = smallJournal();
+    StatisticsDialog dialog(journal, env.preferences(), 2004);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    child<QRadioButton>(dialog, "allYearsRadio")->click();
+    QGuiApplication::clipboard()->clear();
+
+    if (how == u"button") {
+        QTest::mouseClick(child<QPushButton>(dialog, "copyButton"), Qt::LeftButton);
+    } else {
+        auto *table = child<QTableView>(dialog, "statisticsTable");
+        table->setCurrentIndex(table->model()->index(1, 2));
+        QWidget *target = how == u"keys" ? static_cast<QWidget *>(table)
+                                         : static_cast<QWidget *>(child<QRadioButton>(dialog, "allYearsRadio"));
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+    }
+    // The whole table, not the current cell.
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+        QStringLiteral("Year\tDays driven\tTotal (km)\tAverage per day (km)\tLongest day (km)\tAmount (kr)\n"
+                       "2003\t1\t20\t20.0\t20 (2003-12-31)\t50.00\n"
+                       "2004\t4\t1 054\t263.5\t1000 (2004-03-31)\t2 635.00\n"
+                       "2005\t1\t7\t7.0\t7 (2005-02-01)\t17.50\n"
+                       "Whole period\t6\t1 081\t180.2\t1000 (2004-03-31)\t2 702.50\n"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), tabSeparated(tableTexts(dialog)));
+}
+
+void TestStatisticsDialog::chartFollowsThePalette()
+{
+    TestEnvironment env;
+    const Journal journal = smallJournal();
+    StatisticsDialog dialog(journal, env.preferences(), 2004);
+    dialog.show();
+    QChart *chart = child<QChartView>(dialog, "statisticsChart")->chart();
+    QCOMPARE(totalsBars(dialog)->brush().color(), dialog.palette().color(QPalette::Highlight));
+
+    QPalette dark = dialog.palette();
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Highlight, QColor(0xff, 0x80, 0x00));
+    dialog.setPalette(dark);
+    QCOMPARE(totalsBars(dialog)->brush().color(), QColor(0xff, 0x80, 0x00));
+    QCOMPARE(chart->backgroundBrush().color(), QColor(0x20, 0x20, 0x20));
+    for (const QAbstractAxis *axis : chart->axes())
+        QCOMPARE(axis->labelsBrush().color(), QColor(0xee, 0xee, 0xee));
+
+    // New bars after a change of period keep the colours.
+    child<QRadioButton>(dialog, "allYearsRadio")->click();
+    QCOMPARE(totalsBars(dialog)->brush().color(), QColor(0xff, 0x80, 0x00));
+    // Drawn as vectors with smoothed edges, so it stays sharp at any size.
+    QVERIFY(child<QChartView>(dialog, "statisticsChart")->renderHints().testFlag(QPainter::Antialiasing));
+}
+
+QTEST_MAIN(TestStatisticsDialog)
+#include "tst_statisticsdialog.moc"

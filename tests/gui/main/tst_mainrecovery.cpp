@@ -1,0 +1,394 @@
+#include "common/testsupport.h"
+#include "common/unwritablepath.h"
+#include "mainwindowtesting.h"
+
+#include "core/terminationwatcher.h"
+#include "gui/main/mainwindow.h"
+#include "journal/recoveryfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+
+using namespace MainWindowTesting;
+using Messages::Button;
+using Messages::Icon;
+
+// The unsaved changes of a window that is ended from outside (a signal, a session end whose save
+// fails) are kept in the recovery file, and the next start offers them.
+class TestMainRecovery : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void signalKeepsChangesAndClosesWithoutAsking_data();
+    void signalKeepsChangesAndClosesWithoutAsking();
+    void signalWithoutChangesKeepsNothing();
+    void signalWhileDialogIsOpen();
+    void recoveryLastsWhileChangesAreUnsaved_data();
+    void recoveryLastsWhileChangesAreUnsaved();
+    void nextStartOffersKeptChanges_data();
+    void nextStartOffersKeptChanges();
+    void recoveryOlderThanDataFileIsNotOffered();
+    void damagedRecoveryLinesAreLeftOut();
+    void sessionEndWithoutLeaveKeepsChangesWhenSaveFails();
+    void movedJournalTakesRecoveryAlong();
+
+private:
+    // The journal loaded from the data file and the window shown, keeping the recovery file.
+    void start();
+    // The program ended; the next start finds what it left.
+    void stop();
+    void deleteOldestDay();
+    RecoveryFile recovery() const { return RecoveryFile(m_env->dataFile(), m_dataFolder.path()); }
+    QAction *action(const char *name) const { return child<QAction>(m_window.get(), name); }
+
+    QTemporaryDir m_dataFolder;
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<LoadedJournal> m_journal;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+namespace {
+
+QByteArray fileText(const QStringList &lines)
+{
+    return lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+}
+
+// The journal's lines without its oldest day, the one deleteOldestDay() removes.
+QStringList linesWithoutOldestDay()
+{
+    QStringList lines = journalLines();
+    lines.removeLast();
+    return lines;
+}
+
+QString offerText(const QDateTime &writtenAt)
+{
+    return QStringLiteral("Rallo Vimsa ended before your last changes were saved. They were kept (%1).\n\n"
+                          "Do you want to restore them? The data file stays as it is until you save.")
+        .arg(QLocale().toString(writtenAt, QLocale::ShortFormat));
+}
+
+void setModified(const QString &path, const QDateTime &at)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(at, QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+void TestMainRecovery::initTestCase()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    QVERIFY(m_dataFolder.isValid());
+}
+
+void TestMainRecovery::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_messages = std::make_unique<MessageRecorder>();
+    m_env->writeDataFile(journalLines());
+}
+
+void TestMainRecovery::cleanup()
+{
+    stop();
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(recovery().remove());
+    m_messages.reset();
+    m_env.reset();
+}
+
+void TestMainRecovery::start()
+{
+    m_journal = std::make_unique<LoadedJournal>(m_env->dataFile());
+    m_window = std::make_unique<MainWindow>(m_journal->journal, m_journal->file, m_env->preferences());
+    m_window->keepRecoveryIn(m_dataFolder.path());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestMainRecovery::stop()
+{
+    if (m_journal)
+        m_journal->journal.clearChanged();
+    m_window.reset();
+    m_journal.reset();
+}
+
+void TestMainRecovery::deleteOldestDay()
+{
+    auto *tree = child<QTreeView>(m_window.get(), "yearMonthTree");
+    auto *list = child<QTreeView>(m_window.get(), "dayList");
+    QVERIFY(tree && list);
+    clickNode(tree, QStringLiteral("2003/January"));
+    clickLine(list, 0);
+    m_messages->queueAnswer(Button::Yes);
+    child<QPushButton>(m_window.get(), "deleteButton")->click();
+    QVERIFY(m_journal->journal.isChanged());
+    m_messages->clear();
+}
+
+void TestMainRecovery::signalKeepsChangesAndClosesWithoutAsking_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+void TestMainRecovery::signalKeepsChangesAndClosesWithoutAsking()
+{
+    QFETCH(int, signalNumber);
+    start();
+    deleteOldestDay();
+    TerminationWatcher watcher;
+    bool mayEnd = false;
+    connect(&watcher, &TerminationWatcher::terminationRequested, m_window.get(),
+        [&] { mayEnd = m_window->closeOnRequest(); });
+
+    QCOMPARE(::raise(signalNumber), 0);
+    QVERIFY(m_window->isVisible()); // nothing is done in the handler itself
+    QTRY_VERIFY(!m_window->isVisible());
+    QVERIFY(mayEnd);
+    QCOMPARE(m_messages->texts(), QStringList());
+    QCOMPARE(m_env->readDataFile(), fileText(journalLines())); // the journal is not written
+    QVERIFY(recovery().isPending());
+    QCOMPARE(recovery().read().days, m_journal->journal.days());
+}
+
+void TestMainRecovery::signalWithoutChangesKeepsNothing()
+{
+    start();
+    TerminationWatcher watcher;
+    connect(&watcher, &TerminationWatcher::terminationRequested, m_window.get(),
+        [this] { QVERIFY(m_window->closeOnRequest()); });
+    QCOMPARE(::raise(SIGTERM), 0);
+    QTRY_VERIFY(!m_window->isVisible());
+    QCOMPARE(m_messages->texts(), QStringList());
+    QVERIFY(!recovery().exists());
+}
+
+// A shutdown while the user types a day: the changes made before are kept, the dialog goes.
+void TestMainRecovery::signalWhileDialogIsOpen()
+{
+    start();
+    deleteOldestDay();
+    TerminationWatcher watcher;
+    connect(&watcher, &TerminationWatcher::terminationRequested, m_window.get(),
+        [this] { QVERIFY(m_window->closeOnRequest()); });
+    ModalDialogDriver driver([](QDialog *) { QCOMPARE(::raise(SIGTERM), 0); });
+    child<QPushButton>(m_window.get(), "addButton")->click();
+    QVERIFY(driver.ran());
+    QVERIFY(!driver.timedOut());
+    QTRY_VERIFY(!m_window->isVisible());
+    QCOMPARE(m_messages->texts(), QStringList());
+    QCOMPARE(recovery().read().days, m_journal->journal.days());
+    QCOMPARE(m_env->readDataFile(), fileText(journalLines()));
+}
+
+void TestMainRecovery::recoveryLastsWhileChangesAreUnsaved_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("saved") << "save";
+    QTest::newRow("reverted") << "revert";
+    QTest::newRow("undone") << "undo";
+    QTest::newRow("dropped at close") << "close";
+    QTest::newRow("dropped at session end") << "session";
+}
+
+void TestMainRecovery::recoveryLastsWhileChangesAreUnsaved()
+{
+    QFETCH(QString, ending);
+    start();
+    deleteOldestDay();
+    // Written soon after the change, without a word.
+    QTRY_VERIFY(recovery().exists());
+    QCOMPARE(recovery().read().days, m_journal->journal.days());
+    QCOMPARE(m_messages->texts(), QStringList());
+
+    if (ending == u"save") {
+        action("saveAction")->trigger();
+    } else if (ending == u"revert") {
+        m_messages->queueAnswer(Button::Yes);
+        action("revertAction")->trigger();
+    } else if (ending == u"undo") {
+        action("undoAction")->trigger();
+    } else if (ending == u"close") {
+        m_messages->queueAnswer(Button::No);
+        QVERIFY(m_window->close());
+    } else {
+        m_messages->queueAnswer(Button::No);
+        QVERIFY(m_window->sessionEnding(true));
+    }
+    QVERIFY(!m_journal->journal.isChanged());
+    QVERIFY(!recovery().exists());
+    QTest::qWait(50);
+    QVERIFY(!recovery().exists()); // and nothing scheduled writes it again
+}
+
+void TestMainRecovery::nextStartOffersKeptChanges_data()
+{
+    QTest::addColumn<QList<Button>>("answers");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("restore") << QList<Button> { Button::Yes } << true;
+    QTest::newRow("discard") << QList<Button> { Button::No, Button::Yes } << false;
+    QTest::newRow("discard not confirmed") << QList<Button> { Button::No, Button::No } << true;
+}
+
+// Ended by a signal with a day deleted, then started again.
+void TestMainRecovery::nextStartOffersKeptChanges()
+{
+    QFETCH(QList<Button>, answers);
+    QFETCH(bool, restored);
+    start();
+    deleteOldestDay();
+    {
+        TerminationWatcher watcher;
+        connect(&watcher, &TerminationWatcher::terminationRequested, m_window.get(),
+            [this] { m_window->closeOnRequest(); });
+        QCOMPARE(::raise(SIGTERM), 0);
+        QTRY_VERIFY(!m_window->isVisible());
+    }
+    stop();
+    QVERIFY(recovery().isPending());
+    const QDateTime writtenAt = recovery().writtenAt();
+
+    start();
+    for (const Button answer : answers)
+        m_messages->queueAnswer(answer);
+    m_window->offerRecovery();
+
+    QCOMPARE(m_messages->requests().size(), answers.size());
+    const Messages::Request &offer = m_messages->requests().front();
+    QCOMPARE(offer.text, offerText(writtenAt));
+    QCOMPARE(offer.buttons, (QList<Button> { Button::Yes, Button::No }));
+    QCOMPARE(offer.icon, Icon::Question);
+    QCOMPARE(offer.defaultButton, Button::Yes);
+    if (answers.size() > 1) {
+        const Messages::Request &confirmation = m_messages->requests().back();
+        QCOMPARE(confirmation.text, QStringLiteral("Discard the unsaved changes? They cannot be restored afterwards."));
+        QCOMPARE(confirmation.buttons, (QList<Button> { Button::Yes, Button::No }));
+        QCOMPARE(confirmation.icon, Icon::Critical);
+        QCOMPARE(confirmation.defaultButton, Button::No);
+    }
+    // Restored as unsaved changes; the data file is untouched either way.
+    QCOMPARE(m_env->readDataFile(), fileText(journalLines()));
+    QCOMPARE(m_journal->journal.isChanged(), restored);
+    QCOMPARE(action("saveAction")->isEnabled(), restored);
+    QCOMPARE(action("revertAction")->isEnabled(), restored);
+    QCOMPARE(treeTexts(child<QTreeView>(m_window.get(), "yearMonthTree")).contains(QStringLiteral("2003")), !restored);
+    QCOMPARE(recovery().exists(), restored);
+    if (!restored)
+        return;
+
+    m_messages->clear();
+    action("saveAction")->trigger();
+    QCOMPARE(m_messages->texts(), QStringList());
+    QCOMPARE(m_env->readDataFile(), fileText(linesWithoutOldestDay()));
+    QVERIFY(!recovery().exists());
+}
+
+// A save after the recovery file was written holds everything it held.
+void TestMainRecovery::recoveryOlderThanDataFileIsNotOffered()
+{
+    QVERIFY(recovery().write({ JournalDay { 2004, 5, 20, 40, QStringLiteral("Home-Office") } }).saved());
+    setModified(recovery().path(), QDateTime::currentDateTime().addSecs(-60));
+    start();
+    m_window->offerRecovery();
+    QCOMPARE(m_messages->texts(), QStringList());
+    QVERIFY(!m_journal->journal.isChanged());
+    QCOMPARE(m_journal->journal.count(), 6);
+    QVERIFY(recovery().exists()); // not this run's to remove
+}
+
+void TestMainRecovery::damagedRecoveryLinesAreLeftOut()
+{
+    QVERIFY(QDir().mkpath(m_dataFolder.path()));
+    QFile file(recovery().path());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(fileText(commentLines + QStringList { "2004-05-20     40 Home-Office", "20x4-05-02   12.5 damaged" }));
+    file.close();
+    setModified(m_env->dataFile(), QDateTime::currentDateTime().addSecs(-60));
+
+    start();
+    m_messages->queueAnswer(Button::Yes);
+    m_window->offerRecovery();
+    QCOMPARE(m_messages->texts().size(), 2);
+    QCOMPARE(m_messages->texts().back(), QStringLiteral("1 damaged lines of the kept changes were left out."));
+    QCOMPARE(m_journal->journal.days(),
+        (QList<JournalDay> { JournalDay { 2004, 5, 20, 40, QStringLiteral("Home-Office") } }));
+    QVERIFY(m_journal->journal.isChanged());
+}
+
+// No leave to ask and no way to save: the session is asked to go on, and the changes are kept
+// should it end anyway. Nothing may be shown without leave.
+void TestMainRecovery::sessionEndWithoutLeaveKeepsChangesWhenSaveFails()
+{
+    start();
+    deleteOldestDay();
+    QVERIFY(QFile::remove(m_env->dataFile()));
+    QVERIFY(QDir(m_env->programFolder()).mkdir(QStringLiteral("datasource.rvk")));
+
+    QVERIFY(!m_window->sessionEnding(false));
+    QCOMPARE(m_messages->texts(), QStringList());
+    QVERIFY(m_journal->journal.isChanged());
+    QCOMPARE(recovery().read().days, m_journal->journal.days());
+}
+
+// Saved to the user's data folder because the data file cannot be written: the journal's new
+// path is told (for the lock), and unsaved changes from then on are kept under its name.
+void TestMainRecovery::movedJournalTakesRecoveryAlong()
+{
+    QTemporaryDir dataHome;
+    const QByteArray previousDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+    const auto restoreDataHome = qScopeGuard([&] { qputenv("XDG_DATA_HOME", previousDataHome); });
+    start();
+    deleteOldestDay();
+    QTRY_VERIFY(recovery().exists());
+    QSignalSpy moved(m_window.get(), &MainWindow::journalPathChanged);
+    {
+        const UnwritablePath readOnly(m_env->dataFile());
+        if (!readOnly.ok())
+            QSKIP("this system cannot make a file unwritable for this user");
+        m_messages->queueAnswer(Button::Yes); // keep the journal in the data folder
+        action("saveAction")->trigger();
+    }
+    QVERIFY(!m_journal->journal.isChanged());
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(moved.front().front().toString(), dataFolderJournalPath());
+    QCOMPARE(m_journal->file.path(), dataFolderJournalPath());
+    QVERIFY(!recovery().exists());
+
+    auto *tree = child<QTreeView>(m_window.get(), "yearMonthTree");
+    auto *list = child<QTreeView>(m_window.get(), "dayList");
+    clickNode(tree, QStringLiteral("2004/May"));
+    clickLine(list, 0);
+    m_messages->queueAnswer(Button::Yes);
+    child<QPushButton>(m_window.get(), "deleteButton")->click();
+    const RecoveryFile movedRecovery(dataFolderJournalPath(), m_dataFolder.path());
+    QTRY_VERIFY(movedRecovery.exists());
+    QCOMPARE(movedRecovery.read().days, m_journal->journal.days());
+    QVERIFY(!recovery().exists());
+    QCOMPARE(moved.count(), 1);
+    m_journal->journal.clearChanged();
+    QVERIFY(movedRecovery.remove());
+}
+
+QTEST_MAIN(TestMainRecovery)
+#include "tst_mainrecovery.moc"

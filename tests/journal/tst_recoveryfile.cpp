@@ -1,0 +1,334 @@
+#include "common/testsupport.h"
+
+#include "journal/journal.h"
+#include "journal/recoveryfile.h"
+#include "journal/recoverykeeper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QByteArray header = "'Source file for Rallo Vimsa\r\n'Do not change this file unless absolutely sure.\r\n";
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void setModified(const QString &path, const QDateTime &at)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(at, QFileDevice::FileModificationTime));
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Days that test the format: a fraction, no distance, a route with a line break and a backslash.
+const QList<JournalDay> someDays { JournalDay { 2024, 5, 20, 40, QStringLiteral("Home-Office") },
+    JournalDay { 2024, 5, 2, 12.5, QStringLiteral("Office\nDepot \\ back") },
+    JournalDay { 2023, 1, 10, noDistance, QString() } };
+
+} // namespace
+
+// The recovery file of a data file, and the keeper that writes it while changes are unsaved.
+class TestRecoveryFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void oneNamePerDataFile();
+    void keepsDaysInDataFileFormat();
+    void pendingOnlyWhenNewerThanDataFile_data();
+    void pendingOnlyWhenNewerThanDataFile();
+    void damagedRecoveryFollowsLoadRules();
+    void missingRecoveryIsNotCreatedByReading();
+
+    void keeperWritesOnceAfterChanges();
+    void keeperRewritesEveryInterval();
+    void keeperRemovesFileOnceNothingIsUnsaved();
+    void keeperLeavesEarlierRunsFile();
+    void heldKeeperTouchesNothing();
+    void keeperFollowsMovedDataFile();
+
+private:
+    QString dataFile() const { return m_root->filePath(QStringLiteral("program/datasource.rvk")); }
+    QString recoveryFolder() const { return m_root->filePath(QStringLiteral("data")); }
+    RecoveryFile recovery() const { return RecoveryFile(dataFile(), recoveryFolder()); }
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<TestEnvironment> m_env;
+};
+
+void TestRecoveryFile::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
+    QVERIFY(QDir(m_root->path()).mkpath(QStringLiteral("program")));
+    writeBytes(dataFile(), header);
+}
+
+void TestRecoveryFile::cleanup()
+{
+    m_root.reset();
+    m_env.reset();
+}
+
+// The same data file reached another way has the same recovery file; another data file has its own.
+void TestRecoveryFile::oneNamePerDataFile()
+{
+    QVERIFY(QFile::link(m_root->filePath(QStringLiteral("program")), m_root->filePath(QStringLiteral("alias"))));
+    const RecoveryFile direct = recovery();
+    const RecoveryFile throughLink(m_root->filePath(QStringLiteral("alias/./datasource.rvk")), recoveryFolder());
+    QCOMPARE(throughLink.path(), direct.path());
+    QCOMPARE(QFileInfo(direct.path()).absolutePath(), recoveryFolder());
+    QVERIFY(QFileInfo(direct.path()).fileName().startsWith(QStringLiteral("datasource.rvk-")));
+
+    QVERIFY(QDir(m_root->path()).mkpath(QStringLiteral("other")));
+    const RecoveryFile other(m_root->filePath(QStringLiteral("other/datasource.rvk")), recoveryFolder());
+    QVERIFY(other.path() != direct.path());
+    // A data file that does not exist yet is named as it will be once made.
+    const QString later = m_root->filePath(QStringLiteral("other/datasource.rvk"));
+    const QString before = journalKeyName(later);
+    writeBytes(later, header);
+    QCOMPARE(journalKeyName(later), before);
+}
+
+void TestRecoveryFile::keepsDaysInDataFileFormat()
+{
+    const RecoveryFile file = recovery();
+    QVERIFY(!QFileInfo::exists(recoveryFolder()));
+    QVERIFY(file.write(someDays).saved()); // the folder is made on the way
+    QVERIFY(file.exists());
+
+    // The data file's own format, byte for byte.
+    const QString copy = m_root->filePath(QStringLiteral("copy.rvk"));
+    QVERIFY(writeJournalFile(copy, someDays).saved());
+    QCOMPARE(readBytes(file.path()), readBytes(copy));
+
+    const LoadReport report = file.read();
+    QVERIFY(!report.failure);
+    QVERIFY(report.damagedLines.isEmpty());
+    QCOMPARE(report.days, someDays);
+    QCOMPARE(readBytes(dataFile()), header); // the data file is never touched
+
+    QVERIFY(file.remove());
+    QVERIFY(!file.exists());
+    QVERIFY(file.remove()); // nothing left is what was asked
+}
+
+void TestRecoveryFile::pendingOnlyWhenNewerThanDataFile_data()
+{
+    QTest::addColumn<int>("recoveryAge"); // seconds before now; -1 for no recovery file
+    QTest::addColumn<int>("dataFileAge"); // -1 for no data file
+    QTest::addColumn<bool>("pending");
+
+    QTest::newRow("no recovery file") << -1 << 10 << false;
+    QTest::newRow("newer than the data file") << 10 << 60 << true;
+    QTest::newRow("older than the data file") << 60 << 10 << false;
+    QTest::newRow("as old as the data file") << 30 << 30 << false;
+    QTest::newRow("data file gone") << 60 << -1 << true;
+}
+
+void TestRecoveryFile::pendingOnlyWhenNewerThanDataFile()
+{
+    QFETCH(int, recoveryAge);
+    QFETCH(int, dataFileAge);
+    QFETCH(bool, pending);
+    const QDateTime now = QDateTime::currentDateTime();
+    const RecoveryFile file = recovery();
+    if (recoveryAge >= 0) {
+        QVERIFY(file.write(someDays).saved());
+        setModified(file.path(), now.addSecs(-recoveryAge));
+    }
+    if (dataFileAge >= 0)
+        setModified(dataFile(), now.addSecs(-dataFileAge));
+    else
+        QVERIFY(QFile::remove(dataFile()));
+    QCOMPARE(file.isPending(), pending);
+}
+
+// A recovery file is read as a data file is: a damaged line is skipped and reported, its
+// neighbours are kept.
+void TestRecoveryFile::damagedRecoveryFollowsLoadRules()
+{
+    const RecoveryFile file = recovery();
+    QVERIFY(QDir().mkpath(recoveryFolder()));
+    writeBytes(
+        file.path(), header + "2024-05-20     40 Home-Office\r\n2024-0\xff-02 garbage\r\n2023-01-10     10 A-B\r\n");
+    const LoadReport report = file.read();
+    QVERIFY(!report.failure);
+    QCOMPARE(report.damagedLines.size(), 1);
+    QCOMPARE(report.damagedLines.front().number, 4);
+    QCOMPARE(report.days,
+        (QList<JournalDay> { JournalDay { 2024, 5, 20, 40, QStringLiteral("Home-Office") },
+            JournalDay { 2023, 1, 10, 10, QStringLiteral("A-B") } }));
+}
+
+void TestRecoveryFile::missingRecoveryIsNotCreatedByReading()
+{
+    const RecoveryFile file = recovery();
+    const LoadReport report = file.read();
+    QVERIFY(report.failure);
+    QVERIFY(report.days.isEmpty());
+    QVERIFY(!file.exists());
+}
+
+// A change is not written by the command that made it but once the event loop runs, and the
+// changes that came before that are one write.
+void TestRecoveryFile::keeperWritesOnceAfterChanges()
+{
+    Journal journal;
+    const JournalFile data(dataFile());
+    RecoveryKeeper keeper(journal, data, recoveryFolder());
+    QSignalSpy written(&keeper, &RecoveryKeeper::written);
+    for (const JournalDay &day : someDays) {
+        QCOMPARE(journal.add(day), Journal::Status::Ok);
+        keeper.journalChanged();
+    }
+    QCOMPARE(written.count(), 0);
+    QVERIFY(!keeper.file().exists());
+
+    QTRY_COMPARE(written.count(), 1);
+    QVERIFY(keeper.lastResult().saved());
+    QCOMPARE(keeper.file().read().days, journal.days());
+    QTest::qWait(100);
+    QCOMPARE(written.count(), 1);
+
+    // The next change is written again.
+    QCOMPARE(journal.remove(2023, 1, 10), Journal::Status::Ok);
+    keeper.journalChanged();
+    QTRY_COMPARE(written.count(), 2);
+    QCOMPARE(keeper.file().read().days, journal.days());
+}
+
+void TestRecoveryFile::keeperRewritesEveryInterval()
+{
+    Journal journal;
+    const JournalFile data(dataFile());
+    RecoveryKeeper keeper(journal, data, recoveryFolder(), 50ms);
+    QSignalSpy written(&keeper, &RecoveryKeeper::written);
+    QCOMPARE(journal.add(someDays.front()), Journal::Status::Ok);
+    keeper.journalChanged();
+    QTRY_VERIFY(written.count() >= 3);
+    // Removed by someone else meanwhile: the next round puts it back.
+    QVERIFY(QFile::remove(keeper.file().path()));
+    QTRY_VERIFY(keeper.file().exists());
+}
+
+void TestRecoveryFile::keeperRemovesFileOnceNothingIsUnsaved()
+{
+    Journal journal;
+    const JournalFile data(dataFile());
+    RecoveryKeeper keeper(journal, data, recoveryFolder(), 50ms);
+    QSignalSpy written(&keeper, &RecoveryKeeper::written);
+    QCOMPARE(journal.add(someDays.front()), Journal::Status::Ok);
+    keeper.journalChanged();
+    QTRY_VERIFY(keeper.file().exists());
+
+    // Saved (or reverted, or the changes dropped): the flag is clear.
+    journal.clearChanged();
+    keeper.journalChanged();
+    QVERIFY(!keeper.file().exists());
+    const auto writes = written.count();
+    QTest::qWait(200);
+    QCOMPARE(written.count(), writes); // and no round writes it again
+    QVERIFY(!keeper.file().exists());
+
+    // A change scheduled but not yet written when the journal is saved is not written at all.
+    QCOMPARE(journal.add(someDays.back()), Journal::Status::Ok);
+    keeper.journalChanged();
+    journal.clearChanged();
+    keeper.journalChanged();
+    QTest::qWait(100);
+    QCOMPARE(written.count(), writes);
+    QVERIFY(!keeper.file().exists());
+}
+
+// The file of an earlier run stays until this run writes its own: the user has not yet been
+// offered its days.
+void TestRecoveryFile::keeperLeavesEarlierRunsFile()
+{
+    QVERIFY(recovery().write(someDays).saved());
+    Journal journal;
+    const JournalFile data(dataFile());
+    RecoveryKeeper keeper(journal, data, recoveryFolder());
+    keeper.journalChanged(); // nothing unsaved
+    QVERIFY(keeper.file().exists());
+    QCOMPARE(keeper.file().read().days, someDays);
+
+    // Taken over (its days restored), it goes once they are saved, written again or not.
+    keeper.takeOver();
+    keeper.journalChanged();
+    QVERIFY(!keeper.file().exists());
+}
+
+void TestRecoveryFile::heldKeeperTouchesNothing()
+{
+    Journal journal;
+    const JournalFile data(dataFile());
+    RecoveryKeeper keeper(journal, data, recoveryFolder());
+    QSignalSpy written(&keeper, &RecoveryKeeper::written);
+    QCOMPARE(journal.add(someDays.front()), Journal::Status::Ok);
+    keeper.journalChanged();
+    QVERIFY(keeper.writeNow().saved()); // at once, without the event loop
+    QCOMPARE(written.count(), 1);
+
+    keeper.hold();
+    QCOMPARE(journal.add(someDays.back()), Journal::Status::Ok);
+    keeper.journalChanged();
+    journal.clearChanged();
+    keeper.journalChanged();
+    QTest::qWait(100);
+    QCOMPARE(written.count(), 1);
+    QCOMPARE(keeper.file().read().days, QList<JournalDay> { someDays.front() });
+}
+
+// A save that moves the data file (to the user's data folder) takes its recovery file along:
+// the next start looks for the one named after the new path.
+void TestRecoveryFile::keeperFollowsMovedDataFile()
+{
+    Journal journal;
+    JournalFile data(dataFile());
+    RecoveryKeeper keeper(journal, data, recoveryFolder());
+    QCOMPARE(journal.add(someDays.front()), Journal::Status::Ok);
+    QVERIFY(keeper.writeNow().saved());
+    const RecoveryFile before = recovery();
+    QVERIFY(before.exists());
+
+    QVERIFY(QDir(m_root->path()).mkpath(QStringLiteral("moved")));
+    const QString movedPath = m_root->filePath(QStringLiteral("moved/datasource.rvk"));
+    QVERIFY(data.moveTo(movedPath).moved);
+    QCOMPARE(keeper.file().path(), RecoveryFile(movedPath, recoveryFolder()).path());
+    QCOMPARE(journal.add(someDays.back()), Journal::Status::Ok);
+    keeper.journalChanged();
+    QTRY_VERIFY(keeper.file().exists());
+    QVERIFY(!before.exists());
+    QCOMPARE(keeper.file().read().days, journal.days());
+
+    journal.clearChanged();
+    keeper.journalChanged();
+    QVERIFY(!keeper.file().exists());
+}
+
+QTEST_GUILESS_MAIN(TestRecoveryFile)
+#include "tst_recoveryfile.moc"
