@@ -19,6 +19,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr char fileName[] = "datasource.rvk";
@@ -54,23 +58,42 @@ QString fromWindows1252(QByteArrayView bytes)
 
 constexpr uint64_t highBits = 0x8080808080808080u;
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(QByteArrayView bytes)
+constexpr uint64_t lowBits = 0x0101010101010101u;
+
+// True when one of the eight bytes is zero.
+constexpr bool hasZeroByte(uint64_t eight)
 {
+    return ((eight - lowBits) & ~eight & highBits) != 0;
+}
+
+// What one pass over the file's bytes tells.
+struct ByteScan {
+    bool utf8 = true; // strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF
+    bool ascii = true;
+    bool nul = false;
+};
+
+ByteScan scanBytes(QByteArrayView bytes)
+{
+    ByteScan scan;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *end = p + bytes.size();
     while (p < end) {
         // Journals are mostly ASCII: skip it eight bytes at a time.
         uint64_t eight;
-        while (end - p >= 8 && (std::memcpy(&eight, p, 8), (eight & highBits) == 0))
+        while (end - p >= 8 && (std::memcpy(&eight, p, 8), (eight & highBits) == 0)) {
+            scan.nul = scan.nul || hasZeroByte(eight);
             p += 8;
+        }
         if (p == end)
             break;
         const unsigned char b = *p;
         if (b < 0x80) {
+            scan.nul = scan.nul || b == 0;
             ++p;
             continue;
         }
+        scan.ascii = false;
         int extra = 0;
         unsigned lowest = 0; // allowed range of the second byte
         unsigned highest = 0xBF;
@@ -85,22 +108,31 @@ bool isValidUtf8(QByteArrayView bytes)
             extra = 3;
             lowest = b == 0xF0 ? 0x90 : 0x80;
             highest = b == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
         }
-        if (end - p <= extra || p[1] < lowest || p[1] > highest)
-            return false;
-        for (int i = 2; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
+        bool valid = extra > 0 && end - p > extra && p[1] >= lowest && p[1] <= highest;
+        for (int i = 2; valid && i <= extra; ++i)
+            valid = (p[i] & 0xC0) == 0x80;
+        if (!valid) {
+            // Windows-1252 then; only a NUL is still to be looked for.
+            scan.utf8 = false;
+            scan.nul = scan.nul || std::memchr(p, 0, size_t(end - p)) != nullptr;
+            return scan;
         }
         p += extra + 1;
     }
-    return true;
+    return scan;
 }
 
 bool isAscii(const char *p, qsizetype size)
 {
+    uint64_t first = 0;
+    uint64_t second = 0;
+    if (size == fixedColumns) {
+        // The fixed columns of a day's line, at once.
+        std::memcpy(&first, p, 8);
+        std::memcpy(&second, p + 8, 8);
+        return ((first | second) & highBits) == 0 && (static_cast<unsigned char>(p[16] | p[17]) & 0x80) == 0;
+    }
     for (qsizetype i = 0; i < size; ++i) {
         if (static_cast<unsigned char>(p[i]) >= 0x80)
             return false;
@@ -343,19 +375,90 @@ ParsedLine parseLine(QStringView line, char16_t separator)
 // The same fields read straight from the bytes of a line whose first 18 bytes are ASCII, so
 // that its columns are its bytes; only the route is decoded. False when the line is not a day
 // (parseLine then says why).
-bool parseAsciiColumns(const char *line, qsizetype size, char16_t separator, bool utf8, JournalDay &day)
+// How a UTF-8 or Windows-1252 file's lines are decoded; plain ASCII is both.
+enum class ByteEncoding { Ascii, Utf8, Windows1252 };
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The date as the program writes it, "2004-03-07" (whatever the separator columns hold), read
+// at once; false for any other form, which the general rule reads.
+bool readPlainDate(const char *line, qsizetype size, JournalDay &day)
+{
+    if (size < 10 || !isDigit(line[0]) || !isDigit(line[1]) || !isDigit(line[2]) || !isDigit(line[3])
+        || !isDigit(line[5]) || !isDigit(line[6]) || !isDigit(line[8]) || !isDigit(line[9]))
+        return false;
+    auto digits = [line](int at, int count) {
+        int value = 0;
+        for (int i = at; i < at + count; ++i)
+            value = value * 10 + (line[i] - '0');
+        return qint16(value);
+    };
+    day.year = digits(0, 4);
+    day.month = digits(5, 2);
+    day.day = digits(8, 2);
+    return true;
+}
+
+// The distance as the program writes it, blanks, a sign, digits and one separator ("  12.5",
+// "    -2"), read at once; false for any other form, which the general rule reads (and may
+// refuse). Either separator is taken, as the general rule takes the other one when the
+// locale's does not read.
+bool readPlainDistance(const char *begin, const char *end, char16_t separator, double &distance)
+{
+    const char16_t other = separator == u',' ? u'.' : u',';
+    while (begin < end && *begin == ' ')
+        ++begin;
+    while (end > begin && end[-1] == ' ')
+        --end;
+    const bool negative = begin < end && *begin == '-';
+    if (negative)
+        ++begin;
+    int64_t mantissa = 0;
+    int digits = 0;
+    int places = -1;
+    for (; begin < end; ++begin) {
+        const char c = *begin;
+        if (isDigit(c)) {
+            mantissa = mantissa * 10 + (c - '0');
+            ++digits;
+            places += places >= 0;
+        } else if ((char16_t(c) == separator || char16_t(c) == other) && places < 0) {
+            places = 0;
+        } else {
+            return false;
+        }
+    }
+    // Six columns hold at most six digits: exact in a double, and divided by an exact power of
+    // ten the rounding is the decimal's, as from_chars gives it.
+    static constexpr std::array<double, 7> powers { 1, 10, 100, 1000, 10000, 100000, 1000000 };
+    if (digits == 0 || digits > 6)
+        return false;
+    const double value = double(mantissa) / powers[size_t(std::max(places, 0))];
+    distance = negative ? -value : value;
+    return true;
+}
+
+bool parseAsciiColumns(const char *line, qsizetype size, char16_t separator, ByteEncoding encoding, JournalDay &day)
 {
     auto from = [&](int column) { return line + std::min<qsizetype>(column - 1, size); };
     auto to = [&](int column) { return line + std::min<qsizetype>(column, size); };
-    if (!parseShort(from(1), to(4), day.year) || !parseShort(from(6), to(7), day.month)
-        || !parseShort(from(9), to(10), day.day))
+    if (!readPlainDate(line, size, day)
+        && (!parseShort(from(1), to(4), day.year) || !parseShort(from(6), to(7), day.month)
+            || !parseShort(from(9), to(10), day.day)))
         return false;
-    const std::optional<double> distance = parseDistanceField(from(12), to(17), separator);
-    if (!distance)
-        return false;
-    day.distance = *distance;
+    if (!readPlainDistance(from(12), to(17), separator, day.distance)) {
+        const std::optional<double> distance = parseDistanceField(from(12), to(17), separator);
+        if (!distance)
+            return false;
+        day.distance = *distance;
+    }
     const QByteArrayView route(from(fixedColumns + 1), line + size);
-    if (utf8) {
+    if (encoding == ByteEncoding::Ascii) {
+        day.route = QString::fromLatin1(route);
+    } else if (encoding == ByteEncoding::Utf8) {
         day.route = fromUtf8(route);
         // LINE SEPARATOR is the only line break a route of the file can hold; it starts with 0xE2.
         if (std::memchr(route.data(), 0xE2, size_t(route.size())))
@@ -373,10 +476,14 @@ template <typename Char, typename Line> void forEachLine(const Char *p, const Ch
     while (p < end) {
         const Char *stop = p;
         if constexpr (sizeof(Char) == 1) {
-            const void *lf = std::memchr(p, '\n', size_t(end - p));
-            const Char *lineEnd = lf ? static_cast<const Char *>(lf) : end;
-            const void *cr = std::memchr(p, '\r', size_t(lineEnd - p));
-            stop = cr ? static_cast<const Char *>(cr) : lineEnd;
+            // Eight bytes at a time up to the first that may be a CR or an LF.
+            uint64_t eight;
+            while (end - stop >= 8
+                && (std::memcpy(&eight, stop, 8),
+                    !hasZeroByte(eight ^ (lowBits * '\n')) && !hasZeroByte(eight ^ (lowBits * '\r'))))
+                stop += 8;
+            while (stop < end && *stop != '\n' && *stop != '\r')
+                ++stop;
         } else {
             while (stop < end && *stop != u'\n' && *stop != u'\r')
                 ++stop;
@@ -422,7 +529,7 @@ public:
     }
 
     // One line of a UTF-8 or Windows-1252 file.
-    bool add(const char *line, qsizetype size, bool utf8)
+    bool add(const char *line, qsizetype size, ByteEncoding encoding)
     {
         if (size > 0 && line[0] == '\'') {
             ++m_lineNumber;
@@ -430,13 +537,13 @@ public:
         }
         if (isAscii(line, std::min(size, fixedColumns))) {
             JournalDay day;
-            if (parseAsciiColumns(line, size, m_separator, utf8, day)) {
+            if (parseAsciiColumns(line, size, m_separator, encoding, day)) {
                 ++m_lineNumber;
                 return addDay(std::move(day));
             }
         }
         const QByteArrayView bytes(line, size);
-        return add(utf8 ? fromUtf8(bytes) : fromWindows1252(bytes));
+        return add(encoding == ByteEncoding::Windows1252 ? fromWindows1252(bytes) : fromUtf8(bytes));
     }
 
 private:
@@ -460,20 +567,27 @@ private:
 
 // Digits of value, at least width of them after a minus sign, as the file writes dates: a
 // year below 1000 still fills its four columns.
+constexpr std::array<char, 200> twoDigitTable = [] {
+    std::array<char, 200> table {};
+    for (int i = 0; i < 100; ++i) {
+        table[size_t(2 * i)] = char('0' + i / 10);
+        table[size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return table;
+}();
+
+char *writeTwoDigits(char *out, int value)
+{
+    std::memcpy(out, &twoDigitTable[size_t(2 * value)], 2);
+    return out + 2;
+}
+
 char *writeNumber(char *out, int value, int width)
 {
-    if (width == 4 && value >= 1000 && value <= 9999) {
-        out[0] = char('0' + value / 1000);
-        out[1] = char('0' + value / 100 % 10);
-        out[2] = char('0' + value / 10 % 10);
-        out[3] = char('0' + value % 10);
-        return out + 4;
-    }
-    if (width == 2 && value >= 0 && value <= 99) {
-        out[0] = char('0' + value / 10);
-        out[1] = char('0' + value % 10);
-        return out + 2;
-    }
+    if (width == 4 && value >= 1000 && value <= 9999)
+        return writeTwoDigits(writeTwoDigits(out, value / 100), value % 100);
+    if (width == 2 && value >= 0 && value <= 99)
+        return writeTwoDigits(out, value);
     if (value < 0) {
         *out++ = '-';
         value = -value;
@@ -550,13 +664,17 @@ qsizetype fieldChars(double distance, char (&text)[NumberFormat::charsCapacity])
         return generalFieldChars(distance, text);
     size_t places = 0;
     int64_t scaled = 0;
-    for (; places < powers.size(); ++places) {
-        // The nearest whole number; if there is a decimal, the comparison finds it.
-        const double shifted = distance * powers[places];
-        const auto rounded = int64_t(shifted + (shifted < 0 ? -0.5 : 0.5));
-        if (double(rounded) / powers[places] == distance) {
-            scaled = rounded;
-            break;
+    if (const auto whole = int64_t(distance); double(whole) == distance) {
+        scaled = whole;
+    } else {
+        for (places = 1; places < powers.size(); ++places) {
+            // The nearest whole number; if there is a decimal, the comparison finds it.
+            const double shifted = distance * powers[places];
+            const auto rounded = int64_t(shifted + (shifted < 0 ? -0.5 : 0.5));
+            if (double(rounded) / powers[places] == distance) {
+                scaled = rounded;
+                break;
+            }
         }
     }
     if (places == powers.size())
@@ -640,6 +758,20 @@ char *writeRoute(char *out, const QString &route)
     const auto *p = reinterpret_cast<const char16_t *>(route.utf16());
     const char16_t *end = p + route.size();
     while (p < end) {
+#if defined(__SSE2__)
+        // Eight printable ASCII units at a time: routes are mostly plain text.
+        while (end - p >= 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const __m128i high = _mm_and_si128(units, _mm_set1_epi16(short(0xFF80)));
+            const __m128i control = _mm_cmplt_epi16(units, _mm_set1_epi16(0x20));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF
+                || _mm_movemask_epi8(control) != 0)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(units, units));
+            out += 8;
+            p += 8;
+        }
+#endif
         // Four printable ASCII units at a time: routes are mostly plain text.
         uint64_t four;
         while (littleEndian && end - p >= 4 && (std::memcpy(&four, p, 8), (four & 0xFF80FF80FF80FF80u) == 0)
@@ -978,16 +1110,21 @@ LoadReport readJournalBytes(QByteArrayView bytes)
     if (bytes.startsWith(byteOrderMark))
         bytes = bytes.sliced(3);
     // The whole file decides, as one byte that is not UTF-8 makes it a Windows file throughout.
-    const bool utf8 = isValidUtf8(bytes);
+    const ByteScan scan = scanBytes(bytes);
+    const bool utf8 = scan.utf8;
     // A second mark (a file marked twice) is dropped too, as reading the whole file as UTF-8
     // always did.
     if (utf8 && bytes.startsWith(byteOrderMark))
         bytes = bytes.sliced(3);
     report.encoding = utf8 ? FileEncoding::Utf8 : FileEncoding::Windows1252;
-    report.binary = !bytes.isEmpty() && std::memchr(bytes.data(), 0, size_t(bytes.size())) != nullptr;
+    report.binary = scan.nul;
     report.days.reserve(std::min<qsizetype>(Journal::maximumDays, bytes.size() / 32 + 1));
     forEachLine(bytes.data(), bytes.data() + bytes.size(),
-        [&](const char *from, const char *to) { return reader.add(from, to - from, utf8); });
+        [&,
+            encoding = scan.ascii ? ByteEncoding::Ascii
+                : utf8            ? ByteEncoding::Utf8
+                                  : ByteEncoding::Windows1252](
+            const char *from, const char *to) { return reader.add(from, to - from, encoding); });
     return report;
 }
 
