@@ -1,20 +1,28 @@
 // Whatever bytes a data file holds: loading never crashes or hangs, and every day that loads
-// is saved and reloaded unchanged.
+// is saved and reloaded unchanged, all in memory (no disk, no fsync), so that one worker runs
+// tens of thousands of inputs a second.
 //
 // The first byte chooses the case: bit 0 feeds the rest as one line (UTF-16 units) to
-// parseJournalLine, otherwise the rest is a whole data file; bit 1 chooses a comma locale.
+// parseJournalLine, otherwise the rest is a whole data file; bit 1 chooses a comma locale;
+// bit 2 (with bit 0) instead checks the distance rules against their plain definitions: the
+// rest as a distance field, and its first eight bytes as a double to write.
 
 #include "journal/journal.h"
 #include "journal/journalfile.h"
+#include "journal/numberformat.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QLocale>
 #include <QString>
-#include <QTemporaryDir>
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -24,18 +32,11 @@ namespace {
     if (report) {
         for (const DamagedLine &line : report->damagedLines)
             fprintf(stderr, "  damaged line %lld: %s\n", static_cast<long long>(line.number), qPrintable(line.text));
-        if (report->failure)
-            fprintf(stderr, "  file failure: %s\n", qPrintable(report->failure->errorString));
     }
     std::abort();
 }
 
-const QString &folder()
-{
-    static QTemporaryDir dir;
-    static const QString path = dir.path();
-    return path;
-}
+bool fitsNowhere(double distance);
 
 bool clean(const LoadReport &report)
 {
@@ -44,53 +45,141 @@ bool clean(const LoadReport &report)
 
 void checkLine(const uint8_t *data, size_t size)
 {
-    const QString line(reinterpret_cast<const QChar *>(data), qsizetype(size / 2));
+    // Text as the file's decoders give it: a UTF-16 unit without its pair becomes U+FFFD.
+    QString line(reinterpret_cast<const QChar *>(data), qsizetype(size / 2));
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate())
+            ++i;
+        else if (line[i].isSurrogate())
+            line[i] = QChar::ReplacementCharacter;
+    }
     const ParsedLine parsed = parseJournalLine(line);
-    if (parsed.kind != ParsedLine::Kind::Day)
+    if (parsed.kind != ParsedLine::Kind::Day || fitsNowhere(parsed.day.distance))
         return;
     const ParsedLine again = parseJournalLine(journalLine(parsed.day));
     if (again.kind != ParsedLine::Kind::Day || !(again.day == parsed.day))
         fail("a parsed line does not read back from its written form");
 }
 
-QByteArray bytesOf(const QString &path)
+// The file's distance, by its definition: blanks around, a sign, digits with one separator,
+// an optional exponent; the number from_chars gives for it. Either separator is accepted.
+std::optional<double> definedDistance(QStringView field, QChar separator)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        std::abort();
-    return file.readAll();
+    for (const QChar sep : { separator, separator == u',' ? QChar(u'.') : QChar(u',') }) {
+        const QStringView text = field.trimmed();
+        std::string plain;
+        qsizetype i = 0;
+        if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+            plain += text[i++] == u'-' ? "-" : "";
+        qsizetype digits = 0;
+        bool separatorSeen = false;
+        for (; i < text.size(); ++i) {
+            if (text[i] >= u'0' && text[i] <= u'9') {
+                plain += char(text[i].unicode());
+                ++digits;
+            } else if (text[i] == sep && !separatorSeen) {
+                plain += '.';
+                separatorSeen = true;
+            } else {
+                break;
+            }
+        }
+        bool valid = digits > 0;
+        if (valid && i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+            plain += 'e';
+            ++i;
+            if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+                plain += char(text[i++].unicode());
+            qsizetype exponentDigits = 0;
+            for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i, ++exponentDigits)
+                plain += char(text[i].unicode());
+            valid = exponentDigits > 0;
+        }
+        if (!valid || i != text.size())
+            continue;
+        double value = 0;
+        const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+        if (error == std::errc() && end == plain.data() + plain.size() && std::isfinite(value))
+            return value;
+    }
+    return std::nullopt;
+}
+
+// The six-column text by its definition: the general text at 15 digits when it is plain and
+// fits, else the fraction without its leading zero when that fits and reads back, else the
+// general text whole.
+QString definedText(double distance, QChar separator)
+{
+    char buffer[NumberFormat::charsCapacity];
+    const qsizetype length = NumberFormat::toChars(distance, buffer);
+    const QString general = QString::fromLatin1(buffer, length);
+    bool plain = length <= 6;
+    for (const QChar c : general)
+        plain = plain && ((c >= u'0' && c <= u'9') || c == u'-' || c == u'.');
+    QString text = general;
+    if (!plain && distance > -1 && distance < 1 && distance != 0) {
+        QString fraction = QString::number(distance, 'f', 5);
+        while (fraction.endsWith(u'0'))
+            fraction.chop(1);
+        fraction.remove(fraction.startsWith(u'-') ? 1 : 0, 1);
+        if (fraction.size() <= 6 && NumberFormat::toDouble(QStringView(fraction), QChar(u'.')) == distance)
+            text = fraction;
+    }
+    text.replace(u'.', separator);
+    return text;
+}
+
+// A distance the file cannot hold: its text is wider than six or not plain digits.
+bool fitsNowhere(double distance)
+{
+    const QString text = definedText(distance, QChar(u'.'));
+    bool plain = text.size() <= 6;
+    for (const QChar c : text)
+        plain = plain && ((c >= u'0' && c <= u'9') || c == u'-' || c == u'.');
+    return !plain;
+}
+
+void checkDistance(const uint8_t *data, size_t size)
+{
+    const QChar separator = NumberFormat::decimalSeparator();
+    const QString field
+        = QString::fromLatin1(reinterpret_cast<const char *>(data), qsizetype(std::min<size_t>(size, 6)));
+    const ParsedLine parsed = parseJournalLine(QStringLiteral("2004-03-07 %1 r").arg(field, 6));
+    const std::optional<double> defined = definedDistance(field, separator);
+    if (defined.has_value() != (parsed.kind == ParsedLine::Kind::Day)
+        || (defined
+            && !(parsed.day.distance == *defined && std::signbit(parsed.day.distance) == std::signbit(*defined))))
+        fail("a distance field does not read as its definition says");
+
+    if (size < 8)
+        return;
+    double distance = 0;
+    std::memcpy(&distance, data, sizeof distance);
+    if (journalDistanceText(distance) != definedText(distance, separator))
+        fail("a distance is not written as its definition says");
 }
 
 void checkFile(const uint8_t *data, size_t size)
 {
-    const QString path = folder() + QStringLiteral("/input.rvk");
-    const QString savedPath = folder() + QStringLiteral("/saved.rvk");
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            std::abort();
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
+    const LoadReport loaded = readJournalBytes(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    if (loaded.days.size() > Journal::maximumDays)
+        fail("more days than a journal holds", &loaded);
+
+    QByteArray saved;
+    const SaveResult result = journalFileBytes(loaded.days, saved);
+    if (!result.saved()) {
+        // Only a distance that fits no six columns may stop a save (1E+99 read from a file).
+        if (result.status != SaveResult::Status::DistanceTooWide || !fitsNowhere(result.day.distance))
+            fail("days that loaded cannot be saved", &loaded);
+        return;
     }
-    Journal journal;
-    const LoadReport loaded = JournalFile(path).load(journal);
-    if (loaded.days.size() > Journal::maximumDays || journal.days() != loaded.days)
-        fail("journal past its limit or not what was read", &loaded);
-    if (journal.isChanged())
-        fail("loading set the changed flag", &loaded);
-
-    JournalFile saved(savedPath);
-    if (!saved.save(journal).saved())
-        fail("days that loaded cannot be saved", &loaded);
-    const QByteArray firstSave = bytesOf(savedPath);
-
-    Journal reloaded;
-    const LoadReport again = saved.load(reloaded);
+    const LoadReport again = readJournalBytes(saved);
     if (!clean(again))
         fail("a saved file does not load cleanly", &again);
-    if (reloaded.days() != loaded.days)
+    if (again.days != loaded.days)
         fail("days changed on the way through save and reload", &again);
-
-    if (!saved.save(reloaded).saved() || bytesOf(savedPath) != firstSave)
+    QByteArray second;
+    if (!journalFileBytes(again.days, second).saved() || second != saved)
         fail("a second save differs from the first");
 }
 
@@ -102,8 +191,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     static const QLocale point(QLocale::English, QLocale::UnitedStates);
     static const QLocale comma(QLocale::Swedish, QLocale::Sweden);
-    QLocale::setDefault((data[0] & 2) ? comma : point);
-    if (data[0] & 1)
+    // Setting the default locale takes a global lock; only a change is worth it.
+    static const QLocale *current = nullptr;
+    const QLocale *wanted = (data[0] & 2) ? &comma : &point;
+    if (current != wanted)
+        QLocale::setDefault(*wanted);
+    current = wanted;
+    if ((data[0] & 5) == 5)
+        checkDistance(data + 1, size - 1);
+    else if (data[0] & 1)
         checkLine(data + 1, size - 1);
     else
         checkFile(data + 1, size - 1);

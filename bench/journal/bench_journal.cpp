@@ -1,15 +1,26 @@
 // Load, save and look-ups on a full journal: 20480 days with routes of about 30 characters.
+// Load and save run beside their floors, the least any program spends on the same file: for
+// loading, QFile::readAll, QString::fromUtf8 and a split into lines; for saving, writing the
+// same bytes to a new file, fdatasync and rename. The ratios are printed at the end, taken from
+// the medians of one run, since the machine's speed varies from run to run.
 
 #include "journal/journal.h"
 #include "journal/journalfile.h"
 
 #include <QDate>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,10 +58,14 @@ Journal filledJournal(int count)
 struct Fixture {
     QTemporaryDir folder;
     QString path = folder.filePath(QStringLiteral("datasource.rvk"));
+    QByteArray bytes;
     Fixture()
     {
         Journal journal = filledJournal(Journal::maximumDays);
         JournalFile(path).save(journal);
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
     }
 };
 
@@ -59,6 +74,22 @@ Fixture &fixture()
     static Fixture f;
     return f;
 }
+
+constexpr int repetitions = 9;
+
+void BM_LoadFloor(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QFile file(fixture().path);
+        if (!file.open(QIODevice::ReadOnly))
+            state.SkipWithError("cannot open");
+        const QString text = QString::fromUtf8(file.readAll());
+        const QStringList lines = text.split(u'\n');
+        benchmark::DoNotOptimize(lines.size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * fixture().bytes.size());
+}
+BENCHMARK(BM_LoadFloor)->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->ReportAggregatesOnly();
 
 void BM_Load(benchmark::State &state)
 {
@@ -72,7 +103,44 @@ void BM_Load(benchmark::State &state)
         state.SkipWithError("the journal did not load whole");
     state.SetBytesProcessed(int64_t(state.iterations()) * QFile(file.path()).size());
 }
-BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->ReportAggregatesOnly();
+
+// The file's bytes to days and back, without the disk.
+void BM_ReadBytes(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readJournalBytes(fixture().bytes).days.size());
+}
+BENCHMARK(BM_ReadBytes)->Unit(benchmark::kMillisecond);
+
+void BM_WriteBytes(benchmark::State &state)
+{
+    const Journal journal = filledJournal(Journal::maximumDays);
+    QByteArray bytes;
+    for (auto _ : state) {
+        journalFileBytes(journal.days(), bytes);
+        benchmark::DoNotOptimize(bytes.size());
+    }
+}
+BENCHMARK(BM_WriteBytes)->Unit(benchmark::kMillisecond);
+
+void BM_SaveFloor(benchmark::State &state)
+{
+    const QByteArray target = QFile::encodeName(fixture().path);
+    const QByteArray temporary = target + ".floor";
+    const QByteArray &bytes = fixture().bytes;
+    for (auto _ : state) {
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const bool written
+            = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fdatasync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!written || ::rename(temporary.constData(), target.constData()) != 0)
+            state.SkipWithError("write failed");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_SaveFloor)->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->ReportAggregatesOnly();
 
 void BM_Save(benchmark::State &state)
 {
@@ -84,7 +152,7 @@ void BM_Save(benchmark::State &state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * QFile(file.path()).size());
 }
-BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->ReportAggregatesOnly();
 
 // A look-up scans from the newest day: the oldest day is the longest found scan, a date
 // without a day scans everything.
@@ -124,6 +192,48 @@ void BM_AddDay(benchmark::State &state)
 }
 BENCHMARK(BM_AddDay)->ArgName("newest_oldest")->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
+// The console's report, keeping each benchmark's median (or its only run) for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            const std::string name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_times[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration && !m_times.count(name))
+                m_times[name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printRatio(const char *what, const std::string &measured, const std::string &floor, double target) const
+    {
+        const auto m = m_times.find(measured);
+        const auto f = m_times.find(floor);
+        if (m == m_times.end() || f == m_times.end() || f->second <= 0)
+            return;
+        std::printf("%-5s %8.2f ms, floor %8.2f ms: ratio %.2f (target %.1f)\n", what, m->second, f->second,
+            m->second / f->second, target);
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nMedians of this run:\n");
+    reporter.printRatio("load", "BM_Load", "BM_LoadFloor", 2.5);
+    reporter.printRatio("save", "BM_Save", "BM_SaveFloor", 1.5);
+    benchmark::Shutdown();
+    return 0;
+}

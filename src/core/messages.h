@@ -15,6 +15,8 @@ enum class Icon { None, Critical, Question };
 
 struct Request {
     QString text;
+    // Shown on demand below the text (a long list); empty for none.
+    QString detailedText;
     QList<Button> buttons { Button::Ok };
     Icon icon = Icon::None;
     Button defaultButton = Button::Ok;

@@ -24,6 +24,16 @@ const QString printSection = QStringLiteral("Print");
 const QString headingKey = QStringLiteral("Heading");
 const QString useDefaultHeadingKey = QStringLiteral("UseDefaultHeading");
 
+// The unit words the settings dialog stores; anything else (a hand-edited value) reads as "km".
+QString knownUnitWord(const QString &stored)
+{
+    for (const char *word : { "km", "miles", "mil" }) {
+        if (stored == QLatin1String(word))
+            return stored;
+    }
+    return QStringLiteral("km");
+}
+
 // The stored language: "0" English, "100" Swedish.
 constexpr int englishCode = 0;
 constexpr int swedishCode = 100;
@@ -32,7 +42,7 @@ constexpr int swedishCode = 100;
 
 Preferences::Preferences(SettingsStore store)
     : m_store(store)
-    , m_unitWord(m_store.value(settingsSection, unitKey, QStringLiteral("km")))
+    , m_unitWord(knownUnitWord(m_store.value(settingsSection, unitKey, QStringLiteral("km"))))
     , m_language(m_store.value(settingsSection, languageKey, QStringLiteral("0")) == QString::number(swedishCode)
               ? Language::Swedish
               : Language::English)

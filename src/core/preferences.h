@@ -35,7 +35,7 @@ public:
     Preferences &operator=(const Preferences &) = delete;
 
     // The word shown after distances: "km", "miles" or "mil", kept as it was chosen (in the
-    // language of its day); any stored text, the empty one too, is taken as it is.
+    // language of its day); any other stored text, the empty one too, reads as "km".
     QString unitWord() const { return m_unitWord; }
     void setUnitWord(const QString &word);
 

@@ -52,7 +52,13 @@ QString SettingsStore::value(const QString &section, const QString &key, const Q
     store.endGroup();
     if (!stored.isValid())
         return storedText(defaultValue);
-    return storedText(stored);
+    QString text = storedText(stored);
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    qsizetype length = nul < 0 ? text.size() : nul;
+    if (length > maximumTextLength)
+        length = text[maximumTextLength - 1].isHighSurrogate() ? maximumTextLength - 1 : maximumTextLength;
+    text.truncate(length);
+    return text;
 }
 
 void SettingsStore::setValue(const QString &section, const QString &key, const QVariant &value)

@@ -12,8 +12,10 @@ class SettingsStore
 {
 public:
     // The stored value, or the default converted to text when the value is absent.
-    // A stored empty value reads as the empty text.
+    // A stored empty value reads as the empty text. A stored value (hand-edited, perhaps) is cut
+    // at its first NUL and after maximumTextLength characters, so that what is shown is text.
     QString value(const QString &section, const QString &key, const QVariant &defaultValue) const;
+    static constexpr qsizetype maximumTextLength = 1024;
 
     // Stores the value as text (see storedText). A write that does not reach the file is taken
     // back, so that later reads do not show a value that was never stored.

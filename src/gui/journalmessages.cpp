@@ -4,6 +4,9 @@
 #include "texts/catalogue.h"
 
 #include <QDir>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace JournalMessages {
 
@@ -58,23 +61,71 @@ QLatin1String fieldName(DamagedLine::Reason reason)
     return QLatin1String("year");
 }
 
-// A note, when there is one, follows the line's message after a blank line.
-void showDamagedLine(const DamagedLine &line, const QString &note)
+// A damaged line as the user can read it: cut to its first characters, and control characters
+// (a binary file's) shown as replacement characters rather than breaking the box's text.
+QString quotedLine(const QString &text)
 {
-    const QString tail = note.isEmpty() ? QString() : QStringLiteral("\n\n") + note;
-    if (line.reason == DamagedLine::Reason::Blank) {
-        Messages::inform(
-            QStringLiteral("error: line %1 of the data file is blank and was skipped.").arg(line.number) + tail);
-        return;
+    QString quoted = text.left(quotedLineLength);
+    for (QChar &c : quoted) {
+        if (c.unicode() < 0x20 && c != u'\t')
+            c = QChar::ReplacementCharacter;
     }
-    QString quoted = line.text.left(quotedLineLength);
-    if (line.text.size() > quotedLineLength)
+    if (text.size() > quotedLineLength)
         quoted += QChar(0x2026);
-    Messages::inform(QStringLiteral("error: line %1 of the data file is not a day (the %2 does not read as a number) "
-                                    "and was skipped:\n%3")
-                         .arg(line.number)
-                         .arg(fieldName(line.reason), quoted)
-        + tail);
+    return quoted;
+}
+
+QString damagedLineText(const DamagedLine &line)
+{
+    if (line.reason == DamagedLine::Reason::Blank)
+        return QStringLiteral("error: line %1 of the data file is blank and was skipped.").arg(line.number);
+    return QStringLiteral("error: line %1 of the data file is not a day (the %2 does not read as a number) "
+                          "and was skipped:\n%3")
+        .arg(line.number)
+        .arg(fieldName(line.reason), quotedLine(line.text));
+}
+
+// The damaged lines shown in the box itself; the details list them all.
+constexpr qsizetype linesInText = 3;
+
+QString allDamagedLines(const QList<DamagedLine> &lines)
+{
+    QStringList texts;
+    texts.reserve(lines.size());
+    for (const DamagedLine &line : lines)
+        texts.append(damagedLineText(line));
+    return texts.join(u'\n');
+}
+
+// One box for every damaged line of a load, however many there are; the note follows after a
+// blank line.
+void showDamagedLines(const LoadReport &report, const QString &note, Language language)
+{
+    const QList<DamagedLine> &lines = report.damagedLines;
+    Messages::Request request;
+    if (report.notAJournal()) {
+        qsizetype notDays = 0;
+        for (const DamagedLine &line : lines)
+            notDays += line.reason != DamagedLine::Reason::Blank;
+        const QString file = QDir::toNativeSeparators(report.path);
+        request.text = report.binary
+            ? catalogueText(TextId::NotAJournalBinary, language).arg(file).arg(report.days.size())
+            : catalogueText(TextId::NotAJournal, language).arg(file).arg(notDays).arg(report.days.size());
+        request.detailedText = allDamagedLines(lines);
+    } else if (lines.size() == 1) {
+        request.text = damagedLineText(lines.front());
+    } else {
+        QStringList texts { catalogueText(TextId::DamagedLines, language).arg(lines.size()) };
+        for (qsizetype i = 0; i < std::min(lines.size(), linesInText); ++i)
+            texts.append(damagedLineText(lines[i]));
+        if (lines.size() > linesInText)
+            texts.append(catalogueText(TextId::DamagedLinesDetails, language));
+        request.text = texts.join(u'\n');
+        request.detailedText = allDamagedLines(lines);
+    }
+    if (!note.isEmpty())
+        request.text += QStringLiteral("\n\n") + note;
+    Messages::show(request);
 }
 
 QString native(const QString &path)
@@ -131,9 +182,8 @@ void showLoadReport(const LoadReport &report, Language language)
         showFileFailure(*report.failure, report.path);
         return;
     }
-    for (qsizetype i = 0; i < report.damagedLines.size(); ++i)
-        showDamagedLine(
-            report.damagedLines[i], i == 0 ? catalogueText(TextId::DamagedKeptAtSave, language) : QString());
+    if (!report.damagedLines.isEmpty())
+        showDamagedLines(report, catalogueText(TextId::DamagedKeptAtSave, language), language);
     if (report.limitReached)
         Messages::inform(catalogueText(TextId::FileTooLarge, language));
 }

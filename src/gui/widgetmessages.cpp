@@ -75,6 +75,8 @@ Messages::Button showBox(const Messages::Request &request, Language language)
     QWidget *parent = boxParent();
     QMessageBox box(boxIcon(request.icon), AppInfo::title(), request.text, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
+    if (!request.detailedText.isEmpty())
+        box.setDetailedText(request.detailedText);
     for (const Messages::Button button : request.buttons) {
         QPushButton *added = box.addButton(standardButton(button));
         if (request.captions.contains(button))

@@ -12,7 +12,16 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -21,8 +30,14 @@ constexpr char headerLines[] = "'Source file for Rallo Vimsa\r\n"
                                "'Do not change this file unless absolutely sure.\r\n";
 // Width of the distance field (columns 12 to 17).
 constexpr qsizetype distanceWidth = 6;
+// The route starts at column 19; the columns before it are the fixed fields.
+constexpr qsizetype fixedColumns = 18;
+// A line break inside a route is written as LINE SEPARATOR, so that one line stays one day.
+constexpr char16_t lineSeparator = 0x2028;
+constexpr char lineSeparatorUtf8[] = "\xE2\x80\xA8";
+constexpr bool littleEndian = std::endian::native == std::endian::little;
 
-// --- Reading ---
+// --- Decoding ---
 
 // Windows-1252 bytes 0x80..0x9F; the other bytes are the same code points as Latin-1.
 // The five unassigned bytes keep their C1 code points, as Windows itself maps them.
@@ -41,17 +56,44 @@ QString fromWindows1252(QByteArrayView bytes)
     return text;
 }
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(QByteArrayView bytes)
+constexpr uint64_t highBits = 0x8080808080808080u;
+
+constexpr uint64_t lowBits = 0x0101010101010101u;
+
+// True when one of the eight bytes is zero.
+constexpr bool hasZeroByte(uint64_t eight)
 {
+    return ((eight - lowBits) & ~eight & highBits) != 0;
+}
+
+// What one pass over the file's bytes tells.
+struct ByteScan {
+    bool utf8 = true; // strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF
+    bool ascii = true;
+    bool nul = false;
+};
+
+ByteScan scanBytes(QByteArrayView bytes)
+{
+    ByteScan scan;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *end = p + bytes.size();
     while (p < end) {
+        // Journals are mostly ASCII: skip it eight bytes at a time.
+        uint64_t eight;
+        while (end - p >= 8 && (std::memcpy(&eight, p, 8), (eight & highBits) == 0)) {
+            scan.nul = scan.nul || hasZeroByte(eight);
+            p += 8;
+        }
+        if (p == end)
+            break;
         const unsigned char b = *p;
         if (b < 0x80) {
+            scan.nul = scan.nul || b == 0;
             ++p;
             continue;
         }
+        scan.ascii = false;
         int extra = 0;
         unsigned lowest = 0; // allowed range of the second byte
         unsigned highest = 0xBF;
@@ -66,46 +108,109 @@ bool isValidUtf8(QByteArrayView bytes)
             extra = 3;
             lowest = b == 0xF0 ? 0x90 : 0x80;
             highest = b == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
         }
-        if (end - p <= extra || p[1] < lowest || p[1] > highest)
-            return false;
-        for (int i = 2; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
+        bool valid = extra > 0 && end - p > extra && p[1] >= lowest && p[1] <= highest;
+        for (int i = 2; valid && i <= extra; ++i)
+            valid = (p[i] & 0xC0) == 0x80;
+        if (!valid) {
+            // Windows-1252 then; only a NUL is still to be looked for.
+            scan.utf8 = false;
+            scan.nul = scan.nul || std::memchr(p, 0, size_t(end - p)) != nullptr;
+            return scan;
         }
         p += extra + 1;
+    }
+    return scan;
+}
+
+bool isAscii(const char *p, qsizetype size)
+{
+    uint64_t first = 0;
+    uint64_t second = 0;
+    if (size == fixedColumns) {
+        // The fixed columns of a day's line, at once.
+        std::memcpy(&first, p, 8);
+        std::memcpy(&second, p + 8, 8);
+        return ((first | second) & highBits) == 0 && (static_cast<unsigned char>(p[16] | p[17]) & 0x80) == 0;
+    }
+    for (qsizetype i = 0; i < size; ++i) {
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
+            return false;
     }
     return true;
 }
 
-// The file's text: UTF-8 when the bytes are valid UTF-8 (a leading byte-order mark is dropped),
-// otherwise Windows-1252, the encoding of journals written on Windows.
-QString decodeFile(QByteArrayView bytes)
+constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
+
+// UTF-8 as it stands. QString::fromUtf8 drops a byte-order mark at the start of what it is
+// given; inside the file (a line, a route) that is a character like any other.
+QString fromUtf8(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
-    if (isValidUtf8(bytes))
+    qsizetype marks = 0;
+    while (bytes.sliced(3 * marks).startsWith(byteOrderMark))
+        ++marks;
+    if (marks == 0)
         return QString::fromUtf8(bytes);
-    return fromWindows1252(bytes);
+    return QString(marks, QChar(0xFEFF)) + QString::fromUtf8(bytes.sliced(3 * marks));
+}
+
+// UTF-16 after its byte-order mark. A unit without its pair, and an odd last byte, become
+// U+FFFD, as they would in any decoder, so that what is read is what the next save writes.
+QString fromUtf16(QByteArrayView bytes, bool bigEndian)
+{
+    const qsizetype units = bytes.size() / 2;
+    QString text(units + bytes.size() % 2, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    for (qsizetype i = 0; i < units; ++i) {
+        const unsigned char first = in[2 * i];
+        const unsigned char second = in[2 * i + 1];
+        out[i] = bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
+    }
+    if (bytes.size() % 2)
+        out[units] = QChar::ReplacementCharacter;
+    for (qsizetype i = 0; i < units; ++i) {
+        if (QChar::isHighSurrogate(out[i]) && i + 1 < units && QChar::isLowSurrogate(out[i + 1]))
+            ++i;
+        else if (QChar::isSurrogate(out[i]))
+            out[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
+// --- Fields ---
+
+template <typename Char> char16_t unitOf(Char c)
+{
+    if constexpr (sizeof(Char) == 1)
+        return char16_t(static_cast<unsigned char>(c));
+    else
+        return char16_t(c);
+}
+
+// Blanks as QString::trimmed sees them.
+template <typename Char> void trim(const Char *&begin, const Char *&end)
+{
+    while (begin < end && QChar::isSpace(unitOf(*begin)))
+        ++begin;
+    while (end > begin && QChar::isSpace(unitOf(end[-1])))
+        --end;
 }
 
 // A whole number with optional blanks around and an optional sign, in the 16-bit range.
-bool parseShort(QStringView field, qint16 &value)
+template <typename Char> bool parseShort(const Char *begin, const Char *end, qint16 &value)
 {
-    field = field.trimmed();
-    qsizetype i = 0;
+    trim(begin, end);
     bool negative = false;
-    if (!field.isEmpty() && (field[0] == u'+' || field[0] == u'-')) {
-        negative = field[0] == u'-';
-        ++i;
+    if (begin < end && (unitOf(*begin) == u'+' || unitOf(*begin) == u'-')) {
+        negative = unitOf(*begin) == u'-';
+        ++begin;
     }
-    if (i == field.size())
+    if (begin == end)
         return false;
     int number = 0;
-    for (; i < field.size(); ++i) {
-        const char16_t c = field[i].unicode();
+    for (; begin < end; ++begin) {
+        const char16_t c = unitOf(*begin);
         if (c < u'0' || c > u'9')
             return false;
         number = number * 10 + (c - u'0');
@@ -120,32 +225,93 @@ bool parseShort(QStringView field, qint16 &value)
     return true;
 }
 
-// A route as the file holds it: "\n" stands for a line break and "\\" for a backslash; any
-// other backslash is itself. A carriage return left inside a line is a line break too.
-QString routeFromFile(QStringView text)
+// A distance of the file: blanks around, an optional sign, digits with at most one decimal
+// separator and, as other programs write tiny and huge numbers (1E-05), an optional exponent.
+// No digit grouping.
+template <typename Char> std::optional<double> parseDistance(const Char *begin, const Char *end, char16_t separator)
 {
-    if (!text.contains(u'\\') && !text.contains(u'\r'))
-        return text.toString();
-    QString route;
-    route.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\\' && i + 1 < text.size() && (text[i + 1] == u'n' || text[i + 1] == u'\\')) {
-            route.append(text[i + 1] == u'n' ? QChar(u'\n') : QChar(u'\\'));
-            ++i;
-        } else if (c == u'\r') {
-            route.append(QChar(u'\n'));
+    trim(begin, end);
+    char plain[64];
+    if (end - begin >= qsizetype(sizeof plain))
+        return std::nullopt;
+    qsizetype length = 0;
+    qsizetype digits = 0;
+    qsizetype exponentDigits = 0;
+    bool seenSeparator = false;
+    bool seenExponent = false;
+    for (const Char *p = begin; p < end; ++p) {
+        const char16_t c = unitOf(*p);
+        const bool signPlace = p == begin || (seenExponent && plain[length - 1] == 'e');
+        if (signPlace && (c == u'+' || c == u'-')) {
+            if (c == u'-' || seenExponent)
+                plain[length++] = char(c);
+        } else if (c >= u'0' && c <= u'9') {
+            plain[length++] = char(c);
+            ++(seenExponent ? exponentDigits : digits);
+        } else if (c == separator && !seenSeparator && !seenExponent) {
+            plain[length++] = '.';
+            seenSeparator = true;
+        } else if ((c == u'e' || c == u'E') && digits > 0 && !seenExponent) {
+            plain[length++] = 'e';
+            seenExponent = true;
         } else {
-            route.append(c);
+            return std::nullopt;
         }
     }
-    return route;
+    if (digits == 0 || (seenExponent && exponentDigits == 0))
+        return std::nullopt;
+    if (!seenExponent && digits <= 15) {
+        // Digits that fit a double exactly, divided by an exact power of ten: the division's
+        // rounding is the decimal's, as from_chars would give it.
+        static constexpr std::array<double, 16> powers { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+            1e12, 1e13, 1e14, 1e15 };
+        int64_t mantissa = 0;
+        qsizetype places = 0;
+        bool fraction = false;
+        for (qsizetype i = 0; i < length; ++i) {
+            if (plain[i] == '.')
+                fraction = true;
+            else if (plain[i] != '-') {
+                mantissa = mantissa * 10 + (plain[i] - '0');
+                places += fraction;
+            }
+        }
+        const double value = double(mantissa) / powers[size_t(places)];
+        return plain[0] == '-' ? -value : value;
+    }
+    double value = 0;
+    const auto [last, error] = std::from_chars(plain, plain + length, value);
+    if (error != std::errc() || last != plain + length || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// The locale's separator first; a journal written under other regional settings has the other
+// one. The file never holds digit grouping, so either reads unambiguously, and a changed locale
+// loses no day.
+template <typename Char>
+std::optional<double> parseDistanceField(const Char *begin, const Char *end, char16_t separator)
+{
+    std::optional<double> distance = parseDistance(begin, end, separator);
+    if (!distance)
+        distance = parseDistance(begin, end, separator == u',' ? u'.' : u',');
+    return distance;
+}
+
+// A route as the file holds it: LINE SEPARATOR stands for a line break. A carriage return
+// given inside a line (never one of the file's, where it ends the line) is a line break too.
+void restoreLineBreaks(QString &route)
+{
+    for (QChar &c : route) {
+        if (c == lineSeparator || c == u'\r')
+            c = u'\n';
+    }
 }
 
 // Offsets of the first columns of the line, counted in characters (a character outside the
 // basic plane takes two UTF-16 units but is one column).
 struct Columns {
-    std::array<qsizetype, 19> start {};
+    std::array<qsizetype, fixedColumns + 1> start {};
 };
 
 Columns columnsOf(QStringView line)
@@ -163,14 +329,6 @@ Columns columnsOf(QStringView line)
     return columns;
 }
 
-// Columns first to last (1-based, inclusive), cut off where the line ends.
-QStringView field(QStringView line, const Columns &columns, int first, int last)
-{
-    const qsizetype from = columns.start[static_cast<size_t>(first - 1)];
-    const qsizetype to = last < int(columns.start.size()) ? columns.start[static_cast<size_t>(last)] : line.size();
-    return line.sliced(from, to - from);
-}
-
 QStringView withoutCarriageReturns(QStringView line)
 {
     while (line.endsWith(u'\r'))
@@ -178,7 +336,9 @@ QStringView withoutCarriageReturns(QStringView line)
     return line;
 }
 
-ParsedLine parseLine(QStringView line, QChar separator)
+// The fields of a line whose columns are counted in characters: every line read from text,
+// and lines of the file whose first columns are not plain ASCII.
+ParsedLine parseLine(QStringView line, char16_t separator)
 {
     using Reason = DamagedLine::Reason;
     ParsedLine parsed;
@@ -192,28 +352,268 @@ ParsedLine parseLine(QStringView line, QChar separator)
         return parsed;
     };
     const Columns columns = columnsOf(line);
+    const char16_t *text = line.utf16();
+    auto from = [&](int column) { return text + columns.start[size_t(column - 1)]; };
+    auto to = [&](int column) { return text + columns.start[size_t(column)]; };
     JournalDay &d = parsed.day;
-    if (!parseShort(field(line, columns, 1, 4), d.year))
+    if (!parseShort(from(1), to(4), d.year))
         return damaged(Reason::Year);
-    if (!parseShort(field(line, columns, 6, 7), d.month))
+    if (!parseShort(from(6), to(7), d.month))
         return damaged(Reason::Month);
-    if (!parseShort(field(line, columns, 9, 10), d.day))
+    if (!parseShort(from(9), to(10), d.day))
         return damaged(Reason::Day);
-    const QStringView distanceField = field(line, columns, 12, 17);
-    std::optional<double> distance = NumberFormat::toDouble(distanceField, separator);
-    // A journal written under other regional settings has the other separator. The file never
-    // holds digit grouping, so either reads unambiguously, and a changed locale loses no day.
-    if (!distance)
-        distance = NumberFormat::toDouble(distanceField, separator == u',' ? QChar(u'.') : QChar(u','));
+    const std::optional<double> distance = parseDistanceField(from(12), to(17), separator);
     if (!distance)
         return damaged(Reason::Distance);
     d.distance = *distance;
-    d.route = routeFromFile(line.sliced(columns.start[18]));
+    d.route = line.sliced(columns.start[fixedColumns]).toString();
+    restoreLineBreaks(d.route);
     parsed.kind = ParsedLine::Kind::Day;
     return parsed;
 }
 
+// The same fields read straight from the bytes of a line whose first 18 bytes are ASCII, so
+// that its columns are its bytes; only the route is decoded. False when the line is not a day
+// (parseLine then says why).
+// How a UTF-8 or Windows-1252 file's lines are decoded; plain ASCII is both.
+enum class ByteEncoding { Ascii, Utf8, Windows1252 };
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The date as the program writes it, "2004-03-07" (whatever the separator columns hold), read
+// at once; false for any other form, which the general rule reads.
+bool readPlainDate(const char *line, qsizetype size, JournalDay &day)
+{
+    if (size < 10 || !isDigit(line[0]) || !isDigit(line[1]) || !isDigit(line[2]) || !isDigit(line[3])
+        || !isDigit(line[5]) || !isDigit(line[6]) || !isDigit(line[8]) || !isDigit(line[9]))
+        return false;
+    auto digits = [line](int at, int count) {
+        int value = 0;
+        for (int i = at; i < at + count; ++i)
+            value = value * 10 + (line[i] - '0');
+        return qint16(value);
+    };
+    day.year = digits(0, 4);
+    day.month = digits(5, 2);
+    day.day = digits(8, 2);
+    return true;
+}
+
+// The distance as the program writes it, blanks, a sign, digits and one separator ("  12.5",
+// "    -2"), read at once; false for any other form, which the general rule reads (and may
+// refuse). Either separator is taken, as the general rule takes the other one when the
+// locale's does not read.
+bool readPlainDistance(const char *begin, const char *end, char16_t separator, double &distance)
+{
+    const char16_t other = separator == u',' ? u'.' : u',';
+    while (begin < end && *begin == ' ')
+        ++begin;
+    while (end > begin && end[-1] == ' ')
+        --end;
+    const bool negative = begin < end && *begin == '-';
+    if (negative)
+        ++begin;
+    int64_t mantissa = 0;
+    int digits = 0;
+    int places = -1;
+    for (; begin < end; ++begin) {
+        const char c = *begin;
+        if (isDigit(c)) {
+            mantissa = mantissa * 10 + (c - '0');
+            ++digits;
+            places += places >= 0;
+        } else if ((char16_t(c) == separator || char16_t(c) == other) && places < 0) {
+            places = 0;
+        } else {
+            return false;
+        }
+    }
+    // Six columns hold at most six digits: exact in a double, and divided by an exact power of
+    // ten the rounding is the decimal's, as from_chars gives it.
+    static constexpr std::array<double, 7> powers { 1, 10, 100, 1000, 10000, 100000, 1000000 };
+    if (digits == 0 || digits > 6)
+        return false;
+    const double value = double(mantissa) / powers[size_t(std::max(places, 0))];
+    distance = negative ? -value : value;
+    return true;
+}
+
+bool parseAsciiColumns(const char *line, qsizetype size, char16_t separator, ByteEncoding encoding, JournalDay &day)
+{
+    auto from = [&](int column) { return line + std::min<qsizetype>(column - 1, size); };
+    auto to = [&](int column) { return line + std::min<qsizetype>(column, size); };
+    if (!readPlainDate(line, size, day)
+        && (!parseShort(from(1), to(4), day.year) || !parseShort(from(6), to(7), day.month)
+            || !parseShort(from(9), to(10), day.day)))
+        return false;
+    if (!readPlainDistance(from(12), to(17), separator, day.distance)) {
+        const std::optional<double> distance = parseDistanceField(from(12), to(17), separator);
+        if (!distance)
+            return false;
+        day.distance = *distance;
+    }
+    const QByteArrayView route(from(fixedColumns + 1), line + size);
+    if (encoding == ByteEncoding::Ascii) {
+        day.route = QString::fromLatin1(route);
+    } else if (encoding == ByteEncoding::Utf8) {
+        day.route = fromUtf8(route);
+        // LINE SEPARATOR is the only line break a route of the file can hold; it starts with 0xE2.
+        if (std::memchr(route.data(), 0xE2, size_t(route.size())))
+            restoreLineBreaks(day.route);
+    } else {
+        day.route = fromWindows1252(route);
+    }
+    return true;
+}
+
+// Calls line(begin, end) for each line; LF, CR LF and a CR alone end a line, and so do several
+// CRs before an LF (a file whose line ends were converted twice). Stops when line returns false.
+template <typename Char, typename Line> void forEachLine(const Char *p, const Char *end, Line line)
+{
+    while (p < end) {
+        const Char *stop = p;
+        if constexpr (sizeof(Char) == 1) {
+            // Eight bytes at a time up to the first that may be a CR or an LF.
+            uint64_t eight;
+            while (end - stop >= 8
+                && (std::memcpy(&eight, stop, 8),
+                    !hasZeroByte(eight ^ (lowBits * '\n')) && !hasZeroByte(eight ^ (lowBits * '\r'))))
+                stop += 8;
+            while (stop < end && *stop != '\n' && *stop != '\r')
+                ++stop;
+        } else {
+            while (stop < end && *stop != u'\n' && *stop != u'\r')
+                ++stop;
+        }
+        const Char *next = stop;
+        if (next < end && *next == Char('\r')) {
+            const Char *q = next;
+            while (q < end && *q == Char('\r'))
+                ++q;
+            next = q < end && *q == Char('\n') ? q + 1 : next + 1;
+        } else if (next < end) {
+            ++next;
+        }
+        if (!line(p, stop))
+            return;
+        p = next;
+    }
+}
+
+// Gathers the days and damaged lines of a file, up to the journal's limit.
+class Reader
+{
+public:
+    Reader(LoadReport &report, char16_t separator)
+        : m_report(report)
+        , m_separator(separator)
+    {
+    }
+
+    // One line of text; false once the journal's limit stops reading.
+    bool add(QStringView line)
+    {
+        ++m_lineNumber;
+        ParsedLine parsed = parseLine(line, m_separator);
+        if (parsed.kind == ParsedLine::Kind::Comment)
+            return true;
+        if (parsed.kind == ParsedLine::Kind::Damaged) {
+            m_report.damagedLines.append(
+                DamagedLine { m_lineNumber, withoutCarriageReturns(line).toString(), parsed.reason });
+            return true;
+        }
+        return addDay(std::move(parsed.day));
+    }
+
+    // One line of a UTF-8 or Windows-1252 file.
+    bool add(const char *line, qsizetype size, ByteEncoding encoding)
+    {
+        if (size > 0 && line[0] == '\'') {
+            ++m_lineNumber;
+            return true;
+        }
+        if (isAscii(line, std::min(size, fixedColumns))) {
+            JournalDay day;
+            if (parseAsciiColumns(line, size, m_separator, encoding, day)) {
+                ++m_lineNumber;
+                return addDay(std::move(day));
+            }
+        }
+        const QByteArrayView bytes(line, size);
+        return add(encoding == ByteEncoding::Windows1252 ? fromWindows1252(bytes) : fromUtf8(bytes));
+    }
+
+private:
+    bool addDay(JournalDay &&day)
+    {
+        if (m_report.days.size() == Journal::maximumDays) {
+            m_report.limitReached = true;
+            m_report.partial = true;
+            return false;
+        }
+        m_report.days.append(std::move(day));
+        return true;
+    }
+
+    LoadReport &m_report;
+    char16_t m_separator;
+    qsizetype m_lineNumber = 0;
+};
+
 // --- Writing ---
+
+// Digits of value, at least width of them after a minus sign, as the file writes dates: a
+// year below 1000 still fills its four columns.
+constexpr std::array<char, 200> twoDigitTable = [] {
+    std::array<char, 200> table {};
+    for (int i = 0; i < 100; ++i) {
+        table[size_t(2 * i)] = char('0' + i / 10);
+        table[size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return table;
+}();
+
+char *writeTwoDigits(char *out, int value)
+{
+    std::memcpy(out, &twoDigitTable[size_t(2 * value)], 2);
+    return out + 2;
+}
+
+char *writeNumber(char *out, int value, int width)
+{
+    if (width == 4 && value >= 1000 && value <= 9999)
+        return writeTwoDigits(writeTwoDigits(out, value / 100), value % 100);
+    if (width == 2 && value >= 0 && value <= 99)
+        return writeTwoDigits(out, value);
+    if (value < 0) {
+        *out++ = '-';
+        value = -value;
+        --width;
+    }
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int i = n; i < width; ++i)
+        *out++ = '0';
+    while (n > 0)
+        *out++ = digits[--n];
+    return out;
+}
+
+char *writeDate(char *out, const JournalDay &d)
+{
+    out = writeNumber(out, d.year, 4);
+    *out++ = '-';
+    out = writeNumber(out, d.month, 2);
+    *out++ = '-';
+    return writeNumber(out, d.day, 2);
+}
 
 // A fraction such as .02001 or -.0001 (typed, or read from the file) fits six columns only
 // without its leading zero; written so, it reads back exactly. Empty when that does not help.
@@ -225,106 +625,221 @@ QString fractionWithoutLeadingZero(double distance, QChar separator)
     while (text.endsWith(u'0'))
         text.chop(1);
     text.remove(text.startsWith(u'-') ? 1 : 0, 1);
-    if (separator != u'.')
-        text.replace(u'.', separator);
     if (text.size() > distanceWidth || NumberFormat::toDouble(QStringView(text), separator) != distance)
         return QString();
     return text;
 }
 
-void appendRightAligned(QString &out, QStringView text)
+// The distance in its columns, with '.' for the separator, by the general rule: 15 significant
+// digits, and a fraction that is too wide only because of its leading zero without it. Length
+// 0 when it does not fit in a form that reads back (wider than six, an exponent, not a number).
+// This is the exact rule for every distance; fieldChars below is its quick form.
+qsizetype generalFieldChars(double distance, char (&text)[NumberFormat::charsCapacity])
 {
-    for (qsizetype i = text.size(); i < distanceWidth; ++i)
-        out += u' ';
-    out += text;
-}
-
-// Appends the distance in its six columns, right-aligned. False (nothing appended) when it
-// does not fit them in a form that reads back: wider than six characters, an exponent, not a
-// number.
-bool appendDistanceField(QString &out, double distance, QChar separator)
-{
-    char buffer[NumberFormat::charsCapacity];
-    const qsizetype length = NumberFormat::toChars(distance, buffer);
+    const qsizetype length = NumberFormat::toChars(distance, text);
     bool plain = length > 0 && length <= distanceWidth;
     for (qsizetype i = 0; plain && i < length; ++i)
-        plain = (buffer[i] >= '0' && buffer[i] <= '9') || buffer[i] == '-' || buffer[i] == '.';
-    if (!plain) {
-        const QString fraction = fractionWithoutLeadingZero(distance, separator);
-        if (fraction.isEmpty())
-            return false;
-        appendRightAligned(out, fraction);
-        return true;
-    }
-    for (qsizetype i = length; i < distanceWidth; ++i)
-        out += u' ';
-    for (qsizetype i = 0; i < length; ++i)
-        out += buffer[i] == '.' ? separator : QChar(QLatin1Char(buffer[i]));
-    return true;
+        plain = (text[i] >= '0' && text[i] <= '9') || text[i] == '-' || text[i] == '.';
+    if (plain)
+        return length;
+    const QString fraction = fractionWithoutLeadingZero(distance, QChar(u'.'));
+    for (qsizetype i = 0; i < fraction.size(); ++i)
+        text[i] = char(fraction[i].unicode());
+    return fraction.size();
 }
 
-// Zero-padded after the sign, so that a year below 1000 still fills its four columns.
-void appendNumber(QString &out, int value, int width)
+// The same text, quickly, for the distances a journal holds: a decimal of at most five places
+// that gives back the very double. Such a decimal has fewer than 15 significant digits, so it
+// is exactly the general text (which uses an exponent below 0.0001, where only the fraction
+// without its leading zero fits). Other values take the general road.
+qsizetype fieldChars(double distance, char (&text)[NumberFormat::charsCapacity])
 {
-    if (value < 0) {
-        out += u'-';
-        value = -value;
-        --width;
+    static constexpr std::array<double, distanceWidth> powers { 1, 10, 100, 1000, 10000, 100000 };
+    static constexpr std::array<int64_t, distanceWidth> integerPowers { 1, 10, 100, 1000, 10000, 100000 };
+    if (distance == 0) {
+        text[0] = '0';
+        return 1;
     }
-    char digits[12];
-    int n = 0;
-    do {
-        digits[n++] = char('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    for (int i = n; i < width; ++i)
-        out += u'0';
-    while (n > 0)
-        out += QChar(QLatin1Char(digits[--n]));
-}
-
-void appendDate(QString &out, const JournalDay &d)
-{
-    appendNumber(out, d.year, 4);
-    out += u'-';
-    appendNumber(out, d.month, 2);
-    out += u'-';
-    appendNumber(out, d.day, 2);
-}
-
-void appendRouteForFile(QString &out, const QString &route)
-{
-    if (!route.contains(u'\\') && !route.contains(u'\n') && !route.contains(u'\r')) {
-        out += route;
-        return;
-    }
-    for (qsizetype i = 0; i < route.size(); ++i) {
-        const QChar c = route[i];
-        if (c == u'\\') {
-            out += QLatin1String("\\\\");
-        } else if (c == u'\n') {
-            out += QLatin1String("\\n");
-        } else if (c == u'\r') {
-            // A Windows line break (CR LF) is one line break; a lone CR is one too.
-            out += QLatin1String("\\n");
-            if (i + 1 < route.size() && route[i + 1] == u'\n')
-                ++i;
-        } else {
-            out += c;
+    if (!(distance > -1e6 && distance < 1e6))
+        return generalFieldChars(distance, text);
+    size_t places = 0;
+    int64_t scaled = 0;
+    if (const auto whole = int64_t(distance); double(whole) == distance) {
+        scaled = whole;
+    } else {
+        for (places = 1; places < powers.size(); ++places) {
+            // The nearest whole number; if there is a decimal, the comparison finds it.
+            const double shifted = distance * powers[places];
+            const auto rounded = int64_t(shifted + (shifted < 0 ? -0.5 : 0.5));
+            if (double(rounded) / powers[places] == distance) {
+                scaled = rounded;
+                break;
+            }
         }
     }
+    if (places == powers.size())
+        return generalFieldChars(distance, text);
+
+    const bool negative = scaled < 0;
+    const int64_t magnitude = negative ? -scaled : scaled;
+    char digits[24];
+    qsizetype n = 0;
+    if (negative)
+        digits[n++] = '-';
+    const qsizetype wholeStart = n;
+    int64_t whole = magnitude / integerPowers[places];
+    do {
+        digits[n++] = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    std::reverse(digits + wholeStart, digits + n);
+    if (places > 0) {
+        digits[n++] = '.';
+        int64_t fraction = magnitude % integerPowers[places];
+        for (size_t i = places; i > 0; --i, fraction /= 10)
+            digits[n + qsizetype(i) - 1] = char('0' + fraction % 10);
+        n += qsizetype(places);
+    }
+    // Below 0.0001 the general text has an exponent; the plain form then fits only without its
+    // leading zero, as does any fraction that is too wide with it.
+    const bool tiny = places == distanceWidth - 1 && magnitude < 10;
+    qsizetype skipped = -1;
+    if (n > distanceWidth || tiny) {
+        if (digits[wholeStart] != '0' || digits[wholeStart + 1] != '.' || n - 1 > distanceWidth)
+            return 0;
+        skipped = wholeStart;
+    }
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i != skipped)
+            text[length++] = digits[i];
+    }
+    return length;
 }
 
-// Appends the day's line without its end; false (the line left incomplete) when its distance
-// does not fit.
-bool appendLine(QString &out, const JournalDay &day, QChar separator)
+// Appends a character as UTF-8.
+char *writeUtf8(char *out, char16_t c)
 {
-    appendDate(out, day);
-    out += u' ';
-    if (!appendDistanceField(out, day.distance, separator))
-        return false;
-    out += u' ';
-    appendRouteForFile(out, day.route);
+    if (c < 0x80) {
+        *out++ = char(c);
+    } else if (c < 0x800) {
+        *out++ = char(0xC0 | c >> 6);
+        *out++ = char(0x80 | (c & 0x3F));
+    } else {
+        *out++ = char(0xE0 | c >> 12);
+        *out++ = char(0x80 | (c >> 6 & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+// Writes the distance right-aligned in its six columns; nullptr when it does not fit.
+char *writeDistanceField(char *out, double distance, char16_t separator)
+{
+    char text[NumberFormat::charsCapacity];
+    const qsizetype length = fieldChars(distance, text);
+    if (length == 0)
+        return nullptr;
+    for (qsizetype i = length; i < distanceWidth; ++i)
+        *out++ = ' ';
+    for (qsizetype i = 0; i < length; ++i) {
+        if (text[i] == '.')
+            out = writeUtf8(out, separator);
+        else
+            *out++ = text[i];
+    }
+    return out;
+}
+
+// The route as UTF-8 in one pass, each line break (LF, CR LF or a CR alone) as LINE SEPARATOR.
+// A UTF-16 unit without its pair becomes '?', as QString::toUtf8 writes it.
+char *writeRoute(char *out, const QString &route)
+{
+    const auto *p = reinterpret_cast<const char16_t *>(route.utf16());
+    const char16_t *end = p + route.size();
+    while (p < end) {
+#if defined(__SSE2__)
+        // Eight printable ASCII units at a time: routes are mostly plain text.
+        while (end - p >= 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const __m128i high = _mm_and_si128(units, _mm_set1_epi16(short(0xFF80)));
+            const __m128i control = _mm_cmplt_epi16(units, _mm_set1_epi16(0x20));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF
+                || _mm_movemask_epi8(control) != 0)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(units, units));
+            out += 8;
+            p += 8;
+        }
+#endif
+        // Four printable ASCII units at a time: routes are mostly plain text.
+        uint64_t four;
+        while (littleEndian && end - p >= 4 && (std::memcpy(&four, p, 8), (four & 0xFF80FF80FF80FF80u) == 0)
+            && ((four + 0x0060006000600060u) & 0x0080008000800080u) == 0x0080008000800080u) {
+            const auto bytes
+                = uint32_t((four & 0xFF) | (four >> 8 & 0xFF00) | (four >> 16 & 0xFF0000) | (four >> 24 & 0xFF000000));
+            std::memcpy(out, &bytes, 4);
+            out += 4;
+            p += 4;
+        }
+        if (p == end)
+            break;
+        const char16_t c = *p++;
+        if (c < 0x80) {
+            if (c == u'\n' || c == u'\r') {
+                std::memcpy(out, lineSeparatorUtf8, 3);
+                out += 3;
+                if (c == u'\r' && p < end && *p == u'\n')
+                    ++p;
+            } else {
+                *out++ = char(c);
+            }
+        } else if (!QChar::isSurrogate(c)) {
+            out = writeUtf8(out, c);
+        } else if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
+            const char32_t u = QChar::surrogateToUcs4(c, *p++);
+            *out++ = char(0xF0 | u >> 18);
+            *out++ = char(0x80 | (u >> 12 & 0x3F));
+            *out++ = char(0x80 | (u >> 6 & 0x3F));
+            *out++ = char(0x80 | (u & 0x3F));
+        } else {
+            *out++ = '?';
+        }
+    }
+    return out;
+}
+
+// The most bytes a day's line can take: a date of three 16-bit numbers and its separators,
+// the distance field with a separator of up to three bytes, the route at three bytes a unit
+// (a surrogate pair takes four bytes for two), and the line end.
+qsizetype lineCapacity(const JournalDay &day)
+{
+    return 6 + 1 + 6 + 1 + 6 + 1 + (distanceWidth + 2) + 1 + 3 * day.route.size() + 2;
+}
+
+// Writes the day's line without its end; nullptr when its distance does not fit.
+char *writeLine(char *out, const JournalDay &day, char16_t separator)
+{
+    out = writeDate(out, day);
+    *out++ = ' ';
+    out = writeDistanceField(out, day.distance, separator);
+    if (!out)
+        return nullptr;
+    *out++ = ' ';
+    return writeRoute(out, day.route);
+}
+
+// Writes all of the bytes. A short write (a full disk) leaves no error behind; the next write
+// meets the cause and reports it, so that the message names the real reason.
+bool writeAll(QFileDevice &file, const QByteArray &bytes)
+{
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
+        if (count <= 0)
+            return false;
+        written += count;
+    }
     return true;
 }
 
@@ -339,6 +854,14 @@ FileFailure failureOf(FileFailure::Action action, const QFileDevice &file)
 }
 
 } // namespace
+
+bool LoadReport::notAJournal() const
+{
+    qsizetype notDays = 0;
+    for (const DamagedLine &line : damagedLines)
+        notDays += line.reason != DamagedLine::Reason::Blank;
+    return notDays > 0 && (binary || notDays > days.size());
+}
 
 JournalFile::JournalFile(QString path, QString backupFolder)
     : m_path(std::move(path))
@@ -563,89 +1086,129 @@ LoadReport readJournalFile(const QString &path)
     }
     file.close();
 
-    const QString text = decodeFile(bytes);
-    const QChar separator = NumberFormat::decimalSeparator();
-    const QStringView all(text);
-    qsizetype lineNumber = 0;
-    qsizetype from = 0;
-    while (from < all.size()) {
-        qsizetype to = all.indexOf(u'\n', from);
-        if (to < 0)
-            to = all.size();
-        const QStringView line = all.sliced(from, to - from);
-        from = to + 1;
-        ++lineNumber;
+    LoadReport read = readJournalBytes(bytes);
+    read.path = report.path;
+    return read;
+}
 
-        ParsedLine parsed = parseLine(line, separator);
-        if (parsed.kind == ParsedLine::Kind::Comment)
-            continue;
-        if (parsed.kind == ParsedLine::Kind::Damaged) {
-            report.damagedLines.append(
-                DamagedLine { lineNumber, withoutCarriageReturns(line).toString(), parsed.reason });
-            continue;
-        }
-        if (report.days.size() == Journal::maximumDays) {
-            report.limitReached = true;
-            report.partial = true;
-            break;
-        }
-        report.days.append(std::move(parsed.day));
+LoadReport readJournalBytes(QByteArrayView bytes)
+{
+    LoadReport report;
+    Reader reader(report, NumberFormat::decimalSeparator().unicode());
+
+    const bool utf16LittleEndian = bytes.startsWith("\xFF\xFE");
+    if (utf16LittleEndian || bytes.startsWith("\xFE\xFF")) {
+        report.encoding = utf16LittleEndian ? FileEncoding::Utf16LittleEndian : FileEncoding::Utf16BigEndian;
+        const QString text = fromUtf16(bytes.sliced(2), !utf16LittleEndian);
+        report.binary = text.contains(QChar(u'\0'));
+        const auto *begin = reinterpret_cast<const char16_t *>(text.utf16());
+        forEachLine(begin, begin + text.size(),
+            [&](const char16_t *from, const char16_t *to) { return reader.add(QStringView(from, to)); });
+        return report;
     }
+
+    if (bytes.startsWith(byteOrderMark))
+        bytes = bytes.sliced(3);
+    // The whole file decides, as one byte that is not UTF-8 makes it a Windows file throughout.
+    const ByteScan scan = scanBytes(bytes);
+    const bool utf8 = scan.utf8;
+    // A second mark (a file marked twice) is dropped too, as reading the whole file as UTF-8
+    // always did.
+    if (utf8 && bytes.startsWith(byteOrderMark))
+        bytes = bytes.sliced(3);
+    report.encoding = utf8 ? FileEncoding::Utf8 : FileEncoding::Windows1252;
+    report.binary = scan.nul;
+    report.days.reserve(std::min<qsizetype>(Journal::maximumDays, bytes.size() / 32 + 1));
+    forEachLine(bytes.data(), bytes.data() + bytes.size(),
+        [&,
+            encoding = scan.ascii ? ByteEncoding::Ascii
+                : utf8            ? ByteEncoding::Utf8
+                                  : ByteEncoding::Windows1252](
+            const char *from, const char *to) { return reader.add(from, to - from, encoding); });
     return report;
 }
 
 ParsedLine parseJournalLine(QStringView line)
 {
-    return parseLine(line, NumberFormat::decimalSeparator());
+    return parseLine(line, NumberFormat::decimalSeparator().unicode());
 }
 
 QString journalDateText(const JournalDay &day)
 {
-    QString text;
-    appendDate(text, day);
-    return text;
+    char text[32];
+    return QString::fromLatin1(text, writeDate(text, day) - text);
 }
 
 QString journalDistanceText(double distance, QChar decimalSeparator)
 {
-    QString field;
-    if (!appendDistanceField(field, distance, decimalSeparator)) {
-        field = NumberFormat::toString(distance, QLocale::c());
-        field.replace(u'.', decimalSeparator);
+    char text[NumberFormat::charsCapacity];
+    const qsizetype length = fieldChars(distance, text);
+    if (length == 0) {
+        QString whole = NumberFormat::toString(distance, QLocale::c());
+        whole.replace(u'.', decimalSeparator);
+        return whole;
     }
-    return field.trimmed();
+    QString field = QString::fromLatin1(text, length);
+    if (decimalSeparator != u'.')
+        field.replace(u'.', decimalSeparator);
+    return field;
 }
 
 QString journalLine(const JournalDay &day)
 {
-    QString line;
-    if (!appendLine(line, day, NumberFormat::decimalSeparator())) {
+    const char16_t separator = NumberFormat::decimalSeparator().unicode();
+    const QByteArray whole = NumberFormat::toString(day.distance).toUtf8();
+    QByteArray bytes(lineCapacity(day) + whole.size(), Qt::Uninitialized);
+    char *out = writeDate(bytes.data(), day);
+    *out++ = ' ';
+    if (char *field = writeDistanceField(out, day.distance, separator)) {
+        out = field;
+    } else {
         // The form that writeJournalFile refuses to write: the general text, whole.
-        line = journalDateText(day) + u' ';
-        appendRightAligned(line, NumberFormat::toString(day.distance));
-        line += u' ';
-        appendRouteForFile(line, day.route);
+        for (qsizetype i = whole.size(); i < distanceWidth; ++i)
+            *out++ = ' ';
+        std::memcpy(out, whole.constData(), size_t(whole.size()));
+        out += whole.size();
     }
-    return line;
+    *out++ = ' ';
+    out = writeRoute(out, day.route);
+    return QString::fromUtf8(bytes.constData(), out - bytes.constData());
+}
+
+SaveResult journalFileBytes(const QList<JournalDay> &days, QByteArray &bytes)
+{
+    const char16_t separator = NumberFormat::decimalSeparator().unicode();
+    qsizetype capacity = qsizetype(sizeof headerLines) - 1;
+    for (const JournalDay &day : days)
+        capacity += lineCapacity(day);
+    bytes = QByteArray(capacity, Qt::Uninitialized);
+    char *out = bytes.data();
+    std::memcpy(out, headerLines, sizeof headerLines - 1);
+    out += sizeof headerLines - 1;
+    for (const JournalDay &day : days) {
+        out = writeLine(out, day, separator);
+        if (!out) {
+            bytes.clear();
+            return SaveResult { SaveResult::Status::DistanceTooWide, day, {} };
+        }
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    bytes.truncate(out - bytes.constData());
+    return SaveResult {};
 }
 
 SaveResult writeJournalFile(const QString &path, const QList<JournalDay> &days)
 {
-    const QChar separator = NumberFormat::decimalSeparator();
+    QByteArray bytes;
+    SaveResult encoded = journalFileBytes(days, bytes);
+    if (!encoded.saved())
+        return encoded;
 
-    QString text;
-    text.reserve(days.size() * 64 + 128);
-    text += QLatin1String(headerLines);
-    for (const JournalDay &day : days) {
-        if (!appendLine(text, day, separator))
-            return SaveResult { SaveResult::Status::DistanceTooWide, day, {} };
-        text += QLatin1String("\r\n");
-    }
-    const QByteArray bytes = text.toUtf8();
-
-    // The previous file stays whole until the new one is complete on disk.
+    // The previous file stays whole until the new one is complete on disk. Unbuffered: the
+    // bytes are already one buffer.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, bytes) || !file.commit())
         return SaveResult { SaveResult::Status::WriteFailed, {}, file.errorString() };
     return SaveResult {};
 }

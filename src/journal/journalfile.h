@@ -3,7 +3,10 @@
 #include "journal/filefingerprint.h"
 #include "journal/journalbackups.h"
 #include "journal/journalday.h"
+#include "journal/numberformat.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QFileDevice>
 #include <QList>
 #include <QString>
@@ -41,9 +44,14 @@ struct FileFailure {
     QString errorString;
 };
 
+// How the file's bytes were read: as marked by a byte-order mark, otherwise UTF-8 when they are
+// valid UTF-8 and Windows-1252 when not. Saving always writes UTF-8.
+enum class FileEncoding { Utf8, Windows1252, Utf16LittleEndian, Utf16BigEndian };
+
 // What loading the file gave and what went wrong on the way.
 struct LoadReport {
     QString path;
+    FileEncoding encoding = FileEncoding::Utf8;
     QList<JournalDay> days; // in the order of the file, at most Journal::maximumDays
     QList<DamagedLine> damagedLines;
     std::optional<FileFailure> failure;
@@ -52,6 +60,12 @@ struct LoadReport {
     // Days of the file are missing from the journal (it could not be opened or read, or it is
     // too long), so that saving would lose them.
     bool partial = false;
+    // The file holds NUL characters, which no text file does.
+    bool binary = false;
+
+    // The file is something other than a journal: lines that are not days, and binary content or
+    // more such lines than days. Blank lines count for neither.
+    bool notAJournal() const;
 };
 
 struct SaveResult {
@@ -160,6 +174,13 @@ LoadReport readJournalFile(const QString &path);
 // file stays whole until the new one is complete.
 SaveResult writeJournalFile(const QString &path, const QList<JournalDay> &days);
 
+// The days of a data file's bytes, read with the current locale's decimal separator; the
+// report's path and file failure stay empty.
+LoadReport readJournalBytes(QByteArrayView bytes);
+// The bytes writeJournalFile writes for the days, in the current locale. DistanceTooWide (bytes
+// left empty) when a distance does not fit its columns.
+SaveResult journalFileBytes(const QList<JournalDay> &days, QByteArray &bytes);
+
 // One line of the file read on its own, with the current locale's decimal separator.
 struct ParsedLine {
     enum class Kind { Comment, Day, Damaged };
@@ -176,4 +197,6 @@ QString journalLine(const JournalDay &day);
 QString journalDateText(const JournalDay &day);
 // The distance as the file writes it with this decimal separator, without the padding of its
 // columns ("12,5", ".02001"). A distance that does not fit is given whole, as journalLine does.
-QString journalDistanceText(double distance, QChar decimalSeparator);
+// The day list and the day dialog show this text, so that an unchanged distance always passes
+// the dialog's six-character check.
+QString journalDistanceText(double distance, QChar decimalSeparator = NumberFormat::decimalSeparator());

@@ -130,11 +130,19 @@ SaveResult writeInPlace(const QString &path, const QList<JournalDay> &days)
     const QByteArray bytes = in.readAll();
 
     QFile out(path);
-    if (!out.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    if (!out.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
         return SaveResult { SaveResult::Status::WriteFailed, {}, out.errorString() };
     // Written over from the start and cut to length afterwards, so the file is never empty
     // while the new bytes are on their way.
-    if (out.write(bytes) != bytes.size() || !out.resize(bytes.size()) || !out.flush())
+    // A short write (a full disk) leaves no error behind; writing the rest meets the reason.
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 count = out.write(bytes.constData() + done, bytes.size() - done);
+        if (count <= 0)
+            return SaveResult { SaveResult::Status::WriteFailed, {}, out.errorString() };
+        done += count;
+    }
+    if (!out.resize(bytes.size()) || !out.flush())
         return SaveResult { SaveResult::Status::WriteFailed, {}, out.errorString() };
     if (::fsync(out.handle()) != 0)
         return SaveResult { SaveResult::Status::WriteFailed, {}, qt_error_string(errno) };

@@ -222,6 +222,15 @@ constexpr std::array entries {
     Entry { 8103, u"Efternamn" },
     Entry { 8104, u"Använd personnummer" },
     Entry { 8105, u"Avbryt" },
+    // Lines of the data file that are not days.
+    Entry { 9000, u"%1 lines of the data file are not days and were skipped. The first of them:" },
+    Entry { 9001, u"The details list every line that was skipped." },
+    Entry { 9002,
+        u"The data file %1 is not a journal: %2 of its lines are not days. Days that could be read: %3. "
+        u"The details list the lines that were skipped." },
+    Entry { 9003,
+        u"The data file %1 is not a journal: it holds binary data, not text. Days that could be read: %2. "
+        u"The details list the lines that were skipped." },
     // Unsaved changes kept for the next start.
     Entry { 9050,
         u"Rallo Vimsa ended before your last changes were saved. They were kept (%1).\n\nDo you want to restore "
@@ -229,6 +238,14 @@ constexpr std::array entries {
     Entry { 9051, u"Discard the unsaved changes? They cannot be restored afterwards." },
     Entry { 9052, u"Your unsaved changes were kept in %1, but that file cannot be read: %2" },
     Entry { 9053, u"%1 damaged lines of the kept changes were left out." },
+    Entry { 9100, u"%1 rader i datafilen är inte dagar och hoppades över. De första av dem:" },
+    Entry { 9101, u"Detaljerna visar alla rader som hoppades över." },
+    Entry { 9102,
+        u"Datafilen %1 är ingen körjournal: %2 av dess rader är inte dagar. Dagar som kunde läsas: %3. "
+        u"Detaljerna visar raderna som hoppades över." },
+    Entry { 9103,
+        u"Datafilen %1 är ingen körjournal: den innehåller binära data, inte text. Dagar som kunde läsas: %2. "
+        u"Detaljerna visar raderna som hoppades över." },
     Entry { 9150,
         u"Rallo Vimsa avslutades innan dina senaste ändringar hade sparats. De behölls (%1).\n\nVill du återställa "
         u"dem? Datafilen förblir som den är tills du sparar." },

@@ -124,6 +124,14 @@ enum class TextId : qint16 {
     EmployeeUseNumber = 8004,
     EmployeeCancel = 8005,
 
+    // Lines of the data file that are not days: one message for all of them (%1 how many), and
+    // for a file that is not a journal at all (%1 the file, %2 the lines, %3 the days read; or
+    // %1 the file, %2 the days read).
+    DamagedLines = 9000,
+    DamagedLinesDetails = 9001,
+    NotAJournal = 9002,
+    NotAJournalBinary = 9003,
+
     // Unsaved changes kept when the program ended before they were saved: the offer at the next
     // start (%1 when they were kept), the confirmation of discarding them, a kept file that cannot
     // be read (%1 the file, %2 the reason) and the damaged lines left out (%1 how many).

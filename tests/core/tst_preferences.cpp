@@ -3,7 +3,9 @@
 #include "core/preferences.h"
 #include "core/settingsstore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 // The typed values keep the keys, sections, defaults and texts that stored settings already use.
@@ -14,6 +16,8 @@ class TestPreferences : public QObject
 private slots:
     void startReadsUnitAndLanguage_data();
     void startReadsUnitAndLanguage();
+    void handEditedUnitWord_data();
+    void handEditedUnitWord();
     void startWritesNothing();
     void unitAndLanguageAreReadOnlyAtStart();
     void absentValuesGiveDefaults();
@@ -37,9 +41,16 @@ void TestPreferences::startReadsUnitAndLanguage_data()
                                    << QStringLiteral("mil") << Language::Swedish;
     QTest::newRow("English miles") << QVariant(QStringLiteral("miles")) << QVariant(QStringLiteral("0"))
                                    << QStringLiteral("miles") << Language::English;
-    QTest::newRow("unknown unit kept") << QVariant(QStringLiteral("furlong")) << QVariant() << QStringLiteral("furlong")
-                                       << Language::English;
-    QTest::newRow("empty unit kept") << QVariant(QString()) << QVariant() << QString() << Language::English;
+    // Only the three words the settings dialog stores are units; anything else is km.
+    QTest::newRow("unknown unit") << QVariant(QStringLiteral("furlong")) << QVariant() << QStringLiteral("km")
+                                  << Language::English;
+    QTest::newRow("empty unit") << QVariant(QString()) << QVariant() << QStringLiteral("km") << Language::English;
+    QTest::newRow("unit in other case") << QVariant(QStringLiteral("Mil")) << QVariant() << QStringLiteral("km")
+                                        << Language::English;
+    QTest::newRow("unit with blanks") << QVariant(QStringLiteral("mil ")) << QVariant() << QStringLiteral("km")
+                                      << Language::English;
+    QTest::newRow("long unit") << QVariant(QString(1 << 20, u'm')) << QVariant() << QStringLiteral("km")
+                               << Language::English;
     QTest::newRow("other number") << QVariant() << QVariant(QStringLiteral("50")) << QStringLiteral("km")
                                   << Language::English;
     QTest::newRow("not a number") << QVariant() << QVariant(QStringLiteral("Swedish")) << QStringLiteral("km")
@@ -64,6 +75,33 @@ void TestPreferences::startReadsUnitAndLanguage()
     const Preferences preferences;
     QCOMPARE(preferences.unitWord(), unitWord);
     QCOMPARE(preferences.language(), expectedLanguage);
+}
+
+void TestPreferences::handEditedUnitWord_data()
+{
+    QTest::addColumn<QByteArray>("line"); // as an editor leaves it in the settings file
+    QTest::addColumn<QString>("unitWord");
+    QTest::newRow("plain") << QByteArray("Langdenhet=miles") << QStringLiteral("miles");
+    // Cut at the NUL, as the registry's strings end there.
+    QTest::newRow("NUL after the word") << QByteArray("Langdenhet=mil\\0garbage") << QStringLiteral("mil");
+    QTest::newRow("NUL first") << QByteArray("Langdenhet=\\0mil") << QStringLiteral("km");
+    QTest::newRow("byte array") << QByteArray("Langdenhet=@ByteArray(mil)") << QStringLiteral("mil");
+    QTest::newRow("byte array of other text") << QByteArray("Langdenhet=@ByteArray(furlong)") << QStringLiteral("km");
+    QTest::newRow("list") << QByteArray("Langdenhet=km, mil") << QStringLiteral("km");
+    QTest::newRow("1 MB") << "Langdenhet=" + QByteArray(1 << 20, 'k') << QStringLiteral("km");
+}
+
+void TestPreferences::handEditedUnitWord()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, unitWord);
+    TestEnvironment env;
+    QVERIFY(QDir().mkpath(QFileInfo(env.settingsFile()).path()));
+    QFile file(env.settingsFile());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Settings]\n" + line + "\n");
+    file.close();
+    QCOMPARE(Preferences().unitWord(), unitWord);
 }
 
 void TestPreferences::startWritesNothing()

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTest>
 
@@ -27,6 +28,8 @@ private slots:
     void unwritableStoreKeepsWhatItHad();
     void handEditedStoreStillTakesWrites_data();
     void handEditedStoreStillTakesWrites();
+    void handEditedTextsAreCut_data();
+    void handEditedTextsAreCut();
     void trimsAtNul_data();
     void trimsAtNul();
 };
@@ -194,6 +197,34 @@ void TestSettingsStore::handEditedStoreStillTakesWrites()
         QStringLiteral("100"));
     QSettings fresh(env.settingsFile(), QSettings::IniFormat);
     QCOMPARE(fresh.value(QStringLiteral("Settings/Language")).toString(), QStringLiteral("100"));
+}
+
+void TestSettingsStore::handEditedTextsAreCut_data()
+{
+    QTest::addColumn<QByteArray>("value"); // as an editor leaves it in the settings file
+    QTest::addColumn<QString>("text");
+    const qsizetype most = SettingsStore::maximumTextLength;
+    QTest::newRow("NUL inside") << QByteArray("Bexmark\\0 AB") << QStringLiteral("Bexmark");
+    QTest::newRow("NUL first") << QByteArray("\\0AB") << QString();
+    QTest::newRow("quoted NUL") << QByteArray("\"a\\x0z\"") << QStringLiteral("a");
+    QTest::newRow("byte array") << QByteArray("@ByteArray(Bexmark AB)") << QStringLiteral("Bexmark AB");
+    QTest::newRow("longest") << QByteArray(most, 'x') << QString(most, u'x');
+    QTest::newRow("1 MB") << QByteArray(1 << 20, 'x') << QString(most, u'x');
+    // A character outside the basic plane is not cut in half.
+    QTest::newRow("pair at the end") << QByteArray(most - 1, 'x') + "\xF0\x9F\x9A\x97" << QString(most - 1, u'x');
+}
+
+void TestSettingsStore::handEditedTextsAreCut()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QString, text);
+    TestEnvironment env;
+    QVERIFY(QDir().mkpath(QFileInfo(env.settingsFile()).path()));
+    QFile file(env.settingsFile());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Userinfo]\nCompany=" + value + "\n");
+    file.close();
+    QCOMPARE(SettingsStore().value(QStringLiteral("Userinfo"), QStringLiteral("Company"), QString()), text);
 }
 
 void TestSettingsStore::trimsAtNul_data()

@@ -1,4 +1,5 @@
 #include "common/testsupport.h"
+#include "goldenjournal.h"
 
 #include "journal/journal.h"
 #include "journal/journalfile.h"
@@ -9,11 +10,16 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <limits>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(DamagedLine::Reason)
+Q_DECLARE_METATYPE(FileEncoding)
 
 namespace {
 
@@ -48,6 +54,28 @@ bool reachFailure(QFileDevice::FileError error)
 const QLocale english(QLocale::English, QLocale::UnitedStates);
 const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
 
+QByteArray fixture(const char *name)
+{
+    QFile file(QStringLiteral(RV_TEST_DATA "/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", name);
+    return file.readAll();
+}
+
+// The bytes a save writes after loading these bytes.
+QByteArray savedAfterLoading(const TestEnvironment &env, const QByteArray &bytes, LoadReport *report = nullptr)
+{
+    writeBytes(env.dataFile(), bytes);
+    Journal journal;
+    JournalFile file(env.dataFile());
+    const LoadReport loaded = file.load(journal);
+    if (report)
+        *report = loaded;
+    if (!file.save(journal).saved())
+        return "<not saved>";
+    return env.readDataFile();
+}
+
 } // namespace
 
 class TestJournalFile : public QObject
@@ -65,13 +93,27 @@ private slots:
     void savesHeaderAndDaysWithCrLf();
     void damagedLineIsReportedAndNeighboursLoad();
     void keepsFileOrderAndDropsForeignComments();
-    void readsLfAndStrayCrEndings();
-    void routeLineBreaksAndBackslashesSurvive();
-    void windowsRouteLineBreakIsOneLineBreak();
+    void lineEnds_data();
+    void lineEnds();
+    void encodings_data();
+    void encodings();
     void readsWindows1252AndWritesUtf8();
+    void linesComeBackByteForByte_data();
+    void linesComeBackByteForByte();
+    void routeLineBreaksSurvive_data();
+    void routeLineBreaksSurvive();
+    void exponentDistancesLoad_data();
+    void exponentDistancesLoad();
+    void distanceTextFitsSixCharacters_data();
+    void distanceTextFitsSixCharacters();
+    void savedBytesAreUnchanged_data();
+    void savedBytesAreUnchanged();
+    void notAJournal_data();
+    void notAJournal();
     void wideDistanceRefusesSave_data();
     void wideDistanceRefusesSave();
     void failedSaveKeepsFileJournalAndFlag();
+    void shortWriteNamesTheReason();
     void unreadableFileLoadsNothingAndBlocksSave_data();
     void unreadableFileLoadsNothingAndBlocksSave();
     void folderInPlaceOfFileIsReported();
@@ -187,7 +229,7 @@ void TestJournalFile::refusesDamagedLines_data()
     QTest::newRow("day letters") << QStringLiteral("2004-03-x7    125 x") << Reason::Day;
     QTest::newRow("no distance") << QStringLiteral("2004-03-07") << Reason::Distance;
     QTest::newRow("grouped distance") << QStringLiteral("2004-03-07  1 000 x") << Reason::Distance;
-    QTest::newRow("exponent") << QStringLiteral("2004-03-07    1e5 x") << Reason::Distance;
+    QTest::newRow("exponent without digits") << QStringLiteral("2004-03-07    1e- x") << Reason::Distance;
     QTest::newRow("two separators") << QStringLiteral("2004-03-07  1.2,5 x") << Reason::Distance;
     QTest::newRow("month letters") << QStringLiteral("2004-ab-07    125 x") << Reason::Month;
 }
@@ -294,50 +336,81 @@ void TestJournalFile::keepsFileOrderAndDropsForeignComments()
         env.readDataFile(), header + "2004-01-01      3 added\r\n2003-01-01      1 old\r\n2004-06-01      2 new\r\n");
 }
 
-void TestJournalFile::readsLfAndStrayCrEndings()
+void TestJournalFile::lineEnds_data()
 {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("routes");
+    QTest::addColumn<QList<qsizetype>>("blankLines");
+
+    const QStringList abc { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
+    const QByteArray a = "2004-03-10      1 a";
+    const QByteArray b = "2004-03-09      2 b";
+    const QByteArray c = "2004-03-08      3 c";
+    QTest::newRow("CR LF") << "'c\r\n" + a + "\r\n" + b + "\r\n" + c + "\r\n" << abc << QList<qsizetype> {};
+    QTest::newRow("LF") << "'c\n" + a + "\n" + b + "\n" + c + "\n" << abc << QList<qsizetype> {};
+    // Saved by an old editor: before, the whole file was one comment line.
+    QTest::newRow("CR alone") << "'c\r" + a + "\r" + b + "\r" + c + "\r" << abc << QList<qsizetype> {};
+    QTest::newRow("mixed, no end at the end") << "'c\r" + a + "\n" + b + "\r\n" + c << abc << QList<qsizetype> {};
+    // Line ends converted twice: the CRs before an LF are one line end.
+    QTest::newRow("CR CR LF") << a + "\r\r\n" + b + "\r\r\r\n" + c << abc << QList<qsizetype> {};
+    QTest::newRow("CR CR is a blank line") << a + "\r\r" + b + "\n\n" + c << abc << QList<qsizetype> { 2, 4 };
+    QTest::newRow("CR inside a route ends the line")
+        << QByteArray("2004-03-10      1 a\r2004-03-09      2 b")
+        << QStringList { QStringLiteral("a"), QStringLiteral("b") } << QList<qsizetype> {};
+}
+
+void TestJournalFile::lineEnds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, routes);
+    QFETCH(QList<qsizetype>, blankLines);
     TestEnvironment env;
-    writeBytes(env.dataFile(), "'c\n2004-03-10      1 a\n2004-03-09      2 b\r\r\n2004-03-08      3 c");
+    writeBytes(env.dataFile(), bytes);
     const LoadReport report = readJournalFile(env.dataFile());
+    QStringList read;
+    for (const JournalDay &day : report.days)
+        read.append(day.route);
+    QCOMPARE(read, routes);
+    QList<qsizetype> blanks;
+    for (const DamagedLine &line : report.damagedLines) {
+        QCOMPARE(line.reason, DamagedLine::Reason::Blank);
+        blanks.append(line.number);
+    }
+    QCOMPARE(blanks, blankLines);
+    QVERIFY(!report.failure && !report.partial);
+}
+
+void TestJournalFile::encodings_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<FileEncoding>("encoding");
+    QTest::newRow("UTF-8") << QStringLiteral("utf8.rvk") << FileEncoding::Utf8;
+    QTest::newRow("UTF-8 with BOM") << QStringLiteral("utf8-bom.rvk") << FileEncoding::Utf8;
+    QTest::newRow("UTF-16 LE with BOM") << QStringLiteral("utf16le-bom.rvk") << FileEncoding::Utf16LittleEndian;
+    QTest::newRow("UTF-16 BE with BOM") << QStringLiteral("utf16be-bom.rvk") << FileEncoding::Utf16BigEndian;
+    QTest::newRow("CR alone") << QStringLiteral("cr-only.rvk") << FileEncoding::Utf8;
+    QTest::newRow("Windows-1252, CR alone") << QStringLiteral("cr-only-1252.rvk") << FileEncoding::Windows1252;
+}
+
+void TestJournalFile::encodings()
+{
+    QFETCH(QString, file);
+    QFETCH(FileEncoding, encoding);
+    TestEnvironment env;
+    LoadReport report;
+    // The next save writes the same journal in UTF-8 with CR LF line ends, whatever was read.
+    QCOMPARE(savedAfterLoading(env, fixture(qPrintable(file)), &report), fixture("utf8.rvk"));
     QVERIFY(clean(report));
+    QCOMPARE(report.encoding, encoding);
     QCOMPARE(report.days,
-        (QList<JournalDay> { { 2004, 3, 10, 1, QStringLiteral("a") }, { 2004, 3, 9, 2, QStringLiteral("b") },
-            { 2004, 3, 8, 3, QStringLiteral("c") } }));
-}
+        (QList<JournalDay> { { 2004, 3, 9, 12.5, QStringLiteral("Göteborg – Borås 5 €") },
+            { 2004, 3, 8, 125, QStringLiteral("Office\\Depot") }, { 2004, 3, 7, -2, QString() } }));
 
-void TestJournalFile::routeLineBreaksAndBackslashesSurvive()
-{
-    TestEnvironment env;
-    Journal journal;
-    JournalFile file(env.dataFile());
-    file.load(journal);
-    const QString route = QStringLiteral("Home\nC:\\new\\\\path\\\nend\\");
-    journal.add({ 2004, 3, 7, 1, route });
-    QVERIFY(file.save(journal).saved());
-    QCOMPARE(env.readDataFile(), header + "2004-03-07      1 Home\\nC:\\\\new\\\\\\\\path\\\\\\nend\\\\\r\n");
-    QVERIFY(clean(file.load(journal)));
-    QCOMPARE(journal.day(2004, 3, 7)->route, route);
-
-    // A backslash before anything but n or a backslash stays as it stands.
-    QCOMPARE(parsedDay(QStringLiteral("2004-03-06      1 C:\\temp\\x")).route, QStringLiteral("C:\\temp\\x"));
-}
-
-void TestJournalFile::windowsRouteLineBreakIsOneLineBreak()
-{
-    TestEnvironment env;
-    Journal journal;
-    JournalFile file(env.dataFile());
-    file.load(journal);
-    journal.add({ 2004, 3, 7, 1, QStringLiteral("a\r\nb\rc") });
-    QVERIFY(file.save(journal).saved());
-    QCOMPARE(env.readDataFile(), header + "2004-03-07      1 a\\nb\\nc\r\n");
-    file.load(journal);
-    QCOMPARE(journal.day(2004, 3, 7)->route, QStringLiteral("a\nb\nc"));
-
-    // A carriage return inside a hand-edited line is a line break of the route, never a CR.
-    writeBytes(env.dataFile(), "2004-03-07      1 a\rb\r\n");
-    file.load(journal);
-    QCOMPARE(journal.day(2004, 3, 7)->route, QStringLiteral("a\nb"));
+    // A file marked twice loses both marks, as it always did.
+    const LoadReport twice = readJournalBytes("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                              "2004-03-07      1 a\r\n");
+    QVERIFY(clean(twice));
+    QCOMPARE(twice.days.size(), 1);
 }
 
 void TestJournalFile::readsWindows1252AndWritesUtf8()
@@ -361,6 +434,199 @@ void TestJournalFile::readsWindows1252AndWritesUtf8()
         "2004-03-07      1 F\xc3\xa4rdv\xc3\xa4g\r\n");
     QVERIFY(clean(file.load(journal)));
     QCOMPARE(journal.days(), (QList<JournalDay> { { 2004, 3, 7, 1, QStringLiteral("Färdväg") } }));
+}
+
+void TestJournalFile::linesComeBackByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("backslashes") << QByteArray("2004-03-07      5 C:\\new\\temp a\\\\b \\");
+    QTest::newRow("\\n as text") << QByteArray("2004-03-07      5 one\\ntwo \\r \\\\n");
+    QTest::newRow("tabs") << QByteArray("2004-03-07      5 \tA\tB\t");
+    QTest::newRow("line separator") << QByteArray("2004-03-07      5 first\xE2\x80\xA8second\xE2\x80\xA8");
+    QTest::newRow("byte-order mark in a route")
+        << QByteArray("2004-03-07      5 \xEF\xBB\xBF\xEF\xBB\xBFx\xEF\xBB\xBF");
+    QTest::newRow("paragraph separator") << QByteArray("2004-03-07      5 a\xE2\x80\xA9"
+                                                       "b");
+    // The characters Windows-1252 adds to Latin-1, and Latin-1's own, in the UTF-8 the program writes.
+    QTest::newRow("Windows-1252 characters")
+        << QStringLiteral("2004-03-07   12.5 €‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ åäö ÅÄÖ ÿ ¤").toUtf8();
+    QTest::newRow("blanks at both ends") << QByteArray("2004-03-07      5   x  ");
+    QTest::newRow("empty route") << QByteArray("2004-03-07      5 ");
+    QTest::newRow("quotes and marks") << QByteArray("2004-03-07      5 'a' \"b\" #; = %1 \x7F");
+    QTest::newRow("outside the basic plane") << QStringLiteral("2004-03-07      5 \U0001F697 \U0001F6B2").toUtf8();
+    QTest::newRow("fraction") << QByteArray("2004-03-07 .99999 x");
+    QTest::newRow("tiny fraction") << QByteArray("2004-03-07 .00001 x");
+    QTest::newRow("no distance") << QByteArray("2004-03-07     -2 x");
+    QTest::newRow("longest route") << "2004-03-07  12345 " + QByteArray(1000000, 'r');
+}
+
+void TestJournalFile::linesComeBackByteForByte()
+{
+    QFETCH(QByteArray, line);
+    TestEnvironment env;
+    const QByteArray bytes = header + line + "\r\n";
+    LoadReport report;
+    QCOMPARE(savedAfterLoading(env, bytes, &report), bytes);
+    QVERIFY(clean(report));
+    QCOMPARE(report.days.size(), 1);
+}
+
+void TestJournalFile::routeLineBreaksSurvive_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QString>("readBack");
+    const QByteArray separator = "\xE2\x80\xA8";
+    QTest::newRow("one break") << QStringLiteral("Home\nWork") << "Home" + separator + "Work"
+                               << QStringLiteral("Home\nWork");
+    QTest::newRow("breaks at the ends") << QStringLiteral("\nx\n") << separator + "x" + separator
+                                        << QStringLiteral("\nx\n");
+    QTest::newRow("empty lines") << QStringLiteral("a\n\n\nb") << "a" + separator + separator + separator + "b"
+                                 << QStringLiteral("a\n\n\nb");
+    // A Windows line break is one line break, and so is a CR alone.
+    QTest::newRow("Windows and old Mac breaks")
+        << QStringLiteral("a\r\nb\rc") << "a" + separator + "b" + separator + "c" << QStringLiteral("a\nb\nc");
+    QTest::newRow("backslashes beside breaks")
+        << QStringLiteral("C:\\new\n\\temp\\") << "C:\\new" + separator + "\\temp\\"
+        << QStringLiteral("C:\\new\n\\temp\\");
+}
+
+void TestJournalFile::routeLineBreaksSurvive()
+{
+    QFETCH(QString, route);
+    QFETCH(QByteArray, written);
+    QFETCH(QString, readBack);
+    TestEnvironment env;
+    Journal journal;
+    JournalFile file(env.dataFile());
+    file.load(journal);
+    journal.add({ 2004, 3, 7, 1, route });
+    QVERIFY(file.save(journal).saved());
+    // One day, one line.
+    QCOMPARE(env.readDataFile(), header + "2004-03-07      1 " + written + "\r\n");
+    QVERIFY(clean(file.load(journal)));
+    QCOMPARE(journal.days(), (QList<JournalDay> { { 2004, 3, 7, 1, readBack } }));
+    QVERIFY(file.save(journal).saved());
+    QCOMPARE(env.readDataFile(), header + "2004-03-07      1 " + written + "\r\n");
+}
+
+void TestJournalFile::exponentDistancesLoad_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("distance");
+    for (const QLocale &locale : { english, swedish }) {
+        const QString name = locale == english ? QStringLiteral("point, ") : QStringLiteral("comma, ");
+        auto row = [&](const char *what) -> QTestData & {
+            return QTest::newRow(qPrintable(name + QLatin1String(what))) << locale;
+        };
+        // As other programs write 0.00001.
+        row("upper case") << QStringLiteral(" 1E-05") << 0.00001;
+        row("lower case") << QStringLiteral("  1e-5") << 0.00001;
+        row("plus sign") << QStringLiteral("+1E-05") << 0.00001;
+        row("negative") << QStringLiteral("-1E-05") << -0.00001;
+        row("positive exponent") << QStringLiteral(" 1E+05") << 100000.0;
+        row("bare exponent") << QStringLiteral("   1e5") << 100000.0;
+        row("point fraction") << QStringLiteral("1.5e-5") << 0.000015;
+        row("comma fraction") << QStringLiteral("1,5E-5") << 0.000015;
+        row("no digit before the point") << QStringLiteral(" .5E-4") << 0.00005;
+    }
+}
+
+void TestJournalFile::exponentDistancesLoad()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, field);
+    QFETCH(double, distance);
+    TestEnvironment env(locale);
+    env.writeDataFile({ QStringLiteral("2004-03-07 ") + field + QStringLiteral(" Tiny") });
+    const LoadReport report = readJournalFile(env.dataFile());
+    QVERIFY(clean(report));
+    QCOMPARE(report.days, (QList<JournalDay> { { 2004, 3, 7, distance, QStringLiteral("Tiny") } }));
+
+    // Not numbers, in the file either.
+    for (const char *damaged : { "    1e", "    e5", "   1e-", " 1e5e5", "1e+-5 ", " 1 e5 ", "1e5.5 ", " 1E400" }) {
+        const ParsedLine parsed = parseJournalLine(QString(QStringLiteral("2004-03-07 ") + QLatin1String(damaged)));
+        QCOMPARE(parsed.kind, ParsedLine::Kind::Damaged);
+        QCOMPARE(parsed.reason, DamagedLine::Reason::Distance);
+    }
+}
+
+void TestJournalFile::distanceTextFitsSixCharacters_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<double>("distance");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("fraction") << english << 0.99999 << QStringLiteral(".99999");
+    QTest::newRow("tiny") << english << 0.00001 << QStringLiteral(".00001");
+    QTest::newRow("short fraction keeps its zero") << english << 0.5 << QStringLiteral("0.5");
+    QTest::newRow("comma") << swedish << 0.99999 << QStringLiteral(",99999");
+    QTest::newRow("negative fraction") << swedish << -0.0001 << QStringLiteral("-,0001");
+    QTest::newRow("six digits") << english << 123456.0 << QStringLiteral("123456");
+    QTest::newRow("sum of tenths") << english << 0.1 + 0.2 << QStringLiteral("0.3");
+    // No six-character form: given whole.
+    QTest::newRow("too wide") << english << 99999.9 << QStringLiteral("99999.9");
+    QTest::newRow("too small") << english << 0.000001 << QStringLiteral("1e-06");
+}
+
+void TestJournalFile::distanceTextFitsSixCharacters()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(double, distance);
+    QFETCH(QString, text);
+    TestEnvironment env(locale);
+    QCOMPARE(journalDistanceText(distance), text);
+    if (text.size() <= 6)
+        QCOMPARE(journalLine({ 2004, 3, 7, distance, QString() }), QStringLiteral("2004-03-07 %1 ").arg(text, 6));
+}
+
+void TestJournalFile::savedBytesAreUnchanged_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("point") << english << QStringLiteral("golden-point.rvk");
+    QTest::newRow("comma") << swedish << QStringLiteral("golden-comma.rvk");
+}
+
+void TestJournalFile::savedBytesAreUnchanged()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, file);
+    TestEnvironment env(locale);
+    Journal journal;
+    journal.setDays(goldenJournal());
+    QVERIFY(JournalFile(env.dataFile()).save(journal).saved());
+    // Written by the program before its writer was rebuilt for speed.
+    QCOMPARE(env.readDataFile(), fixture(qPrintable(file)));
+}
+
+void TestJournalFile::notAJournal_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("binary");
+    QTest::addColumn<bool>("notAJournal");
+    QTest::newRow("binary") << fixture("binary.rvk") << true << true;
+    QTest::newRow("more damaged lines than days") << fixture("damaged.rvk") << false << true;
+    const QString utf16 = QStringLiteral("2004-03-07      1 a\r\n2004-03-06      1 b\r\n");
+    QTest::newRow("UTF-16 without its mark")
+        << QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2) << true << true;
+    QTest::newRow("a journal with one damaged line")
+        << header + "2004-03-08      1 a\r\nabcd-03-07    125 A-B\r\n2004-03-07      1 b\r\n"
+        << false << false;
+    QTest::newRow("blank lines only") << QByteArray("\r\n\r\n  \r\n") << false << false;
+    QTest::newRow("a NUL in a journal's route")
+        << header + QByteArray("2004-03-07      1 a\0b\r\n", 23) << true << false;
+}
+
+void TestJournalFile::notAJournal()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, binary);
+    QFETCH(bool, notAJournal);
+    TestEnvironment env;
+    const LoadReport report = readJournalBytes(bytes);
+    QCOMPARE(report.binary, binary);
+    QCOMPARE(report.notAJournal(), notAJournal);
 }
 
 void TestJournalFile::wideDistanceRefusesSave_data()
@@ -416,6 +682,34 @@ void TestJournalFile::failedSaveKeepsFileJournalAndFlag()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), header + "2004-03-01      1 a\r\n");
+}
+
+void TestJournalFile::shortWriteNamesTheReason()
+{
+    // A file size limit cuts the write short, as a full disk does; the next write gives the reason.
+    TestEnvironment env;
+    env.writeDataFile({ QStringLiteral("2004-03-01      1 a") });
+    const QByteArray before = env.readDataFile();
+    Journal journal;
+    JournalFile file(env.dataFile());
+    QVERIFY(clean(file.load(journal)));
+    for (qint16 day = 2; day <= 28; ++day)
+        journal.add({ 2004, 3, day, 1, QString(200, u'x') });
+
+    rlimit previous {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const SaveResult result = file.save(journal);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QCOMPARE(result.status, SaveResult::Status::WriteFailed);
+    QVERIFY2(result.errorString.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(result.errorString));
+    QVERIFY(journal.isChanged());
+    QCOMPARE(env.readDataFile(), before);
 }
 
 void TestJournalFile::unreadableFileLoadsNothingAndBlocksSave_data()

@@ -256,7 +256,7 @@ void DayDialog::showMeNow(qint16 year, qint16 month, qint16 day, double distance
     selectMonth(month);
     m_filling = false;
     fillDays();
-    m_distanceEdit->setText(distance < 0 ? QString() : NumberFormat::toString(distance));
+    m_distanceEdit->setText(distance < 0 ? QString() : journalDistanceText(distance));
     m_routeEdit->setRoute(route);
     offerRoutes();
     exec();
@@ -436,7 +436,7 @@ void DayDialog::routeChosen(double lastDistance)
     // selected, so that typing replaces it.
     if (!m_distanceEdit->text().isEmpty() || lastDistance < 0)
         return;
-    m_distanceEdit->setText(NumberFormat::toString(lastDistance));
+    m_distanceEdit->setText(journalDistanceText(lastDistance));
     m_distanceEdit->setFocus();
     m_distanceEdit->selectAll();
 }

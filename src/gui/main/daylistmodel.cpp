@@ -1,5 +1,6 @@
 #include "gui/main/daylistmodel.h"
 
+#include "journal/journalfile.h"
 #include "journal/numberformat.h"
 
 #include <QLocale>
@@ -18,7 +19,7 @@ QString DayListModel::dateText(const JournalDay &day)
 
 QString DayListModel::distanceText(const JournalDay &day)
 {
-    return day.distance >= 0 ? NumberFormat::toString(day.distance) : QString();
+    return day.distance >= 0 ? journalDistanceText(day.distance) : QString();
 }
 
 QString DayListModel::routeText(const QString &route)

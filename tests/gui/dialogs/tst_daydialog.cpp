@@ -616,6 +616,10 @@ void TestDayDialog::editShowsDay_data()
     QTest::newRow("decimal") << false << 12.5 << "12.5";
     QTest::newRow("no grouping") << false << 1234.5 << "1234.5";
     QTest::newRow("Swedish decimal") << true << 12.5 << "12,5";
+    // Six characters, as the file holds them, so that OK passes the six-character check.
+    QTest::newRow("fraction") << false << 0.99999 << ".99999";
+    QTest::newRow("tiny") << false << 0.00001 << ".00001";
+    QTest::newRow("Swedish fraction") << true << 0.99999 << ",99999";
 }
 
 void TestDayDialog::editShowsDay()

@@ -80,11 +80,12 @@ void TestSettingsDialog::preselection_data()
     QTest::newRow("km, Swedish") << QStringLiteral("km") << 100 << true << true;
     QTest::newRow("miles, English") << QStringLiteral("miles") << 0 << false << false;
     QTest::newRow("mil, Swedish") << QStringLiteral("mil") << 100 << false << true;
-    // A unit word from the other language or an edited store is not "km", so it is the second unit.
+    // A unit word from the other language is not "km", so it is the second unit; one from an
+    // edited store is no unit word at all and reads as "km".
     QTest::newRow("mil, English") << QStringLiteral("mil") << 0 << false << false;
-    QTest::newRow("KM") << QStringLiteral("KM") << 0 << false << false;
-    QTest::newRow("km with a blank") << QStringLiteral("km ") << 0 << false << false;
-    QTest::newRow("empty") << QString() << 100 << false << true;
+    QTest::newRow("KM") << QStringLiteral("KM") << 0 << true << false;
+    QTest::newRow("km with a blank") << QStringLiteral("km ") << 0 << true << false;
+    QTest::newRow("empty") << QString() << 100 << true << true;
 }
 
 void TestSettingsDialog::preselection()
@@ -146,10 +147,10 @@ void TestSettingsDialog::okStoresLanguageThenUnitWord_data()
                                      << ""
                                      << "0"
                                      << "miles";
-    QTest::newRow("unknown word becomes the second unit") << QStringLiteral("leagues") << 0 << ""
-                                                          << ""
-                                                          << "0"
-                                                          << "miles";
+    QTest::newRow("unknown word reads as km") << QStringLiteral("leagues") << 0 << ""
+                                              << ""
+                                              << "0"
+                                              << "km";
 }
 
 void TestSettingsDialog::okStoresLanguageThenUnitWord()

@@ -38,6 +38,9 @@ private slots:
     void editChangesDistance();
     void editMovesDayToAnotherMonth();
     void editByDoubleClickKeepsWhatTheLineCannotShow();
+    void unchangedDistanceListedAndEdited_data();
+    void unchangedDistanceListedAndEdited();
+    void distanceWithoutSixCharacterForm();
     void needsSelectedDay_data();
     void needsSelectedDay();
     void deleteAnsweredNo();
@@ -277,6 +280,91 @@ void TestMainCommands::editByDoubleClickKeepsWhatTheLineCannotShow()
     QCOMPARE(route, QStringLiteral("Office\nDepot"));
     QVERIFY(!m_journal->journal.isChanged());
     QVERIFY(!action("saveAction")->isEnabled());
+}
+
+void TestMainCommands::unchangedDistanceListedAndEdited_data()
+{
+    QTest::addColumn<QString>("fileLine");
+    QTest::addColumn<QString>("listed");
+    QTest::addColumn<QString>("shown"); // in the dialog's distance box
+    QTest::addColumn<QString>("saved"); // the line after OK and Save
+    QTest::newRow(".99999") << "2004-03-07 .99999 A"
+                            << "2004-03-07 .99999 A"
+                            << ".99999"
+                            << "2004-03-07 .99999 A";
+    QTest::newRow(".00001") << "2004-03-07 .00001 A"
+                            << "2004-03-07 .00001 A"
+                            << ".00001"
+                            << "2004-03-07 .00001 A";
+    QTest::newRow("exponent of another program") << "2004-03-07  1E-05 A"
+                                                 << "2004-03-07 .00001 A"
+                                                 << ".00001"
+                                                 << "2004-03-07 .00001 A";
+    QTest::newRow("six digits") << "2004-03-07 123456 A"
+                                << "2004-03-07 123456 A"
+                                << "123456"
+                                << "2004-03-07 123456 A";
+    QTest::newRow("no distance") << "2004-03-07     -2 A"
+                                 << "2004-03-07        A"
+                                 << ""
+                                 << "2004-03-07     -2 A";
+}
+
+// The list keeps its six columns, and OK on an Edit that changes nothing is accepted.
+void TestMainCommands::unchangedDistanceListedAndEdited()
+{
+    QFETCH(QString, fileLine);
+    QFETCH(QString, listed);
+    QFETCH(QString, shown);
+    QFETCH(QString, saved);
+    open(commentLines + QStringList { fileLine });
+    const JournalDay before = *m_journal->journal.day(2004, 3, 7);
+    QCOMPARE(lines(m_dayList), QStringList { listed });
+    selectLine("2004/March", 0);
+
+    QString distance;
+    ModalDialogDriver driver([&](QDialog *dialog) {
+        distance = field<QLineEdit>(dialog, "distanceEdit")->text();
+        field<QPushButton>(dialog, "okButton")->click();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    m_editButton->click();
+    QCOMPARE(driver.dialogName(), QStringLiteral("editDayDialog"));
+    QCOMPARE(distance, shown);
+    QCOMPARE(m_messages->texts(), QStringList());
+    QVERIFY(m_journal->journal.isChanged());
+    QCOMPARE(*m_journal->journal.day(2004, 3, 7), before);
+    QCOMPARE(lines(m_dayList), QStringList { listed });
+
+    action("saveAction")->trigger();
+    QCOMPARE(m_env->readDataFile(), fileText(commentLines + QStringList { saved }));
+}
+
+// A distance no file or dialog gives (only code can store it) is listed whole; the dialog's
+// six-character check refuses it until it is typed anew.
+void TestMainCommands::distanceWithoutSixCharacterForm()
+{
+    open(commentLines);
+    m_journal->journal.add({ 2004, 3, 7, 99999.9, QStringLiteral("A") });
+    m_journal->journal.clearChanged();
+    reopen();
+    show();
+    QCOMPARE(lines(m_dayList), QStringList { "2004-03-07 99999.9 A" });
+    selectLine("2004/March", 0);
+
+    QString distance;
+    ModalDialogDriver driver([&](QDialog *dialog) {
+        distance = field<QLineEdit>(dialog, "distanceEdit")->text();
+        field<QPushButton>(dialog, "okButton")->click();
+        dialog->reject();
+    });
+    m_editButton->click();
+    QCOMPARE(distance, QStringLiteral("99999.9"));
+    QCOMPARE(m_messages->texts(),
+        QStringList { "You can only specify the number of km with six (6) characters.\nYou have used 7." });
+    QCOMPARE(m_journal->journal.day(2004, 3, 7)->distance, 99999.9);
+    QVERIFY(!m_journal->journal.isChanged());
 }
 
 void TestMainCommands::needsSelectedDay_data()
