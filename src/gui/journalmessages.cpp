@@ -50,6 +50,7 @@ QLatin1String fieldName(DamagedLine::Reason reason)
     switch (reason) {
     case DamagedLine::Reason::Year:
     case DamagedLine::Reason::Blank:
+    case DamagedLine::Reason::Trip:
         break;
     case DamagedLine::Reason::Month:
         return QLatin1String("month");
@@ -79,6 +80,11 @@ QString damagedLineText(const DamagedLine &line)
 {
     if (line.reason == DamagedLine::Reason::Blank)
         return QStringLiteral("error: line %1 of the data file is blank and was skipped.").arg(line.number);
+    if (line.reason == DamagedLine::Reason::Trip)
+        return QStringLiteral("error: line %1 of the data file is a trip that does not read or follows no day, "
+                              "and was skipped:\n%2")
+            .arg(line.number)
+            .arg(quotedLine(line.text));
     return QStringLiteral("error: line %1 of the data file is not a day (the %2 does not read as a number) "
                           "and was skipped:\n%3")
         .arg(line.number)

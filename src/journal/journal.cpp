@@ -214,6 +214,7 @@ Journal::Status Journal::update(const JournalDay &day)
         return Status::NotFound;
     m_days[index].distance = day.distance;
     m_days[index].route = day.route;
+    m_days[index].trips = day.trips;
     m_changed = true;
     return Status::Ok;
 }

@@ -54,7 +54,7 @@ public:
     // Inserts the day at its place in date order, behind the days of the same date. The
     // journal does not refuse a date it holds already; the day dialog sees to that.
     Status add(const JournalDay &day);
-    // Replaces distance and route of the first day stored for that date.
+    // Replaces distance, route and trips of the first day stored for that date.
     Status update(const JournalDay &day);
     // Removes the first day stored for that date.
     Status remove(qint16 year, qint16 month, qint16 day);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "journal/trip.h"
+
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -16,6 +19,9 @@ struct JournalDay {
     // Negative values are never shown or summed; the data file keeps them as they are.
     double distance = noDistance;
     QString route; // may be empty and may hold line breaks
+    // Recorded with odometer readings; when there are any, distance and route are their sum and
+    // summary, unless the day line was changed outside the program (then the line holds).
+    QList<Trip> trips;
 
     friend bool operator==(const JournalDay &, const JournalDay &) = default;
 };

@@ -18,6 +18,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -518,9 +519,15 @@ public:
     {
         ++m_lineNumber;
         ParsedLine parsed = parseLine(line, m_separator);
-        if (parsed.kind == ParsedLine::Kind::Comment)
+        if (parsed.kind == ParsedLine::Kind::Comment) {
+            if (isTripLine(line))
+                addTrip(withoutCarriageReturns(line));
+            else
+                m_tripsBelongTo = -1;
             return true;
+        }
         if (parsed.kind == ParsedLine::Kind::Damaged) {
+            m_tripsBelongTo = -1;
             m_report.damagedLines.append(
                 DamagedLine { m_lineNumber, withoutCarriageReturns(line).toString(), parsed.reason });
             return true;
@@ -532,7 +539,12 @@ public:
     bool add(const char *line, qsizetype size, ByteEncoding encoding)
     {
         if (size > 0 && line[0] == '\'') {
+            if (size >= 3 && line[1] == 'T' && line[2] == '\t') {
+                const QByteArrayView bytes(line, size);
+                return add(encoding == ByteEncoding::Windows1252 ? fromWindows1252(bytes) : fromUtf8(bytes));
+            }
             ++m_lineNumber;
+            m_tripsBelongTo = -1;
             return true;
         }
         if (isAscii(line, std::min(size, fixedColumns))) {
@@ -555,12 +567,26 @@ private:
             return false;
         }
         m_report.days.append(std::move(day));
+        m_tripsBelongTo = m_report.days.size() - 1;
         return true;
+    }
+
+    // A trip line belongs to the day line it follows; one that does not read, or follows no
+    // day, is a damaged line, never dropped without a word.
+    void addTrip(QStringView line)
+    {
+        std::optional<Trip> trip = m_tripsBelongTo >= 0 ? parseTripLine(line) : std::nullopt;
+        if (trip)
+            m_report.days[m_tripsBelongTo].trips.append(std::move(*trip));
+        else
+            m_report.damagedLines.append(DamagedLine { m_lineNumber, line.toString(), DamagedLine::Reason::Trip });
     }
 
     LoadReport &m_report;
     char16_t m_separator;
     qsizetype m_lineNumber = 0;
+    // The day the following trip lines belong to; only trip lines may stand between them.
+    qsizetype m_tripsBelongTo = -1;
 };
 
 // --- Writing ---
@@ -1179,8 +1205,16 @@ SaveResult journalFileBytes(const QList<JournalDay> &days, QByteArray &bytes)
 {
     const char16_t separator = NumberFormat::decimalSeparator().unicode();
     qsizetype capacity = qsizetype(sizeof headerLines) - 1;
-    for (const JournalDay &day : days)
+    // Trips are few beside days: their lines are made as text first.
+    std::vector<QByteArray> tripLines;
+    for (const JournalDay &day : days) {
         capacity += lineCapacity(day);
+        for (const Trip &trip : day.trips) {
+            tripLines.push_back(tripLine(trip).toUtf8());
+            capacity += tripLines.back().size() + 2;
+        }
+    }
+    auto nextTripLine = tripLines.cbegin();
     bytes = QByteArray(capacity, Qt::Uninitialized);
     char *out = bytes.data();
     std::memcpy(out, headerLines, sizeof headerLines - 1);
@@ -1193,6 +1227,12 @@ SaveResult journalFileBytes(const QList<JournalDay> &days, QByteArray &bytes)
         }
         *out++ = '\r';
         *out++ = '\n';
+        for (qsizetype i = 0; i < day.trips.size(); ++i, ++nextTripLine) {
+            std::memcpy(out, nextTripLine->constData(), size_t(nextTripLine->size()));
+            out += nextTripLine->size();
+            *out++ = '\r';
+            *out++ = '\n';
+        }
     }
     bytes.truncate(out - bytes.constData());
     return SaveResult {};

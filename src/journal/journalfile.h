@@ -30,6 +30,8 @@ struct DamagedLine {
         Month,
         Day,
         Distance,
+        // A trip line that does not read, or one before any day.
+        Trip,
     };
     qsizetype number = 0; // counted from 1
     QString text; // without its line end

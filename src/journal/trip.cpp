@@ -1,0 +1,157 @@
+#include "journal/trip.h"
+
+#include <QStringList>
+
+namespace {
+
+constexpr QStringView tripMark = u"'T\t";
+constexpr int tripFields = 8;
+
+QString fieldText(const QString &text)
+{
+    QString field = text;
+    for (QChar &c : field) {
+        if (c == u'\t' || c == u'\n' || c == u'\r' || c == QChar(0x2028))
+            c = u' ';
+    }
+    return field;
+}
+
+} // namespace
+
+DistanceUnit distanceUnitOf(const QString &unitWord)
+{
+    return unitWord == u"km" ? DistanceUnit::Kilometre : DistanceUnit::SwedishMile;
+}
+
+double distanceInUnit(qint64 tenths, DistanceUnit unit)
+{
+    // One division of the exact sum, so the day's distance is the nearest number to it.
+    return double(tenths) / (unit == DistanceUnit::Kilometre ? 10.0 : 100.0);
+}
+
+double tripsDistance(const QList<Trip> &trips, DistanceUnit unit)
+{
+    qint64 tenths = 0;
+    for (const Trip &trip : trips)
+        tenths += trip.distanceTenths();
+    return distanceInUnit(tenths, unit);
+}
+
+QString tripPlaces(const Trip &trip)
+{
+    if (trip.from.isEmpty() || trip.to.isEmpty())
+        return trip.from + trip.to;
+    return trip.from + u" – " + trip.to;
+}
+
+QString tripsRoute(const QList<Trip> &trips)
+{
+    QStringList lines;
+    lines.reserve(trips.size());
+    for (const Trip &trip : trips)
+        lines.append(tripPlaces(trip));
+    return lines.join(u'\n');
+}
+
+QString readingText(qint64 tenths)
+{
+    const QString whole = QString::number(tenths / 10);
+    return tenths % 10 == 0 ? whole : whole + u'.' + QChar(u'0' + int(tenths % 10));
+}
+
+std::optional<qint64> parseReading(QStringView text)
+{
+    text = text.trimmed();
+    // Up to 9 999 999.9 km: more than any odometer shows.
+    constexpr qint64 largest = 99'999'999;
+    qint64 tenths = 0;
+    qsizetype i = 0;
+    int digits = 0;
+    for (; i < text.size() && text[i].isDigit() && text[i].unicode() < 0x80; ++i, ++digits) {
+        tenths = tenths * 10 + (text[i].unicode() - u'0');
+        if (tenths > largest / 10)
+            return std::nullopt;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    tenths *= 10;
+    if (i < text.size() && (text[i] == u'.' || text[i] == u',')) {
+        ++i;
+        if (i < text.size() && text[i].unicode() >= u'0' && text[i].unicode() <= u'9')
+            tenths += text[i++].unicode() - u'0';
+    }
+    if (i != text.size())
+        return std::nullopt;
+    return tenths;
+}
+
+char tripKindLetter(TripKind kind)
+{
+    switch (kind) {
+    case TripKind::Private:
+        return 'P';
+    case TripKind::Commute:
+        return 'C';
+    case TripKind::Business:
+        break;
+    }
+    return 'B';
+}
+
+std::optional<TripKind> tripKindOfLetter(QChar letter)
+{
+    if (letter == u'B')
+        return TripKind::Business;
+    if (letter == u'P')
+        return TripKind::Private;
+    if (letter == u'C')
+        return TripKind::Commute;
+    return std::nullopt;
+}
+
+QString tripLine(const Trip &trip)
+{
+    QString line = tripMark.toString();
+    line += trip.start.isValid() ? trip.start.toString(u"hh:mm") : QString();
+    line += u'\t' + readingText(trip.startReading);
+    line += u'\t' + readingText(trip.endReading);
+    line += u'\t' + QString(QChar(tripKindLetter(trip.kind)));
+    for (const QString *field : { &trip.from, &trip.to, &trip.purpose, &trip.visited })
+        line += u'\t' + fieldText(*field);
+    return line;
+}
+
+bool isTripLine(QStringView line)
+{
+    return line.startsWith(tripMark);
+}
+
+std::optional<Trip> parseTripLine(QStringView line)
+{
+    if (!isTripLine(line))
+        return std::nullopt;
+    const QList<QStringView> fields = line.sliced(tripMark.size()).split(u'\t');
+    if (fields.size() != tripFields)
+        return std::nullopt;
+    Trip trip;
+    if (!fields[0].isEmpty()) {
+        trip.start = QTime::fromString(fields[0].toString(), u"hh:mm");
+        if (!trip.start.isValid())
+            return std::nullopt;
+    }
+    const std::optional<qint64> start = parseReading(fields[1]);
+    const std::optional<qint64> end = parseReading(fields[2]);
+    const std::optional<TripKind> kind
+        = fields[3].size() == 1 ? tripKindOfLetter(fields[3].front()) : std::optional<TripKind>();
+    if (!start || !end || !kind)
+        return std::nullopt;
+    trip.startReading = *start;
+    trip.endReading = *end;
+    trip.kind = *kind;
+    trip.from = fields[4].toString();
+    trip.to = fields[5].toString();
+    trip.purpose = fields[6].toString();
+    trip.visited = fields[7].toString();
+    return trip;
+}

@@ -1,0 +1,201 @@
+#include "journal/journalfile.h"
+#include "journal/trip.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(Trip)
+
+namespace {
+
+const QByteArray header = "'Source file for Rallo Vimsa\r\n'Do not change this file unless absolutely sure.\r\n";
+
+Trip trip(qint64 start, qint64 end, TripKind kind = TripKind::Business, QString from = QStringLiteral("Home"),
+    QString to = QStringLiteral("Office"))
+{
+    Trip t;
+    t.startReading = start;
+    t.endReading = end;
+    t.kind = kind;
+    t.from = std::move(from);
+    t.to = std::move(to);
+    return t;
+}
+
+} // namespace
+
+class TestTrip : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lineRoundTrip_data();
+    void lineRoundTrip();
+    void badLines_data();
+    void badLines();
+    void readings_data();
+    void readings();
+    void derivedDay();
+    void fileKeepsTripsWithTheirDay();
+    void dayOnlyFileUnchanged();
+    void strayTripLinesAreReported();
+    void tripsInOtherEncodings();
+};
+
+void TestTrip::lineRoundTrip_data()
+{
+    QTest::addColumn<Trip>("trip");
+    QTest::addColumn<QString>("line");
+
+    Trip full = trip(123456, 123789, TripKind::Private, QStringLiteral("Göteborg"), QStringLiteral("Borås"));
+    full.start = QTime(7, 5);
+    full.purpose = QStringLiteral("Möte");
+    full.visited = QStringLiteral("AB Volvo");
+    QTest::newRow("every field") << full
+                                 << QStringLiteral("'T\t07:05\t12345.6\t12378.9\tP\tGöteborg\tBorås\tMöte\tAB Volvo");
+    QTest::newRow("no time, whole km") << trip(100, 250, TripKind::Commute)
+                                       << QStringLiteral("'T\t\t10\t25\tC\tHome\tOffice\t\t");
+    QTest::newRow("empty places") << trip(0, 5, TripKind::Business, {}, {})
+                                  << QStringLiteral("'T\t\t0\t0.5\tB\t\t\t\t");
+}
+
+void TestTrip::lineRoundTrip()
+{
+    QFETCH(Trip, trip);
+    QFETCH(QString, line);
+    QCOMPARE(tripLine(trip), line);
+    const std::optional<Trip> read = parseTripLine(line);
+    QVERIFY(read);
+    QCOMPARE(*read, trip);
+}
+
+void TestTrip::badLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::newRow("too few fields") << QStringLiteral("'T\t\t10\t25\tB\ta\tb\tc");
+    QTest::newRow("too many fields") << QStringLiteral("'T\t\t10\t25\tB\ta\tb\tc\td\te");
+    QTest::newRow("bad time") << QStringLiteral("'T\t25:00\t10\t25\tB\t\t\t\t");
+    QTest::newRow("bad reading") << QStringLiteral("'T\t\t1x\t25\tB\t\t\t\t");
+    QTest::newRow("two decimals") << QStringLiteral("'T\t\t10.25\t25\tB\t\t\t\t");
+    QTest::newRow("negative reading") << QStringLiteral("'T\t\t-10\t25\tB\t\t\t\t");
+    QTest::newRow("unknown kind") << QStringLiteral("'T\t\t10\t25\tX\t\t\t\t");
+    QTest::newRow("not a trip") << QStringLiteral("'Source file for Rallo Vimsa");
+}
+
+void TestTrip::badLines()
+{
+    QFETCH(QString, line);
+    QVERIFY(!parseTripLine(line));
+}
+
+void TestTrip::readings_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("tenths");
+    QTest::newRow("whole") << QStringLiteral("12345") << qint64(123450);
+    QTest::newRow("point") << QStringLiteral("12345.6") << qint64(123456);
+    QTest::newRow("comma") << QStringLiteral("12345,6") << qint64(123456);
+    QTest::newRow("trailing separator") << QStringLiteral("7.") << qint64(70);
+    QTest::newRow("blanks") << QStringLiteral(" 7 ") << qint64(70);
+    QTest::newRow("empty") << QString() << qint64(-1);
+    QTest::newRow("too large") << QStringLiteral("100000000") << qint64(-1);
+    QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0661\u0662") << qint64(-1);
+}
+
+void TestTrip::readings()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, tenths);
+    const std::optional<qint64> read = parseReading(text);
+    QCOMPARE(read.value_or(-1), tenths);
+    if (read)
+        QCOMPARE(parseReading(readingText(*read)), read);
+}
+
+void TestTrip::derivedDay()
+{
+    const QList<Trip> trips { trip(1000, 1125), trip(1125, 1250, TripKind::Private, QStringLiteral("Office"), {}) };
+    QCOMPARE(tripsDistance(trips, DistanceUnit::Kilometre), 25.0);
+    QCOMPARE(tripsDistance(trips, DistanceUnit::SwedishMile), 2.5);
+    QCOMPARE(tripsRoute(trips), QStringLiteral("Home – Office\nOffice"));
+    QCOMPARE(tripsDistance({}, DistanceUnit::Kilometre), 0.0);
+    // The sum is divided once: 0.1 + 0.2 km in mil is exactly what the file reads back.
+    QCOMPARE(tripsDistance({ trip(0, 1), trip(1, 3) }, DistanceUnit::SwedishMile), 0.03);
+    QCOMPARE(distanceUnitOf(QStringLiteral("km")), DistanceUnit::Kilometre);
+    QCOMPARE(distanceUnitOf(QStringLiteral("mil")), DistanceUnit::SwedishMile);
+    QCOMPARE(distanceUnitOf(QStringLiteral("miles")), DistanceUnit::SwedishMile);
+}
+
+void TestTrip::fileKeepsTripsWithTheirDay()
+{
+    Trip withTab = trip(5000, 5100, TripKind::Business, QStringLiteral("A\tB"), QStringLiteral("C\nD"));
+    withTab.start = QTime(23, 59);
+    withTab.purpose = QStringLiteral("Kund");
+    QList<JournalDay> days { { 2026, 12, 17, 10, QStringLiteral("A B – C D"), { withTab } },
+        { 2026, 12, 16, 25, QStringLiteral("Home – Office\nOffice – Home"),
+            { trip(4750, 4875),
+                trip(4875, 5000, TripKind::Commute, QStringLiteral("Office"), QStringLiteral("Home")) } },
+        { 2026, 12, 15, 3, QStringLiteral("no trips") } };
+    QByteArray bytes;
+    QVERIFY(journalFileBytes(days, bytes).saved());
+    QVERIFY(bytes.contains("2026-12-17     10 A B – C D\r\n'T\t23:59\t500\t510\tB\tA B\tC D\tKund\t\r\n"));
+
+    const LoadReport report = readJournalBytes(bytes);
+    QVERIFY(report.damagedLines.isEmpty());
+    days[0].trips[0].from = QStringLiteral("A B");
+    days[0].trips[0].to = QStringLiteral("C D");
+    QCOMPARE(report.days, days);
+
+    QByteArray again;
+    QVERIFY(journalFileBytes(report.days, again).saved());
+    QCOMPARE(again, bytes);
+}
+
+void TestTrip::dayOnlyFileUnchanged()
+{
+    // Other comments still go, and nothing new is written for days without trips.
+    const QByteArray file = header + "'a note\r\n2026-12-17     10 Home\r\n";
+    const LoadReport report = readJournalBytes(file);
+    QCOMPARE(report.days.size(), 1);
+    QVERIFY(report.days[0].trips.isEmpty());
+    QByteArray bytes;
+    QVERIFY(journalFileBytes(report.days, bytes).saved());
+    QCOMPARE(bytes, header + "2026-12-17     10 Home\r\n");
+}
+
+void TestTrip::strayTripLinesAreReported()
+{
+    const QByteArray file = header
+        + "'T\t\t1\t2\tB\t\t\t\t\r\n" // before any day
+          "2026-12-17     10 Home\r\n"
+          "'T\t\t1\t2\tQ\t\t\t\t\r\n" // does not read
+          "'T\t\t1\t2\tB\t\t\t\t\r\n" // the day's
+          "'a note\r\n"
+          "'T\t\t2\t3\tB\t\t\t\t\r\n"; // after a note: no longer the day's
+    const LoadReport report = readJournalBytes(file);
+    QCOMPARE(report.days.size(), 1);
+    QCOMPARE(report.days[0].trips.size(), 1);
+    QCOMPARE(report.damagedLines.size(), 3);
+    for (const DamagedLine &line : report.damagedLines)
+        QCOMPARE(line.reason, DamagedLine::Reason::Trip);
+    QCOMPARE(report.damagedLines[0].number, 3);
+    QCOMPARE(report.damagedLines[1].number, 5);
+    QCOMPARE(report.damagedLines[2].number, 8);
+    QCOMPARE(report.damagedLines[2].text, QStringLiteral("'T\t\t2\t3\tB\t\t\t\t"));
+}
+
+void TestTrip::tripsInOtherEncodings()
+{
+    const QString text = QStringLiteral("2026-12-17     10 Växjö\r\n'T\t\t0.1\t10.1\tB\tVäxjö\tÄlmhult\t\t\r\n");
+    const Trip expected = trip(1, 101, TripKind::Business, QStringLiteral("Växjö"), QStringLiteral("Älmhult"));
+    QByteArray utf16("\xFF\xFE");
+    utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    for (const QByteArray &bytes : { text.toUtf8(), text.toLatin1(), utf16 }) {
+        const LoadReport report = readJournalBytes(bytes);
+        QVERIFY(report.damagedLines.isEmpty());
+        QCOMPARE(report.days.size(), 1);
+        QCOMPARE(report.days[0].trips, QList<Trip> { expected });
+    }
+}
+
+QTEST_APPLESS_MAIN(TestTrip)
+#include "tst_trip.moc"
