@@ -10,6 +10,12 @@ const QString allowanceRateKey = QStringLiteral("AllowanceRate");
 const QString allowanceCurrencyKey = QStringLiteral("AllowanceCurrency");
 const QString journalInDataFolderKey = QStringLiteral("JournalInDataFolder");
 
+const QString tripsSection = QStringLiteral("Trips");
+const QString tripsEnabledKey = QStringLiteral("Enabled");
+const QString privateOccasionsKey = QStringLiteral("PrivateOccasionsLimit");
+const QString privateDistanceKey = QStringLiteral("PrivateDistanceLimitKm");
+const QString businessDistanceKey = QStringLiteral("BusinessDistanceThresholdKm");
+
 const QString employeeSection = QStringLiteral("Userinfo");
 const QString companyKey = QStringLiteral("Company");
 const QString firstNameKey = QStringLiteral("Name");
@@ -109,6 +115,53 @@ bool Preferences::journalInDataFolder() const
 void Preferences::setJournalInDataFolder(bool inDataFolder)
 {
     m_store.setValue(settingsSection, journalInDataFolderKey, inDataFolder);
+}
+
+bool Preferences::tripsEnabled() const
+{
+    return m_store.value(tripsSection, tripsEnabledKey, false) == QLatin1String("True");
+}
+
+void Preferences::setTripsEnabled(bool enabled)
+{
+    m_store.setValue(tripsSection, tripsEnabledKey, enabled);
+}
+
+int Preferences::storedCount(const QString &key, int defaultValue) const
+{
+    bool ok = false;
+    const int value = m_store.value(tripsSection, key, defaultValue).toInt(&ok);
+    return ok && value >= 0 ? value : defaultValue;
+}
+
+int Preferences::privateOccasionsLimit() const
+{
+    return storedCount(privateOccasionsKey, 10);
+}
+
+void Preferences::setPrivateOccasionsLimit(int occasions)
+{
+    m_store.setValue(tripsSection, privateOccasionsKey, occasions);
+}
+
+int Preferences::privateDistanceLimitKm() const
+{
+    return storedCount(privateDistanceKey, 1000);
+}
+
+void Preferences::setPrivateDistanceLimitKm(int km)
+{
+    m_store.setValue(tripsSection, privateDistanceKey, km);
+}
+
+int Preferences::businessDistanceThresholdKm() const
+{
+    return storedCount(businessDistanceKey, 30000);
+}
+
+void Preferences::setBusinessDistanceThresholdKm(int km)
+{
+    m_store.setValue(tripsSection, businessDistanceKey, km);
 }
 
 QString Preferences::allowanceRateText() const

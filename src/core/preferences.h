@@ -66,12 +66,27 @@ public:
     // The currency the amounts are shown in: "kr" until the user sets another.
     QString allowanceCurrency() const;
     void setAllowanceCurrency(const QString &currency);
+    // Days are recorded as trips with odometer readings (off until the user turns it on).
+    bool tripsEnabled() const;
+    void setTripsEnabled(bool enabled);
+    // The Swedish company-car limits the statistics show, in km and occasions a year; they are
+    // settings because the rules change. Defaults: private use is minor up to 10 occasions and
+    // 1 000 km (100 mil); business driving of 30 000 km (3 000 mil) reduces the benefit value.
+    // A stored text that is not a whole number of at least 0 reads as the default.
+    int privateOccasionsLimit() const;
+    void setPrivateOccasionsLimit(int occasions);
+    int privateDistanceLimitKm() const;
+    void setPrivateDistanceLimitKm(int km);
+    int businessDistanceThresholdKm() const;
+    void setBusinessDistanceThresholdKm(int km);
     // The main window's size, place and maximised state as the window saved them; empty when
     // none is stored.
     QByteArray mainWindowGeometry() const;
     void setMainWindowGeometry(const QByteArray &geometry);
 
 private:
+    int storedCount(const QString &key, int defaultValue) const;
+
     SettingsStore m_store;
     QString m_unitWord;
     Language m_language = Language::English;

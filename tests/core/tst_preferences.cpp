@@ -28,6 +28,7 @@ private slots:
     void defaultHeadingOnlyForTrue_data();
     void defaultHeadingOnlyForTrue();
     void allowanceInTheSettingsSection();
+    void tripSettings();
 };
 
 void TestPreferences::startReadsUnitAndLanguage_data()
@@ -265,6 +266,30 @@ void TestPreferences::allowanceInTheSettingsSection()
     const Preferences next;
     QCOMPARE(next.allowanceRateText(), QStringLiteral("2,5 kr"));
     QCOMPARE(next.allowanceCurrency(), QString());
+}
+
+void TestPreferences::tripSettings()
+{
+    TestEnvironment env;
+    Preferences &preferences = env.preferences();
+    QVERIFY(!preferences.tripsEnabled());
+    QCOMPARE(preferences.privateOccasionsLimit(), 10);
+    QCOMPARE(preferences.privateDistanceLimitKm(), 1000);
+    QCOMPARE(preferences.businessDistanceThresholdKm(), 30000);
+
+    preferences.setTripsEnabled(true);
+    preferences.setPrivateOccasionsLimit(12);
+    QFile file(env.settingsFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray ini = file.readAll();
+    QVERIFY2(ini.contains("[Trips]\nEnabled=true\nPrivateOccasionsLimit=12\n"), ini.constData());
+    QVERIFY(preferences.tripsEnabled());
+
+    // A hand-edited limit that is no count reads as the default.
+    for (const QString &text : { QStringLiteral("-1"), QStringLiteral("many"), QStringLiteral("1e3") }) {
+        SettingsStore().setValue(QStringLiteral("Trips"), QStringLiteral("PrivateDistanceLimitKm"), text);
+        QCOMPARE(preferences.privateDistanceLimitKm(), 1000);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPreferences)
