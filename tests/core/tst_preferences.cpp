@@ -282,7 +282,7 @@ void TestPreferences::tripSettings()
     QFile file(env.settingsFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray ini = file.readAll();
-    QVERIFY2(ini.contains("[Trips]\nEnabled=true\nPrivateOccasionsLimit=12\n"), ini.constData());
+    QVERIFY2(ini.contains("[Trips]\nEnabled=True\nPrivateOccasionsLimit=12\n"), ini.constData());
     QVERIFY(preferences.tripsEnabled());
 
     // A hand-edited limit that is no count reads as the default.
