@@ -84,7 +84,7 @@ constexpr std::array entries {
 
     // Settings dialog: the two tabs, the four options, OK, Cancel.
     Entry { TextId::SettingsUnitTab, u"&Unit", u"&Enhet" },
-    Entry { TextId::SettingsLanguageTab, u"&Language", u"Sp&råk" },
+    Entry { TextId::SettingsLanguageTab, u"&Language", u"Spr&åk" },
     Entry { TextId::Kilometres, u"&km", u"&km" },
     Entry { TextId::Miles, u"&miles", u"&mil" },
     Entry { TextId::SettingsEnglish, u"&English (Engelska)", u"E&ngelska (English)" },
@@ -101,6 +101,21 @@ constexpr std::array entries {
     Entry { TextId::EmployeeSurname, u"&Surname", u"&Efternamn" },
     Entry { TextId::EmployeeUseNumber, u"&Use social security number", u"&Använd personnummer" },
     Entry { TextId::EmployeeCancel, u"Ca&ncel", u"Av&bryt" },
+
+    // Settings dialog, trips page: its tab, the check box and the three limits.
+    Entry { TextId::TripsPage, u"&Trips", u"&Resor" },
+    Entry { TextId::RecordTrips, u"Record each tri&p with odometer readings",
+        u"Re&gistrera varje resa med mätarställning" },
+    Entry { TextId::PrivateOccasionsLimit, u"Pr&ivate trips a year, at most", u"Pr&ivata resor per år, högst" },
+    Entry { TextId::PrivateDistanceLimit, u"Private &distance a year, at most (%1)",
+        u"Privat körsträcka per år, &högst (%1)" },
+    Entry { TextId::BusinessDistanceThreshold, u"&Business distance a year that lowers the benefit value (%1)",
+        u"Tjänstekörning per år som s&änker förmånsvärdet (%1)" },
+
+    // Day dialog with trips: the table's caption and its two buttons.
+    Entry { TextId::TripsLabel, u"&Trips", u"&Resor" },
+    Entry { TextId::AddTrip, u"&Add trip", u"&Lägg till resa" },
+    Entry { TextId::RemoveTrip, u"Remo&ve trip", u"&Ta bort resa" },
 };
 
 // The end date's fields of the print interval dialog share the start date's texts.

@@ -477,7 +477,7 @@ void MainWindow::editButtonClicked()
     const double distance = stored.distance < 0 ? noDistance : stored.distance;
 
     DayDialog dialog(m_journal, *m_undoStack, DayDialog::Mode::Edit, m_preferences, this);
-    dialog.showMeNow(year, month, day, distance, stored.route);
+    dialog.showMeNow(year, month, day, distance, stored.route, stored.trips);
     if (dialog.hasChanged())
         dayStored(dialog.getYear(), dialog.getMonth(), dialog.getDay());
 }

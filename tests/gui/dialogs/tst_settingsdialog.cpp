@@ -230,7 +230,7 @@ void TestSettingsDialog::tabsShowOnePageAtATime()
     QTabBar *tabs = child<QTabWidget>(dialog, "pageTabs")->tabBar();
     QWidget *unitPage = child<QWidget>(dialog, "unitPage");
     QWidget *languagePage = child<QWidget>(dialog, "languagePage");
-    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->count(), 4);
 
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     QVERIFY(!unitPage->isVisible());
