@@ -338,6 +338,7 @@ void MainWindow::applyTexts()
     m_dayModel->setHeadings({ uiText(m_preferences, TextId::DateHeading), m_preferences.unitWord(),
         uiText(m_preferences, TextId::RouteHeading) });
     m_dayModel->setUnitWord(m_preferences.unitWord());
+    m_dayModel->setMismatchNote(uiText(m_preferences, TextId::TripsDoNotAddUp));
     applyUndoTexts();
     applyStatisticsTexts();
     layoutControls(); // the buttons fit their captions
