@@ -601,11 +601,13 @@ void DayDialog::tripsChanged()
     // While the day has trips its distance and route are theirs; they are typed again only when
     // the last trip is gone.
     m_distanceEdit->setReadOnly(hasTrips);
-    m_routeEdit->setReadOnly(hasTrips);
     const bool mismatch = tripsHaveMismatch();
     m_mismatchLabel->setVisible(mismatch);
-    if (!hasTrips)
+    if (!hasTrips) {
+        // A route too long to edit stays locked.
+        m_routeEdit->setReadOnly(m_routeEdit->isRouteTooLong());
         return;
+    }
     const QList<Trip> trips = countedTrips();
     const double sum = tripsDistance(trips, m_unit);
     if (mismatch) {
@@ -617,6 +619,7 @@ void DayDialog::tripsChanged()
         m_distanceEdit->setText(journalDistanceText(sum));
         m_routeEdit->setRoute(tripsRoute(trips));
     }
+    m_routeEdit->setReadOnly(true);
 }
 
 int DayDialog::dateKey() const
