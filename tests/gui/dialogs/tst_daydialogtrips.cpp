@@ -540,7 +540,7 @@ void TestDayDialogTrips::placesCompletedMostUsedFirst()
         control<QPushButton>(dialog, "addTripButton")->click();
         auto *view = control<QTableView>(dialog, "tripView");
         view->edit(tripModel(dialog)->index(0, C::ToColumn));
-        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        auto *editor = view->viewport()->findChild<QLineEdit *>();
         QVERIFY(editor);
         QVERIFY(editor->completer());
         offered = qobject_cast<QStringListModel *>(editor->completer()->model())->stringList();
