@@ -299,6 +299,7 @@ void SettingsDialog::showStoredTrips()
     m_limitsInMil = !m_kmRadio->isChecked();
     m_privateDistanceSpin->setValue(shownLimit(m_privateDistanceKm, m_limitsInMil));
     m_businessDistanceSpin->setValue(shownLimit(m_businessDistanceKm, m_limitsInMil));
+    applyTripsTexts();
 }
 
 void SettingsDialog::unitToggled()
