@@ -516,7 +516,6 @@ void TestSettingsDialog::allowanceTexts()
         QString(texts.at(1)).replace(unit, QStringLiteral("km")));
 }
 
-
 namespace {
 
 QString storedTrips(const QString &key)
