@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -567,6 +568,14 @@ void DayDialog::showTrips(const QList<Trip> &trips)
     buildTripControls();
     m_tripModel->setTrips(trips);
     m_tripView->resizeColumnsToContents();
+    // Wide enough for every column of the trips shown, as far as the screen allows.
+    const QHeaderView *header = m_tripView->horizontalHeader();
+    int width = 2 * m_tripView->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    for (int column = 0; column < header->count(); ++column)
+        width += header->sectionSize(column);
+    if (const QScreen *shown = screen())
+        width = std::min(width, shown->availableGeometry().width() * 9 / 10);
+    m_tripView->setMinimumWidth(std::max(m_tripView->minimumWidth(), width));
 }
 
 QList<Trip> DayDialog::countedTrips() const

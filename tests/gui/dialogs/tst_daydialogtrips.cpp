@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -154,6 +155,7 @@ private slots:
     void mismatchShownAndFixed_data();
     void mismatchShownAndFixed();
     void undoAndRedo();
+    void fullJournal();
 
 private:
     Journal m_journal;
@@ -680,6 +682,52 @@ void TestDayDialogTrips::undoAndRedo()
     m_undoStack.redo();
     QCOMPARE(m_journal.day(2026, 3, 9), std::optional<JournalDay>(edited));
     QVERIFY(messages.texts().isEmpty());
+}
+
+void TestDayDialogTrips::fullJournal()
+{
+    TestEnvironment env;
+    env.preferences().setTripsEnabled(true);
+    // Every day from 1970 on, newest first, two trips each with places of their own.
+    QList<JournalDay> days;
+    QDate date(1970, 1, 1);
+    qint64 reading = 0;
+    for (int i = 0; i < Journal::maximumDays; ++i, date = date.addDays(1), reading += 20) {
+        const QString place = QStringLiteral("Place %1").arg(i);
+        days.prepend(dayWith(date.year(), date.month(), date.day(),
+            { trip(reading, reading + 10, QStringLiteral("Home"), place),
+                trip(reading + 10, reading + 20, place, QStringLiteral("Home")) }));
+    }
+    m_journal.setDays(days);
+    const JournalDay middle = days.at(days.size() / 2);
+
+    DayDialog dialog(m_journal, m_undoStack, Mode::Edit, env.preferences());
+    QElapsedTimer timer;
+    timer.start();
+    qint64 openedAfter = -1;
+    qint64 workedFor = -1;
+    QStringList starts;
+    QVERIFY(runEdit(dialog, middle, [&] {
+        openedAfter = timer.elapsed();
+        timer.restart();
+        TripTableModel *model = tripModel(dialog);
+        while (model->rowCount() > 0)
+            model->removeTripRow(0);
+        // Each new trip and each place typed is a look-up, never a walk over the journal.
+        for (int i = 0; i < 50; ++i) {
+            control<QPushButton>(dialog, "addTripButton")->click();
+            model->setData(model->index(i, C::FromColumn), QStringLiteral("Home"));
+            model->setData(model->index(i, C::ToColumn), QStringLiteral("Place 7"));
+            starts.append(model->index(i, C::StartColumn).data().toString());
+        }
+        workedFor = timer.elapsed();
+    }));
+    // Generous bounds, met many times over unless something scans the journal per step.
+    QVERIFY2(openedAfter < 3000, qPrintable(QString::number(openedAfter)));
+    QVERIFY2(workedFor < 3000, qPrintable(QString::number(workedFor)));
+    // The first trip goes on from the day before the edited one; each next from the one above.
+    QCOMPARE(starts.front(), TripTableModel::shownReading(middle.trips.front().startReading));
+    QCOMPARE(starts.at(1), TripTableModel::shownReading(middle.trips.front().startReading + 100));
 }
 
 QTEST_MAIN(TestDayDialogTrips)
