@@ -213,6 +213,16 @@ void TestAccessibility::everyControlNamedAndEveryKeyOnce_data()
             [](TestEnvironment &env, Journal &journal, QUndoStack &undo) -> std::unique_ptr<QWidget> {
                 return std::make_unique<DayDialog>(journal, undo, DayDialog::Mode::Edit, env.preferences());
             } },
+        { "add day with trips",
+            [](TestEnvironment &env, Journal &journal, QUndoStack &undo) -> std::unique_ptr<QWidget> {
+                env.preferences().setTripsEnabled(true);
+                return std::make_unique<DayDialog>(journal, undo, DayDialog::Mode::Add, env.preferences());
+            } },
+        { "edit day with trips",
+            [](TestEnvironment &env, Journal &journal, QUndoStack &undo) -> std::unique_ptr<QWidget> {
+                env.preferences().setTripsEnabled(true);
+                return std::make_unique<DayDialog>(journal, undo, DayDialog::Mode::Edit, env.preferences());
+            } },
         { "print interval",
             [](TestEnvironment &env, Journal &journal, QUndoStack &) -> std::unique_ptr<QWidget> {
                 return std::make_unique<PrintIntervalDialog>(journal, env.preferences());
