@@ -519,6 +519,8 @@ void DayDialog::buildTripControls()
     connect(m_removeTripButton, &QPushButton::clicked, this, &DayDialog::removeTrip);
     connect(m_tripModel, &TripTableModel::tripsChanged, this, &DayDialog::tripsChanged);
     connect(m_tripModel, &TripTableModel::placesEdited, this, &DayDialog::offerTripDistance);
+    // Every refill of the day list (a new year or month too) changes the chosen day.
+    connect(m_dayCombo, &QComboBox::currentIndexChanged, this, &DayDialog::dateChanged);
     connect(m_tripView->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this] { m_removeTripButton->setEnabled(m_tripView->currentIndex().isValid()); });
     m_removeTripButton->setEnabled(false);
@@ -659,8 +661,10 @@ void DayDialog::addTrip()
     // The odometer goes on where the trip before ended.
     for (int above = count - 1; above >= 0 && !row.startReading; --above)
         row.startReading = m_tripModel->row(above).endReading;
-    if (count == 0)
+    if (count == 0) {
         row.startReading = endReadingBefore(0);
+        m_filledFirstStart = row.startReading;
+    }
     if (count > 0)
         row.kind = m_tripModel->row(count - 1).kind;
     const int added = m_tripModel->appendRow(row);
@@ -686,6 +690,17 @@ void DayDialog::removeTrip()
         m_removeTripButton->setEnabled(false);
         m_addTripButton->setFocus();
     }
+}
+
+void DayDialog::dateChanged()
+{
+    if (m_tripModel->isEmpty() || !m_filledFirstStart || m_tripModel->row(0).startReading != m_filledFirstStart)
+        return;
+    const std::optional<qint64> start = endReadingBefore(0);
+    if (!start)
+        return;
+    m_filledFirstStart = start;
+    m_tripModel->setData(m_tripModel->index(0, TripTableModel::StartColumn), TripTableModel::shownReading(*start));
 }
 
 void DayDialog::offerTripDistance(int row)

@@ -83,6 +83,7 @@ private:
     void addTrip();
     void removeTrip();
     void offerTripDistance(int row);
+    void dateChanged();
     int dateKey() const;
     int skippedDateKey() const;
     // The end reading of the trip before the row: the row above, or the latest earlier day's.
@@ -132,4 +133,7 @@ private:
     QLabel *m_mismatchLabel = nullptr;
     QPushButton *m_addTripButton = nullptr;
     QPushButton *m_removeTripButton = nullptr;
+    // The start reading the first trip was given for the date then chosen; while it holds that,
+    // another date gives it that date's.
+    std::optional<qint64> m_filledFirstStart;
 };

@@ -145,6 +145,7 @@ private slots:
     void removingEveryTripFreesTheFields();
     void defaultStartReading_data();
     void defaultStartReading();
+    void startFollowsTheDate();
     void checks_data();
     void checks();
     void gapAsked_data();
@@ -378,6 +379,28 @@ void TestDayDialogTrips::defaultStartReading()
                               : runEdit(dialog, m_journal.day(2026, 3, 5).value_or(JournalDay {}), act));
     QCOMPARE(first, expected);
     QCOMPARE(second, QStringLiteral("6000.5"));
+}
+
+void TestDayDialogTrips::startFollowsTheDate()
+{
+    TestEnvironment env;
+    env.preferences().setTripsEnabled(true);
+    m_journal.setDays({ dayWith(2026, 3, 5, { trip(4100, 5200) }), dayWith(2026, 2, 27, { trip(3000, 4100) }) });
+    DayDialog dialog(m_journal, m_undoStack, Mode::Add, env.preferences());
+    QStringList starts;
+    QVERIFY(runAdd(dialog, 2026, 3, [&] {
+        TripTableModel *model = tripModel(dialog);
+        // Added before a day is chosen: the trips before the month count.
+        control<QPushButton>(dialog, "addTripButton")->click();
+        starts.append(model->index(0, C::StartColumn).data().toString());
+        selectDay(dialog, 9);
+        starts.append(model->index(0, C::StartColumn).data().toString());
+        // A reading the user typed stays, whatever the date.
+        model->setData(model->index(0, C::StartColumn), QStringLiteral("5300"));
+        selectDay(dialog, 1);
+        starts.append(model->index(0, C::StartColumn).data().toString());
+    }));
+    QCOMPARE(starts, QStringList({ "4100", "5200", "5300" }));
 }
 
 void TestDayDialogTrips::checks_data()
