@@ -32,6 +32,20 @@ QString oneDecimal(double value)
     return text;
 }
 
+// A distance to its last decimal, the whole part grouped as the total groups it ("36 375.5"):
+// a company-car limit is not met by rounding.
+QString exactDistance(double value)
+{
+    QString text = NumberFormat::toString(value);
+    qsizetype whole = text.indexOf(NumberFormat::decimalSeparator());
+    if (whole < 0)
+        whole = text.size();
+    const qsizetype digits = text.startsWith(u'-') ? whole - 1 : whole;
+    if (digits > 3)
+        text.insert(whole - 3, u' ');
+    return text;
+}
+
 } // namespace
 
 StatisticsModel::StatisticsModel(QObject *parent)
@@ -99,20 +113,18 @@ QString StatisticsModel::rowName(const StatisticsRow &row) const
 QString StatisticsModel::cellText(const DistanceSummary &summary, Column column) const
 {
     const DistanceUnit unit = distanceUnitOf(m_unitWord);
-    // Kinds to the last decimal: a company-car limit is not met by rounding.
     const bool byKind = summary.kinds.daysWithTrips > 0;
     switch (column) {
     case BusinessColumn:
-        return byKind ? NumberFormat::toString(distanceInUnit(summary.kinds.businessTenths, unit)) : QString();
+        return byKind ? exactDistance(distanceInUnit(summary.kinds.businessTenths, unit)) : QString();
     case PrivateColumn:
-        return byKind ? NumberFormat::toString(distanceInUnit(summary.kinds.privateTenths, unit)) : QString();
+        return byKind ? exactDistance(distanceInUnit(summary.kinds.privateTenths, unit)) : QString();
     case CommuteColumn:
-        return byKind ? NumberFormat::toString(distanceInUnit(summary.kinds.commuteTenths, unit)) : QString();
+        return byKind ? exactDistance(distanceInUnit(summary.kinds.commuteTenths, unit)) : QString();
     case PrivateTripsColumn:
         return byKind ? QString::number(summary.kinds.privateTrips) : QString();
     case WithoutTripsColumn:
-        return summary.daysListed > summary.kinds.daysWithTrips ? NumberFormat::toString(summary.withoutTrips)
-                                                                : QString();
+        return summary.daysListed > summary.kinds.daysWithTrips ? exactDistance(summary.withoutTrips) : QString();
     case DaysDrivenColumn:
         return QString::number(summary.daysDriven);
     case TotalColumn:
@@ -168,7 +180,7 @@ QString StatisticsModel::noteFor(int year, const DistanceSummary &summary, Colum
 {
     const DistanceUnit unit = distanceUnitOf(m_unitWord);
     const QString word = m_unitWord.trimmed();
-    auto distance = [unit](qint64 tenths) { return NumberFormat::toString(distanceInUnit(tenths, unit)); };
+    auto distance = [unit](qint64 tenths) { return exactDistance(distanceInUnit(tenths, unit)); };
     switch (column) {
     case PrivateTripsColumn:
         return catalogueText(TextId::StatisticsPrivateOccasionsPassed, m_language)
