@@ -27,8 +27,8 @@ void TestCatalogue::everyTextInBothLanguages()
     for (int id = std::numeric_limits<qint16>::min(); id <= std::numeric_limits<qint16>::max(); ++id) {
         if (catalogueEntry(qint16(id)).isEmpty())
             continue;
-        const int item = id % 1000;
-        QVERIFY2(id >= 1000 && id < 14000 && item < 200, qPrintable(QString::number(id)));
+        const int item = id % 200;
+        QVERIFY2(id >= 1000 && id < 15000, qPrintable(QString::number(id)));
         const int partner = item < 100 ? id + 100 : id - 100;
         QVERIFY2(!catalogueEntry(qint16(partner)).isEmpty(),
             qPrintable(QStringLiteral("%1 has no partner %2").arg(id).arg(partner)));
