@@ -231,4 +231,19 @@ enum class TextId : qint16 {
     DefaultHeadingName = 13003,
     OwnHeadingName = 13004,
     SocialSecurityNumberName = 13005,
+
+    // The printed journal with one row per trip.
+    PrintTripRows = 14400,
+    PrintTimeHeading = 14401,
+    PrintStartReadingHeading = 14402,
+    PrintEndReadingHeading = 14403,
+    PrintKindHeading = 14404,
+    PrintPlacesHeading = 14405,
+    PrintPurposeHeading = 14406,
+    PrintBusiness = 14407,
+    PrintPrivate = 14408,
+    PrintCommute = 14409,
+    PrintWithoutTrips = 14410,
+    PrintOdometerStart = 14411,
+    PrintOdometerEnd = 14412,
 };
