@@ -104,7 +104,7 @@ double printedValue(double distance)
     return value;
 }
 
-QStringList wrappedLines(const PrinterSurface &printer, const QString &text, double width)
+QStringList wrappedLines(const PrinterSurface &printer, const QString &text, double width, Breaks breaks)
 {
     QStringList lines;
     for (QString piece : linePieces(text)) {
@@ -115,8 +115,17 @@ QStringList wrappedLines(const PrinterSurface &printer, const QString &text, dou
                 --n;
             if (n < piece.size() && piece.at(n - 1).isHighSurrogate())
                 n += n > 1 ? -1 : 1; // never split a character in two
+            qsizetype next = n;
+            if (breaks == Breaks::AtBlanks && n < piece.size()) {
+                // The blank a line ends at is left out; a word longer than the line is cut.
+                const qsizetype blank = piece.at(n) == u' ' ? n : piece.lastIndexOf(u' ', n - 1);
+                if (blank > 0) {
+                    n = blank;
+                    next = blank + 1;
+                }
+            }
             lines.append(piece.left(n));
-            piece = piece.mid(n);
+            piece = piece.mid(next);
         }
         lines.append(piece);
     }

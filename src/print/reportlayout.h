@@ -62,9 +62,14 @@ QString dateText(const QDate &date);
 // adds what the page shows rather than a stored value's further digits.
 double printedValue(double distance);
 
+// Where a line too wide for its column may break: after any character (the day table's route),
+// or at the last blank that fits, so that narrow columns keep their words whole.
+enum class Breaks { Anywhere, AtBlanks };
+
 // The printed lines of a text: a new line at each line break, and each piece broken into lines
 // of at most 70 characters and no wider than the width.
-QStringList wrappedLines(const PrinterSurface &printer, const QString &text, double width);
+QStringList wrappedLines(
+    const PrinterSurface &printer, const QString &text, double width, Breaks breaks = Breaks::Anywhere);
 
 // A caption line of the header block: bold caption, then the value.
 struct CaptionLine {

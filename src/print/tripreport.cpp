@@ -25,12 +25,12 @@ namespace {
 // Columns after the week and date columns, each from its left x to the next one's; the last
 // runs to the right edge. On A4 portrait they take the 10-point row font, as the day table.
 constexpr double timeLeft = dateRight;
-constexpr double startLeft = 3330;
-constexpr double endLeft = 4330;
-constexpr double distanceLeft = 5330;
-constexpr double kindLeft = 6130;
-constexpr double placesLeft = 7100;
-constexpr double purposeLeft = 8900;
+constexpr double startLeft = 3300;
+constexpr double endLeft = 4250;
+constexpr double distanceLeft = 5200;
+constexpr double kindLeft = 5950;
+constexpr double placesLeft = 7000;
+constexpr double purposeLeft = 8850;
 // Texts start this far right of their column's rule; numbers end this far left of the next.
 constexpr double textInset = 70;
 constexpr double numberInset = 80;
@@ -77,10 +77,11 @@ double purposeWidth(const PrinterSurface &printer)
     return rightEdge(printer) - purposeLeft - 2 * textInset;
 }
 
-// Odometers show km whatever the journal's unit.
+// Odometers show km whatever the journal's unit, and their tenths: always one decimal, so that
+// the column's digits line up.
 QString readingCell(qint64 tenths)
 {
-    return NumberFormat::toString(double(tenths) / 10);
+    return QString::number(tenths / 10) + NumberFormat::decimalSeparator() + QChar(u'0' + int(tenths % 10));
 }
 
 // What one row shows after its date.
@@ -105,13 +106,13 @@ RowCells tripCells(const PrinterSurface &printer, const Trip &trip, DistanceUnit
     cells.endReading = readingCell(trip.endReading);
     cells.distance = NumberFormat::toString(distanceInUnit(trip.distanceTenths(), unit));
     cells.kind = catalogueText(kindText(trip.kind), language);
-    cells.places = wrappedLines(printer, tripPlaces(trip), placesWidth());
+    cells.places = wrappedLines(printer, tripPlaces(trip), placesWidth(), Breaks::AtBlanks);
     QStringList errand;
     for (const QString &part : { trip.purpose, trip.visited }) {
         if (!part.isEmpty())
             errand.append(part);
     }
-    cells.purposes = wrappedLines(printer, errand.join(QStringLiteral(" / ")), purposeWidth(printer));
+    cells.purposes = wrappedLines(printer, errand.join(QStringLiteral(" / ")), purposeWidth(printer), Breaks::AtBlanks);
     return cells;
 }
 
@@ -303,7 +304,7 @@ void printTripTable(PrinterSurface &printer, const Journal &journal, const QDate
                 withoutTrips += printedValue(record.distance);
                 anyWithoutTrips = true;
             }
-            cells.places = wrappedLines(printer, record.route, placesWidth());
+            cells.places = wrappedLines(printer, record.route, placesWidth(), Breaks::AtBlanks);
             pages.beforeRow(cells.lineCount());
             printRow(printer, date, cells, true);
             pages.afterRow(moreDates);
