@@ -73,11 +73,12 @@ constexpr std::array entries {
     Entry { TextId::EditCancel, u"&Cancel", u"Av&bryt" },
 
     // Print interval dialog: the start date's fields, the end date's (their second letters),
-    // the heading, Preview, Print or Export, Cancel.
+    // the heading, the trip rows, Preview, Print or Export, Cancel.
     Entry { TextId::IntervalYear, u"&Year", u"&År" },
     Entry { TextId::IntervalMonth, u"&Month", u"&Månad" },
     Entry { TextId::IntervalDay, u"&Day", u"&Dag" },
     Entry { TextId::IntervalHeading, u"&Heading", u"R&ubrik för utskrift" },
+    Entry { TextId::PrintTripRows, u"One &row per trip", u"En rad &per resa" },
     Entry { TextId::PreviewButton, u"Pre&view", u"&Förhandsgranska" },
     Entry { TextId::IntervalPrint, u"&Print...", u"&Skriv ut..." },
     Entry { TextId::ExportButton, u"E&xport...", u"&Exportera..." },

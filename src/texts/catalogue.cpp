@@ -450,6 +450,7 @@ constexpr std::array entries {
     Entry { 13103, u"Rubrik efter datumen" },
     Entry { 13104, u"Egen rubrik" },
     Entry { 13105, u"Personnummer" },
+<<<<<<< HEAD
     Entry { 14200, u"Check journal..." },
     Entry { 14201, u"Check journal" },
     Entry { 14202, u"No problems found in the journal." },
@@ -502,6 +503,35 @@ constexpr std::array entries {
     Entry { 14326, u"%1: %2 %3 privat körning, mer än %4 %3" },
     Entry { 14327, u"%1: %2 %3 tjänstekörning, %4 %3 eller mer" },
     Entry { 14328, u"Gränser för förmånsbil" },
+=======
+    // The printed journal with one row per trip.
+    Entry { 14400, u"One row per trip" },
+    Entry { 14401, u"time" },
+    Entry { 14402, u"start km" },
+    Entry { 14403, u"end km" },
+    Entry { 14404, u"kind" },
+    Entry { 14405, u"from – to" },
+    Entry { 14406, u"purpose / visited" },
+    Entry { 14407, u"Business" },
+    Entry { 14408, u"Private" },
+    Entry { 14409, u"Commute" },
+    Entry { 14410, u"Without trips" },
+    Entry { 14411, u"Odometer at start:" },
+    Entry { 14412, u"Odometer at end:" },
+    Entry { 14500, u"En rad per resa" },
+    Entry { 14501, u"Tid" },
+    Entry { 14502, u"Start km" },
+    Entry { 14503, u"Slut km" },
+    Entry { 14504, u"Typ" },
+    Entry { 14505, u"Från – till" },
+    Entry { 14506, u"Ärende / besökt" },
+    Entry { 14507, u"Tjänst" },
+    Entry { 14508, u"Privat" },
+    Entry { 14509, u"Pendling" },
+    Entry { 14510, u"Utan resor" },
+    Entry { 14511, u"Mätarställning vid start:" },
+    Entry { 14512, u"Mätarställning vid slut:" },
+>>>>>>> t-print
 };
 
 static_assert(

@@ -232,6 +232,7 @@ enum class TextId : qint16 {
     OwnHeadingName = 13004,
     SocialSecurityNumberName = 13005,
 
+<<<<<<< HEAD
     // Journal check and the statistics by kind of trip.
     CheckJournalMenu = 14200,
     CheckJournalTitle = 14201,
@@ -259,4 +260,20 @@ enum class TextId : qint16 {
     StatisticsPrivateDistancePassed = 14226,
     StatisticsBusinessReached = 14227,
     StatisticsCompanyCarName = 14228,
+=======
+    // The printed journal with one row per trip.
+    PrintTripRows = 14400,
+    PrintTimeHeading = 14401,
+    PrintStartReadingHeading = 14402,
+    PrintEndReadingHeading = 14403,
+    PrintKindHeading = 14404,
+    PrintPlacesHeading = 14405,
+    PrintPurposeHeading = 14406,
+    PrintBusiness = 14407,
+    PrintPrivate = 14408,
+    PrintCommute = 14409,
+    PrintWithoutTrips = 14410,
+    PrintOdometerStart = 14411,
+    PrintOdometerEnd = 14412,
+>>>>>>> t-print
 };
