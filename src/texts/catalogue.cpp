@@ -450,7 +450,6 @@ constexpr std::array entries {
     Entry { 13103, u"Rubrik efter datumen" },
     Entry { 13104, u"Egen rubrik" },
     Entry { 13105, u"Personnummer" },
-<<<<<<< HEAD
     Entry { 14200, u"Check journal..." },
     Entry { 14201, u"Check journal" },
     Entry { 14202, u"No problems found in the journal." },
@@ -503,7 +502,6 @@ constexpr std::array entries {
     Entry { 14326, u"%1: %2 %3 privat körning, mer än %4 %3" },
     Entry { 14327, u"%1: %2 %3 tjänstekörning, %4 %3 eller mer" },
     Entry { 14328, u"Gränser för förmånsbil" },
-=======
     // The printed journal with one row per trip.
     Entry { 14400, u"One row per trip" },
     Entry { 14401, u"time" },
@@ -531,7 +529,6 @@ constexpr std::array entries {
     Entry { 14510, u"Utan resor" },
     Entry { 14511, u"Mätarställning vid start:" },
     Entry { 14512, u"Mätarställning vid slut:" },
->>>>>>> t-print
 };
 
 static_assert(

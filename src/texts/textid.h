@@ -232,7 +232,6 @@ enum class TextId : qint16 {
     OwnHeadingName = 13004,
     SocialSecurityNumberName = 13005,
 
-<<<<<<< HEAD
     // Journal check and the statistics by kind of trip.
     CheckJournalMenu = 14200,
     CheckJournalTitle = 14201,
@@ -260,7 +259,6 @@ enum class TextId : qint16 {
     StatisticsPrivateDistancePassed = 14226,
     StatisticsBusinessReached = 14227,
     StatisticsCompanyCarName = 14228,
-=======
     // The printed journal with one row per trip.
     PrintTripRows = 14400,
     PrintTimeHeading = 14401,
@@ -275,5 +273,4 @@ enum class TextId : qint16 {
     PrintWithoutTrips = 14410,
     PrintOdometerStart = 14411,
     PrintOdometerEnd = 14412,
->>>>>>> t-print
 };
