@@ -51,6 +51,7 @@ constexpr std::array entries {
     Entry { TextId::About, u"&About", u"&Om" },
     Entry { TextId::OtherPrograms, u"&Other program from Bexmark", u"&Andra program av Bexmark" },
     Entry { TextId::StatisticsMenu, u"S&tatistics...", u"St&atistik..." },
+    Entry { TextId::CheckJournalMenu, u"&Check journal...", u"&Kontrollera körjournalen..." },
 
     // The settings dialog's allowance page: its tab, the rate (%1 the unit word) and the currency.
     Entry { TextId::AllowancePage, u"&Allowance", u"Ersä&ttning" },
@@ -72,11 +73,12 @@ constexpr std::array entries {
     Entry { TextId::EditCancel, u"&Cancel", u"Av&bryt" },
 
     // Print interval dialog: the start date's fields, the end date's (their second letters),
-    // the heading, Preview, Print or Export, Cancel.
+    // the heading, the trip rows, Preview, Print or Export, Cancel.
     Entry { TextId::IntervalYear, u"&Year", u"&År" },
     Entry { TextId::IntervalMonth, u"&Month", u"&Månad" },
     Entry { TextId::IntervalDay, u"&Day", u"&Dag" },
     Entry { TextId::IntervalHeading, u"&Heading", u"R&ubrik för utskrift" },
+    Entry { TextId::PrintTripRows, u"One &row per trip", u"En rad &per resa" },
     Entry { TextId::PreviewButton, u"Pre&view", u"&Förhandsgranska" },
     Entry { TextId::IntervalPrint, u"&Print...", u"&Skriv ut..." },
     Entry { TextId::ExportButton, u"E&xport...", u"&Exportera..." },
@@ -90,6 +92,10 @@ constexpr std::array entries {
     Entry { TextId::SettingsEnglish, u"&English (Engelska)", u"E&ngelska (English)" },
     Entry { TextId::SettingsSwedish, u"&Swedish (Svenska)", u"&Svenska (Swedish)" },
     Entry { TextId::SettingsCancel, u"&Cancel", u"Av&bryt" },
+
+    // Journal check: the date fields as in the print interval dialog, the problems, Close.
+    Entry { TextId::CheckProblems, u"&Problems", u"&Problem" },
+    Entry { TextId::CheckClose, u"&Close", u"&Stäng" },
 
     // Restore dialog: Restore, Cancel.
     Entry { TextId::RestoreButton, u"&Restore", u"&Återställ" },

@@ -903,11 +903,12 @@ LoadReport JournalFile::load(Journal &journal)
     LoadReport report;
     FileFingerprint known = FileFingerprint::unknown();
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        const FileFingerprint before = FileFingerprint::of(m_path);
-        report = readJournalFile(m_path);
-        const FileFingerprint after = FileFingerprint::of(m_path);
-        if (before.sameContent(after)) {
-            known = after;
+        const FileFingerprint before = FileFingerprint::of(m_path, {});
+        QByteArray bytes;
+        report = readJournalFile(m_path, &bytes);
+        const FileFingerprint after = FileFingerprint::of(m_path, bytes);
+        if (before.sameStatus(after)) {
+            known = report.failure ? FileFingerprint::of(m_path) : after;
             break;
         }
     }
@@ -996,12 +997,13 @@ SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
     if (!dataFileKept && !keep(m_path, JournalBackups::Kind::Normal, &report.backupPath))
         return report;
 
+    QByteArray bytes;
     const SaveResult written
-        = inPlace ? SaveSteps::writeInPlace(m_path, journal.days()) : writeJournalFile(m_path, journal.days());
+        = inPlace ? SaveSteps::writeInPlace(m_path, journal.days()) : writeJournalFile(m_path, journal.days(), &bytes);
     static_cast<SaveResult &>(report) = written;
     if (!written.saved())
         return report;
-    m_known = FileFingerprint::of(m_path);
+    m_known = inPlace ? FileFingerprint::of(m_path) : FileFingerprint::of(m_path, bytes);
     m_dataFileDamaged = false;
     m_restoredDamaged.clear();
     journal.clearChanged();
@@ -1085,7 +1087,7 @@ QString defaultJournalPath(const QString &programFolder, bool keptInDataFolder)
     return path;
 }
 
-LoadReport readJournalFile(const QString &path)
+LoadReport readJournalFile(const QString &path, QByteArray *bytesRead)
 {
     LoadReport report;
     report.path = path;
@@ -1114,6 +1116,8 @@ LoadReport readJournalFile(const QString &path)
 
     LoadReport read = readJournalBytes(bytes);
     read.path = report.path;
+    if (bytesRead)
+        *bytesRead = bytes;
     return read;
 }
 
@@ -1238,7 +1242,7 @@ SaveResult journalFileBytes(const QList<JournalDay> &days, QByteArray &bytes)
     return SaveResult {};
 }
 
-SaveResult writeJournalFile(const QString &path, const QList<JournalDay> &days)
+SaveResult writeJournalFile(const QString &path, const QList<JournalDay> &days, QByteArray *bytesWritten)
 {
     QByteArray bytes;
     SaveResult encoded = journalFileBytes(days, bytes);
@@ -1250,5 +1254,7 @@ SaveResult writeJournalFile(const QString &path, const QList<JournalDay> &days)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, bytes) || !file.commit())
         return SaveResult { SaveResult::Status::WriteFailed, {}, file.errorString() };
+    if (bytesWritten)
+        *bytesWritten = std::move(bytes);
     return SaveResult {};
 }

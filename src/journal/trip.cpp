@@ -149,9 +149,10 @@ std::optional<Trip> parseTripLine(QStringView line)
     trip.startReading = *start;
     trip.endReading = *end;
     trip.kind = *kind;
-    trip.from = fields[4].toString();
-    trip.to = fields[5].toString();
-    trip.purpose = fields[6].toString();
-    trip.visited = fields[7].toString();
+    // Read as they would be written, so that a save gives the same line again.
+    trip.from = fieldText(fields[4].toString());
+    trip.to = fieldText(fields[5].toString());
+    trip.purpose = fieldText(fields[6].toString());
+    trip.visited = fieldText(fields[7].toString());
     return trip;
 }

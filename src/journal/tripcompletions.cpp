@@ -2,11 +2,11 @@
 
 #include "journal/calendar.h"
 #include "journal/journal.h"
+#include "journal/journalcheck.h"
 
 #include <QSet>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -82,7 +82,7 @@ TripCompletions::TripCompletions(const Journal &journal)
         // Of two days of one date the first stored counts, as everywhere in the journal.
         if (!datesSeen.contains(key)) {
             datesSeen.insert(key);
-            m_dayEnds.push_back(DayEnd { key, day.trips.back().endReading });
+            m_dayEnds.push_back(DayEnd { key, day.trips.at(tripOrder(day).back()).endReading });
         }
     }
     std::stable_sort(
@@ -116,14 +116,4 @@ std::optional<qint64> TripCompletions::endReadingBefore(int dateKey, int skipped
             return it->endReading;
     }
     return std::nullopt;
-}
-
-bool tripsAddUp(const JournalDay &day, DistanceUnit unit)
-{
-    if (day.trips.isEmpty())
-        return true;
-    // Both sides come from the same tenths through text and back, so only rounding in the
-    // last place can tell them apart.
-    const double sum = tripsDistance(day.trips, unit);
-    return day.distance >= 0 && std::abs(day.distance - sum) <= 1e-9 * std::max(1.0, sum);
 }

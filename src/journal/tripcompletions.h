@@ -1,6 +1,5 @@
 #pragma once
 
-#include "journal/journalday.h"
 #include "journal/trip.h"
 
 #include <QHash>
@@ -34,8 +33,9 @@ public:
     // counts when none went this way. nullopt when the two were never driven between.
     std::optional<qint64> lastDistance(const QString &from, const QString &to) const;
 
-    // The end reading of the last trip of the newest day before that date that has trips; the
-    // day of the date skipped (the one being edited) is never taken. nullopt when there is none.
+    // The end reading of the last trip driven on the newest day before that date that has trips;
+    // the day of the date skipped (the one being edited) is never taken. nullopt when there is
+    // none.
     std::optional<qint64> endReadingBefore(int dateKey, int skippedDateKey = 0) const;
 
 private:
@@ -55,7 +55,3 @@ private:
     QHash<std::pair<QString, QString>, PairDistance> m_pairDistances;
     std::vector<DayEnd> m_dayEnds; // in date order; one per date, the first stored
 };
-
-// Whether the day's distance is what its trips add up to, in the journal's unit. A day without
-// trips always adds up; one whose line was changed outside the program may not.
-bool tripsAddUp(const JournalDay &day, DistanceUnit unit);

@@ -1,5 +1,6 @@
 #include "journal/calendar.h"
 #include "journal/journal.h"
+#include "journal/journalcheck.h"
 #include "journal/tripcompletions.h"
 
 #include <QTest>

@@ -15,6 +15,7 @@
 #include "gui/uitext.h"
 #include "journal/calendar.h"
 #include "journal/journal.h"
+#include "journal/journalcheck.h"
 #include "journal/numberformat.h"
 #include "journal/routecompletions.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "journal/journalday.h"
 #include "journal/trip.h"
 #include "journal/tripcompletions.h"
 #include "texts/textid.h"

@@ -1,8 +1,8 @@
 #include "gui/main/daylistmodel.h"
 
+#include "journal/journalcheck.h"
 #include "journal/journalfile.h"
 #include "journal/numberformat.h"
-#include "journal/tripcompletions.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -9,6 +9,7 @@
 #include "gui/allowancesettings.h"
 #include "gui/daycommand.h"
 #include "gui/dialogs/aboutdialog.h"
+#include "gui/dialogs/checkjournaldialog.h"
 #include "gui/dialogs/daydialog.h"
 #include "gui/dialogs/employeedialog.h"
 #include "gui/dialogs/printintervaldialog.h"
@@ -984,6 +985,9 @@ void MainWindow::buildStatistics()
     m_statisticsAction = m_editMenu->addAction(QString());
     m_statisticsAction->setObjectName(QStringLiteral("statisticsAction"));
     connect(m_statisticsAction, &QAction::triggered, this, &MainWindow::statisticsClicked);
+    m_checkJournalAction = m_editMenu->addAction(QString());
+    m_checkJournalAction->setObjectName(QStringLiteral("checkJournalAction"));
+    connect(m_checkJournalAction, &QAction::triggered, this, &MainWindow::checkJournalClicked);
 
     // Left of the date and the time.
     m_yearTotalPanel = new QLabel(statusBar());
@@ -998,12 +1002,19 @@ void MainWindow::buildStatistics()
 void MainWindow::applyStatisticsTexts()
 {
     m_statisticsAction->setText(Mnemonics::marked(m_preferences, TextId::StatisticsMenu));
+    m_checkJournalAction->setText(Mnemonics::marked(m_preferences, TextId::CheckJournalMenu));
     refreshYearTotals();
 }
 
 void MainWindow::statisticsClicked()
 {
     StatisticsDialog dialog(m_journal, m_preferences, statisticsYear(), this);
+    dialog.exec();
+}
+
+void MainWindow::checkJournalClicked()
+{
+    CheckJournalDialog dialog(m_journal, m_preferences, this);
     dialog.exec();
 }
 

@@ -143,6 +143,8 @@ private:
     void buildStatistics();
     void applyStatisticsTexts();
     void statisticsClicked();
+    // The journal check, beside the statistics.
+    void checkJournalClicked();
     void refreshYearTotals();
     void showYearTotal(const QModelIndex &node);
     // The total of a year (month 0) or a month, as the node's tool tip shows it.
@@ -205,6 +207,7 @@ private:
     QAction *m_redoAction = nullptr;
 
     QAction *m_statisticsAction = nullptr;
+    QAction *m_checkJournalAction = nullptr;
     QLabel *m_yearTotalPanel = nullptr;
     // The total of the month listed and the allowance text its line ends with.
     double m_monthTotal = 0;

@@ -2,6 +2,7 @@
 #include "mainwindowtesting.h"
 
 #include "gui/dialogs/aboutdialog.h"
+#include "gui/dialogs/checkjournaldialog.h"
 #include "gui/dialogs/daydialog.h"
 #include "gui/dialogs/employeedialog.h"
 #include "gui/dialogs/printintervaldialog.h"
@@ -248,6 +249,10 @@ void TestAccessibility::everyControlNamedAndEveryKeyOnce_data()
         { "about",
             [](TestEnvironment &env, Journal &, QUndoStack &) -> std::unique_ptr<QWidget> {
                 return std::make_unique<AboutDialog>(env.preferences());
+            } },
+        { "check journal",
+            [](TestEnvironment &env, Journal &journal, QUndoStack &) -> std::unique_ptr<QWidget> {
+                return std::make_unique<CheckJournalDialog>(journal, env.preferences());
             } },
     };
     for (const auto &[name, make] : windows) {
