@@ -507,7 +507,7 @@ constexpr std::array entries {
     Entry { 14121, u"Besökt" },
     Entry { 14122, u"Tjänst" },
     Entry { 14123, u"Privat" },
-    Entry { 14124, u"Bostad–arbete" },
+    Entry { 14124, u"Pendling" },
     Entry { 14125, u"Dagens resor" },
     Entry { 14130, u"Ange mätarställningen vid resans start." },
     Entry { 14131, u"Ange mätarställningen vid resans slut." },

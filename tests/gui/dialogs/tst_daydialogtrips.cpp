@@ -236,7 +236,7 @@ void TestDayDialogTrips::texts_data()
     QTest::newRow("Swedish") << true
                              << QStringList { "Resor", "Lägg till resa", "Ta bort resa", "Tid", "Mätare start (km)",
                                     "Mätare slut (km)", "Sträcka (mil)", "Typ", "Från", "Till", "Ärende", "Besökt" }
-                             << QStringList { "Tjänst", "Privat", "Bostad–arbete" };
+                             << QStringList { "Tjänst", "Privat", "Pendling" };
 }
 
 void TestDayDialogTrips::texts()
