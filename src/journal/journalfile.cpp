@@ -1231,6 +1231,9 @@ LoadReport JournalFile::restore(Journal &journal, const QString &source)
     report = readJournalFile(source);
     if (report.failure)
         return report;
+    // The backup's own history is not the journal's: the data file's goes on, and the restored
+    // days are recorded in it as changes at the next save.
+    report.history.finding.reset();
     journal.setDays(report.days);
     journal.markChanged();
     // The data file stays as it is until the next save, which keeps it if it must be kept.

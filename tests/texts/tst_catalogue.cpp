@@ -28,7 +28,7 @@ void TestCatalogue::everyTextInBothLanguages()
         if (catalogueEntry(qint16(id)).isEmpty())
             continue;
         const int item = id % 1000;
-        QVERIFY2(id >= 1000 && id < 14000 && item < 200, qPrintable(QString::number(id)));
+        QVERIFY2(id >= 1000 && id < 16000 && item < 200, qPrintable(QString::number(id)));
         const int partner = item < 100 ? id + 100 : id - 100;
         QVERIFY2(!catalogueEntry(qint16(partner)).isEmpty(),
             qPrintable(QStringLiteral("%1 has no partner %2").arg(id).arg(partner)));

@@ -11,6 +11,7 @@
 #include "gui/dialogs/aboutdialog.h"
 #include "gui/dialogs/daydialog.h"
 #include "gui/dialogs/employeedialog.h"
+#include "gui/dialogs/historydialog.h"
 #include "gui/dialogs/printintervaldialog.h"
 #include "gui/dialogs/restoredialog.h"
 #include "gui/dialogs/settingsdialog.h"
@@ -173,6 +174,7 @@ void MainWindow::buildMenus()
 void MainWindow::printClicked()
 {
     PrintIntervalDialog dialog(m_journal, m_preferences, this);
+    dialog.setHistory(m_file.history());
     dialog.exec();
 }
 
@@ -186,8 +188,11 @@ void MainWindow::settingsClicked()
 {
     {
         SettingsDialog dialog(m_preferences, this);
+        dialog.setHistoryStarted(m_file.historyInFile());
         dialog.exec();
     }
+    m_file.setHistoryEnabled(m_preferences.keepHistory());
+    showHistoryAction();
     // Confirmed or cancelled, the window takes over the current language and unit word. The rest
     // of the total keeps its language until a month is listed again.
     applyQtLanguage(m_preferences.language());
@@ -865,6 +870,7 @@ void MainWindow::clearUndo()
 void MainWindow::exportPdfClicked()
 {
     PrintIntervalDialog dialog(m_journal, m_preferences, PrintIntervalDialog::Purpose::ExportPdf, this);
+    dialog.setHistory(m_file.history());
     dialog.exec();
 }
 
@@ -940,6 +946,7 @@ bool MainWindow::saveJournal(bool mayAsk)
 void MainWindow::reloadJournal()
 {
     JournalMessages::showLoadReport(m_file.load(m_journal), m_preferences.language());
+    showHistoryAction();
     clearUndo();
     refreshTree();
     setSaveEnabled(false);
@@ -983,6 +990,11 @@ void MainWindow::buildStatistics()
     m_statisticsAction = m_editMenu->addAction(QString());
     m_statisticsAction->setObjectName(QStringLiteral("statisticsAction"));
     connect(m_statisticsAction, &QAction::triggered, this, &MainWindow::statisticsClicked);
+    // In the menu only while the journal keeps a history.
+    m_historyAction = new QAction(this);
+    m_historyAction->setObjectName(QStringLiteral("historyAction"));
+    connect(m_historyAction, &QAction::triggered, this, &MainWindow::historyClicked);
+    showHistoryAction();
 
     // Left of the date and the time.
     m_yearTotalPanel = new QLabel(statusBar());
@@ -997,12 +1009,28 @@ void MainWindow::buildStatistics()
 void MainWindow::applyStatisticsTexts()
 {
     m_statisticsAction->setText(Mnemonics::marked(m_preferences, TextId::StatisticsMenu));
+    m_historyAction->setText(Mnemonics::marked(m_preferences, TextId::HistoryMenu));
     refreshYearTotals();
 }
 
 void MainWindow::statisticsClicked()
 {
     StatisticsDialog dialog(m_journal, m_preferences, statisticsYear(), this);
+    dialog.exec();
+}
+
+void MainWindow::showHistoryAction()
+{
+    const bool shown = m_editMenu->actions().contains(m_historyAction);
+    if (m_file.keepsHistory() && !shown)
+        m_editMenu->addAction(m_historyAction);
+    else if (!m_file.keepsHistory() && shown)
+        m_editMenu->removeAction(m_historyAction);
+}
+
+void MainWindow::historyClicked()
+{
+    HistoryDialog dialog(m_file.history(), m_preferences, this);
     dialog.exec();
 }
 

@@ -143,6 +143,8 @@ private:
     void buildStatistics();
     void applyStatisticsTexts();
     void statisticsClicked();
+    void historyClicked();
+    void showHistoryAction();
     void refreshYearTotals();
     void showYearTotal(const QModelIndex &node);
     // The total of a year (month 0) or a month, as the node's tool tip shows it.
@@ -204,6 +206,7 @@ private:
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
 
+    QAction *m_historyAction = nullptr;
     QAction *m_statisticsAction = nullptr;
     QLabel *m_yearTotalPanel = nullptr;
     // The total of the month listed and the allowance text its line ends with.
