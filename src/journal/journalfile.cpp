@@ -640,6 +640,9 @@ private:
         m_afterHistory = m_afterHistory || m_historyStart >= 0;
         if (m_report.days.isEmpty())
             return;
+        // Most days of a journal kept with a history have stamps.
+        if (history.stamps.isEmpty())
+            history.stamps.reserve(m_report.days.capacity());
         DayStamps stamps;
         int n = 0;
         EntryStamp trip;
