@@ -1092,6 +1092,7 @@ LoadReport JournalFile::load(Journal &journal)
     m_history = report.history.entries;
     m_historyInFile = report.history.present;
     m_pendingFinding = report.history.finding;
+    m_lastSavedAt = report.history.savedAt;
     m_partial = report.partial;
     m_known = known;
     m_dataFileDamaged = !report.damagedLines.isEmpty() || report.partial;
@@ -1190,7 +1191,7 @@ SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
             history.entries.append(HistoryEntry { history.savedAt, HistoryEntry::Kind::Began, u'B', {}, 0, {}, {} });
         if (m_pendingFinding || changedOutside) {
             // What the load found, or the other program's version this save replaces.
-            const HistoryFinding finding = m_pendingFinding.value_or(HistoryFinding {});
+            const HistoryFinding finding = m_pendingFinding.value_or(HistoryFinding { {}, m_lastSavedAt });
             history.entries.append(
                 HistoryEntry { history.savedAt, HistoryEntry::Kind::ChangedOutside, u'O', {}, 0, finding.savedAt,
                     finding.reason == HistoryFinding::Reason::History ? QStringLiteral("history")
@@ -1210,6 +1211,7 @@ SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
         m_savedStamps = std::move(history.stamps);
         m_historyInFile = true;
         m_pendingFinding.reset();
+        m_lastSavedAt = history.savedAt;
     }
     m_savedDays = journal.days();
     m_known = FileFingerprint::of(m_path);

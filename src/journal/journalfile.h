@@ -188,6 +188,8 @@ private:
     QList<DayStamps> m_savedStamps;
     QList<HistoryEntry> m_history;
     std::optional<HistoryFinding> m_pendingFinding;
+    // When the program last saved the file, as its history says.
+    QString m_lastSavedAt;
 };
 
 // The journal's file: the user's data folder one when the user chose to keep it there (and it

@@ -163,6 +163,7 @@ private slots:
     void failedSaveRecordsNothing();
     void outsideChangesAreFound_data();
     void outsideChangesAreFound();
+    void overwritingAnotherProgramsVersionIsRecorded();
 };
 
 void TestHistory::editSequences_data()
@@ -416,6 +417,22 @@ void TestHistory::outsideChangesAreFound()
         QCOMPARE(last.before, found->savedAt);
         QCOMPARE(last.after, finding);
     }
+    QVERIFY(!f.reload().history.finding);
+}
+
+void TestHistory::overwritingAnotherProgramsVersionIsRecorded()
+{
+    HistoryFixture f(savedJournalWithHistory());
+    // Another program writes the file while the journal is open here.
+    writeBytes(f.env.dataFile(), readBytes(f.env.dataFile()).replace("Office - Depot", "Office - Store"));
+    Clock::setNow(at(QStringLiteral("12:00")));
+    QCOMPARE(f.file.save(f.journal).status, SaveResult::Status::OutsideChange);
+    SaveOptions overwrite;
+    overwrite.overwriteOutsideChange = true;
+    QCOMPARE(f.file.save(f.journal, overwrite).status, SaveResult::Status::Saved);
+    const HistoryEntry last = f.file.history().last();
+    QCOMPARE(last.kind, HistoryEntry::Kind::ChangedOutside);
+    QCOMPARE(last.before, QStringLiteral("2026-12-17T11:00:00"));
     QVERIFY(!f.reload().history.finding);
 }
 
