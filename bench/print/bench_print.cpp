@@ -1,5 +1,6 @@
 // The printed journal of a full journal (a journey every day, a long route every tenth day):
-// one, ten and fifty years, to a PDF in memory and on the recording surface (layout alone).
+// one, ten and fifty years, to a PDF in memory and on the recording surface (layout alone); and
+// the journal with one row per trip of a journal of three trips every day.
 // Each runs three times; at the end it prints the time per printed day of the fastest run and
 // how it grows from ten to fifty years, which stays near 1 while the work grows in proportion to
 // the days.
@@ -8,6 +9,7 @@
 #include "print/journalreport.h"
 #include "print/paintersurface.h"
 #include "print/recordingsurface.h"
+#include "print/tripreport.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -54,6 +56,35 @@ Journal filledJournal(int years)
     return journal;
 }
 
+// Three trips a day with odometer readings; every tenth day's business trip has a long purpose.
+Journal tripJournal(int years)
+{
+    Journal journal;
+    qint64 reading = 100000;
+    int i = 0;
+    for (QDate d = firstDay; d <= lastDay(years); d = d.addDays(1), ++i) {
+        QList<Trip> trips;
+        for (const TripKind kind : { TripKind::Commute, TripKind::Business, TripKind::Commute }) {
+            Trip trip;
+            trip.start = QTime(7 + 5 * int(trips.size()), i % 60);
+            trip.startReading = reading;
+            reading += 150 + i % 300;
+            trip.endReading = reading;
+            trip.kind = kind;
+            trip.from = QStringLiteral("Office");
+            trip.to = QStringLiteral("Customer %1").arg(i % 1000);
+            if (kind == TripKind::Business)
+                trip.purpose = i % 10 == 0
+                    ? QStringLiteral("Installation of the new press line and training of the staff")
+                    : QStringLiteral("Service visit");
+            trips.append(trip);
+        }
+        journal.add({ qint16(d.year()), qint16(d.month()), qint16(d.day()),
+            tripsDistance(trips, DistanceUnit::Kilometre), tripsRoute(trips), trips });
+    }
+    return journal;
+}
+
 void toPdf(benchmark::State &state)
 {
     const int years = int(state.range(0));
@@ -94,6 +125,41 @@ void layoutOnly(benchmark::State &state)
         benchmark::DoNotOptimize(pages);
     }
     state.counters["pages"] = pages;
+    state.counters["days"] = double(firstDay.daysTo(lastDay(years)) + 1);
+}
+
+void tripsToPdf(benchmark::State &state)
+{
+    const int years = int(state.range(0));
+    const Journal journal = tripJournal(years);
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            writer.setResolution(PainterSurface::twipsPerInch);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Point);
+            PainterSurface surface(writer);
+            benchmark::DoNotOptimize(TripReport::printTripJournal(
+                surface, journal, header(), firstDay, lastDay(years), QStringLiteral("km"), Language::English));
+            surface.finish();
+        }
+        benchmark::DoNotOptimize(buffer.size());
+    }
+    state.counters["days"] = double(firstDay.daysTo(lastDay(years)) + 1);
+}
+
+void tripsLayoutOnly(benchmark::State &state)
+{
+    const int years = int(state.range(0));
+    const Journal journal = tripJournal(years);
+    for (auto _ : state) {
+        RecordingSurface surface;
+        benchmark::DoNotOptimize(TripReport::printTripJournal(
+            surface, journal, header(), firstDay, lastDay(years), QStringLiteral("km"), Language::English));
+        benchmark::DoNotOptimize(surface.operations().size());
+    }
     state.counters["days"] = double(firstDay.daysTo(lastDay(years)) + 1);
 }
 
@@ -160,6 +226,21 @@ BENCHMARK(toPdf)
     ->Repetitions(3)
     ->ComputeStatistics("min", fastest);
 BENCHMARK(layoutOnly)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", fastest);
+
+BENCHMARK(tripsToPdf)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK(tripsLayoutOnly)
     ->Arg(1)
     ->Arg(10)
     ->Arg(50)

@@ -53,7 +53,7 @@ constexpr std::array entries {
     Entry { TextId::StatisticsMenu, u"S&tatistics...", u"St&atistik..." },
     Entry { TextId::HistoryMenu, u"&History...", u"&Historik..." },
     // The settings dialog's history check box, the print interval dialog's appendix check box.
-    Entry { TextId::KeepHistorySetting, u"Keep a change &history", u"För en ändrings&historik" },
+    Entry { TextId::KeepHistorySetting, u"Keep a change &history", u"&För en ändringshistorik" },
     Entry { TextId::PrintCorrectionsAppendix, u"Print the corrections as an appe&ndix",
         u"Skriv ut rättelserna som &bilaga" },
     // History window: From, To, Export CSV, Close.
@@ -61,6 +61,7 @@ constexpr std::array entries {
     Entry { TextId::HistoryTo, u"&To", u"&Till" },
     Entry { TextId::HistoryExportCsv, u"E&xport CSV...", u"&Exportera CSV..." },
     Entry { TextId::HistoryClose, u"&Close", u"&Stäng" },
+    Entry { TextId::CheckJournalMenu, u"&Check journal...", u"&Kontrollera körjournalen..." },
 
     // The settings dialog's allowance page: its tab, the rate (%1 the unit word) and the currency.
     Entry { TextId::AllowancePage, u"&Allowance", u"Ersä&ttning" },
@@ -82,11 +83,12 @@ constexpr std::array entries {
     Entry { TextId::EditCancel, u"&Cancel", u"Av&bryt" },
 
     // Print interval dialog: the start date's fields, the end date's (their second letters),
-    // the heading, Preview, Print or Export, Cancel.
+    // the heading, the trip rows, Preview, Print or Export, Cancel.
     Entry { TextId::IntervalYear, u"&Year", u"&År" },
     Entry { TextId::IntervalMonth, u"&Month", u"&Månad" },
     Entry { TextId::IntervalDay, u"&Day", u"&Dag" },
     Entry { TextId::IntervalHeading, u"&Heading", u"R&ubrik för utskrift" },
+    Entry { TextId::PrintTripRows, u"One &row per trip", u"En rad &per resa" },
     Entry { TextId::PreviewButton, u"Pre&view", u"&Förhandsgranska" },
     Entry { TextId::IntervalPrint, u"&Print...", u"&Skriv ut..." },
     Entry { TextId::ExportButton, u"E&xport...", u"&Exportera..." },
@@ -94,12 +96,16 @@ constexpr std::array entries {
 
     // Settings dialog: the two tabs, the four options, OK, Cancel.
     Entry { TextId::SettingsUnitTab, u"&Unit", u"&Enhet" },
-    Entry { TextId::SettingsLanguageTab, u"&Language", u"Sp&råk" },
+    Entry { TextId::SettingsLanguageTab, u"&Language", u"Spr&åk" },
     Entry { TextId::Kilometres, u"&km", u"&km" },
     Entry { TextId::Miles, u"&miles", u"&mil" },
     Entry { TextId::SettingsEnglish, u"&English (Engelska)", u"E&ngelska (English)" },
     Entry { TextId::SettingsSwedish, u"&Swedish (Svenska)", u"&Svenska (Swedish)" },
     Entry { TextId::SettingsCancel, u"&Cancel", u"Av&bryt" },
+
+    // Journal check: the date fields as in the print interval dialog, the problems, Close.
+    Entry { TextId::CheckProblems, u"&Problems", u"&Problem" },
+    Entry { TextId::CheckClose, u"&Close", u"&Stäng" },
 
     // Restore dialog: Restore, Cancel.
     Entry { TextId::RestoreButton, u"&Restore", u"&Återställ" },
@@ -111,6 +117,21 @@ constexpr std::array entries {
     Entry { TextId::EmployeeSurname, u"&Surname", u"&Efternamn" },
     Entry { TextId::EmployeeUseNumber, u"&Use social security number", u"&Använd personnummer" },
     Entry { TextId::EmployeeCancel, u"Ca&ncel", u"Av&bryt" },
+
+    // Settings dialog, trips page: its tab, the check box and the three limits.
+    Entry { TextId::TripsPage, u"&Trips", u"&Resor" },
+    Entry { TextId::RecordTrips, u"Record each tri&p with odometer readings",
+        u"Re&gistrera varje resa med mätarställning" },
+    Entry { TextId::PrivateOccasionsLimit, u"Pr&ivate trips a year, at most", u"Pr&ivata resor per år, högst" },
+    Entry { TextId::PrivateDistanceLimit, u"Private &distance a year, at most (%1)",
+        u"Privat körsträcka per år, &högst (%1)" },
+    Entry { TextId::BusinessDistanceThreshold, u"&Business distance a year that lowers the benefit value (%1)",
+        u"Tjänstekörning per år som s&änker förmånsvärdet (%1)" },
+
+    // Day dialog with trips: the table's caption and its two buttons.
+    Entry { TextId::TripsLabel, u"&Trips", u"&Resor" },
+    Entry { TextId::AddTrip, u"&Add trip", u"&Lägg till resa" },
+    Entry { TextId::RemoveTrip, u"Remo&ve trip", u"&Ta bort resa" },
 };
 
 // The end date's fields of the print interval dialog share the start date's texts.

@@ -4,7 +4,36 @@
 #include <QFileInfo>
 #include <QHashFunctions>
 
+namespace {
+
+// Told apart from another program's version, not from an attacker's: a 64-bit hash with the
+// size is plenty, and unlike SHA-256 (17 ms for a full journal) it costs less than reading the
+// file.
+QByteArray hashOf(QByteArrayView bytes)
+{
+    return QByteArray::number(qHashBits(bytes.data(), size_t(bytes.size())));
+}
+
+} // namespace
+
 FileFingerprint FileFingerprint::of(const QString &path)
+{
+    FileFingerprint print = of(path, {});
+    print.m_readable = false;
+    print.m_hash.clear();
+    if (!print.m_exists)
+        return print;
+    QFile file(path);
+    if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        print.m_readable = file.error() == QFileDevice::NoError;
+        if (print.m_readable)
+            print.m_hash = hashOf(bytes);
+    }
+    return print;
+}
+
+FileFingerprint FileFingerprint::of(const QString &path, QByteArrayView bytes)
 {
     FileFingerprint print;
     const QFileInfo info(path);
@@ -13,16 +42,9 @@ FileFingerprint FileFingerprint::of(const QString &path)
         return print;
     print.m_size = info.size();
     print.m_modified = info.lastModified();
-    QFile file(path);
-    if (info.isFile() && file.open(QIODevice::ReadOnly)) {
-        // Told apart from another program's version, not from an attacker's: a 64-bit hash with
-        // the size is plenty, and unlike SHA-256 (17 ms for a full journal) it costs less than
-        // reading the file.
-        const QByteArray bytes = file.readAll();
-        print.m_readable = file.error() == QFileDevice::NoError;
-        if (print.m_readable)
-            print.m_hash = QByteArray::number(qHashBits(bytes.constData(), size_t(bytes.size())));
-    }
+    print.m_metadataChanged = info.metadataChangeTime();
+    print.m_readable = true;
+    print.m_hash = hashOf(bytes);
     return print;
 }
 
@@ -47,4 +69,10 @@ bool FileFingerprint::sameContent(const FileFingerprint &other) const
         return m_hash == other.m_hash;
     // Neither could be read: what the directory says is all there is.
     return m_modified == other.m_modified;
+}
+
+bool FileFingerprint::sameStatus(const FileFingerprint &other) const
+{
+    return m_known && other.m_known && m_exists == other.m_exists && m_size == other.m_size
+        && m_modified == other.m_modified && m_metadataChanged == other.m_metadataChanged;
 }

@@ -202,6 +202,28 @@ std::array<bool, 32> Journal::takenDays(qint16 year, qint16 month) const
     return taken;
 }
 
+QList<const JournalDay *> Journal::listedDays(QDate from, QDate to) const
+{
+    QList<const JournalDay *> result;
+    if (!from.isValid() || !to.isValid() || from > to)
+        return result;
+    const auto [begin, end] = keyRange(
+        Calendar::dateKey(from.year(), from.month(), from.day()), Calendar::dateKey(to.year(), to.month(), to.day()));
+    // Newest first, and within a date in store order, so the first of a date is the one listed.
+    // A date of months 1 to 12 and days 1 to 31 is the only such date of its key.
+    std::optional<int> listedKey;
+    for (qsizetype position = begin; position < end; ++position) {
+        const JournalDay &d = m_days[dayIndexAt(position)];
+        const int key = keyOf(d);
+        if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || key == listedKey)
+            continue;
+        listedKey = key;
+        result.append(&d);
+    }
+    std::reverse(result.begin(), result.end());
+    return result;
+}
+
 Journal::Status Journal::add(const JournalDay &day)
 {
     return insertAt(insertionIndex(day), day);

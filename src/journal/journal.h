@@ -2,6 +2,7 @@
 
 #include "journal/journalday.h"
 
+#include <QDate>
 #include <QList>
 #include <QtGlobal>
 
@@ -50,6 +51,11 @@ public:
     std::optional<JournalDay> day(qint16 year, qint16 month, qint16 day) const;
     // Index d is true when day d of that month is taken or does not exist; index 0 is never set.
     std::array<bool, 32> takenDays(qint16 year, qint16 month) const;
+    // The first day stored for each date whose key lies from one date to the other, oldest
+    // first, found by the index so that the cost follows the days in range. Days numbered
+    // outside months 1 to 12 or days 1 to 31 are left out. The pointers hold until the journal
+    // changes.
+    QList<const JournalDay *> listedDays(QDate from, QDate to) const;
 
     // Inserts the day at its place in date order, behind the days of the same date. The
     // journal does not refuse a date it holds already; the day dialog sees to that.

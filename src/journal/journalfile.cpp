@@ -1071,11 +1071,12 @@ LoadReport JournalFile::load(Journal &journal)
     LoadReport report;
     FileFingerprint known = FileFingerprint::unknown();
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        const FileFingerprint before = FileFingerprint::of(m_path);
-        report = readJournalFile(m_path);
-        const FileFingerprint after = FileFingerprint::of(m_path);
-        if (before.sameContent(after)) {
-            known = after;
+        const FileFingerprint before = FileFingerprint::of(m_path, {});
+        QByteArray bytes;
+        report = readJournalFile(m_path, &bytes);
+        const FileFingerprint after = FileFingerprint::of(m_path, bytes);
+        if (before.sameStatus(after)) {
+            known = report.failure ? FileFingerprint::of(m_path) : after;
             break;
         }
     }
@@ -1177,9 +1178,10 @@ SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
     if (!dataFileKept && !keep(m_path, JournalBackups::Kind::Normal, &report.backupPath))
         return report;
 
+    QByteArray bytes;
     if (!keepsHistory()) {
-        const SaveResult written
-            = inPlace ? SaveSteps::writeInPlace(m_path, journal.days()) : writeJournalFile(m_path, journal.days());
+        const SaveResult written = inPlace ? SaveSteps::writeInPlace(m_path, journal.days())
+                                           : writeJournalFile(m_path, journal.days(), &bytes);
         static_cast<SaveResult &>(report) = written;
         if (!written.saved())
             return report;
@@ -1200,7 +1202,6 @@ SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
         HistoryUpdate update = historyUpdate(m_savedDays, m_savedStamps, journal.days(), history.savedAt);
         history.entries.append(update.entries);
         history.stamps = std::move(update.stamps);
-        QByteArray bytes;
         SaveResult written = journalFileBytes(journal.days(), history, bytes);
         if (written.saved())
             written = inPlace ? SaveSteps::writeInPlace(m_path, bytes) : writeJournalBytes(m_path, bytes);
@@ -1214,7 +1215,7 @@ SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
         m_lastSavedAt = history.savedAt;
     }
     m_savedDays = journal.days();
-    m_known = FileFingerprint::of(m_path);
+    m_known = inPlace ? FileFingerprint::of(m_path) : FileFingerprint::of(m_path, bytes);
     m_dataFileDamaged = false;
     m_restoredDamaged.clear();
     journal.clearChanged();
@@ -1301,7 +1302,7 @@ QString defaultJournalPath(const QString &programFolder, bool keptInDataFolder)
     return path;
 }
 
-LoadReport readJournalFile(const QString &path)
+LoadReport readJournalFile(const QString &path, QByteArray *bytesRead)
 {
     LoadReport report;
     report.path = path;
@@ -1330,6 +1331,8 @@ LoadReport readJournalFile(const QString &path)
 
     LoadReport read = readJournalBytes(bytes);
     read.path = report.path;
+    if (bytesRead)
+        *bytesRead = bytes;
     return read;
 }
 
@@ -1558,11 +1561,14 @@ SaveResult writeJournalBytes(const QString &path, const QByteArray &bytes)
     return SaveResult {};
 }
 
-SaveResult writeJournalFile(const QString &path, const QList<JournalDay> &days)
+SaveResult writeJournalFile(const QString &path, const QList<JournalDay> &days, QByteArray *bytesWritten)
 {
     QByteArray bytes;
     SaveResult encoded = journalFileBytes(days, bytes);
     if (!encoded.saved())
         return encoded;
-    return writeJournalBytes(path, bytes);
+    const SaveResult written = writeJournalBytes(path, bytes);
+    if (written.saved() && bytesWritten)
+        *bytesWritten = std::move(bytes);
+    return written;
 }

@@ -200,10 +200,12 @@ QString defaultJournalPath(const QString &programFolder, bool keptInDataFolder =
 QString dataFolderJournalPath();
 
 // Reads the file at the path, creating it empty when it is missing.
-LoadReport readJournalFile(const QString &path);
+// bytesRead, when given, receives the bytes the days were read from.
+LoadReport readJournalFile(const QString &path, QByteArray *bytesRead = nullptr);
 // Replaces the file at the path by the two comment lines and one line per day. The previous
 // file stays whole until the new one is complete.
-SaveResult writeJournalFile(const QString &path, const QList<JournalDay> &days);
+// bytesWritten, when given, receives what the file now holds.
+SaveResult writeJournalFile(const QString &path, const QList<JournalDay> &days, QByteArray *bytesWritten = nullptr);
 
 // The days of a data file's bytes, read with the current locale's decimal separator; the
 // report's path and file failure stay empty.

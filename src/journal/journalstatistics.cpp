@@ -97,11 +97,40 @@ void addRow(JournalStatistics &statistics, int year, int month, const DistanceSu
 
 } // namespace
 
+void KindTotals::add(const KindTotals &later)
+{
+    businessTenths += later.businessTenths;
+    privateTenths += later.privateTenths;
+    commuteTenths += later.commuteTenths;
+    privateTrips += later.privateTrips;
+    daysWithTrips += later.daysWithTrips;
+}
+
 void DistanceSummary::add(const JournalDay &day)
 {
     ++daysListed;
+    if (!day.trips.isEmpty()) {
+        // The trips count by kind whatever the day line says; the total keeps the line.
+        ++kinds.daysWithTrips;
+        for (const Trip &trip : day.trips) {
+            switch (trip.kind) {
+            case TripKind::Business:
+                kinds.businessTenths += trip.distanceTenths();
+                break;
+            case TripKind::Private:
+                kinds.privateTenths += trip.distanceTenths();
+                ++kinds.privateTrips;
+                break;
+            case TripKind::Commute:
+                kinds.commuteTenths += trip.distanceTenths();
+                break;
+            }
+        }
+    }
     if (!(day.distance >= 0))
         return;
+    if (day.trips.isEmpty())
+        withoutTrips += day.distance;
     ++daysDriven;
     total += day.distance;
     keepLongest(longest, LongestDay { day.year, day.month, day.day, day.distance });
@@ -112,6 +141,8 @@ void DistanceSummary::add(const DistanceSummary &later)
     daysListed += later.daysListed;
     daysDriven += later.daysDriven;
     total += later.total;
+    kinds.add(later.kinds);
+    withoutTrips += later.withoutTrips;
     if (later.longest)
         keepLongest(longest, *later.longest);
 }
@@ -166,4 +197,19 @@ JournalStatistics allYearsStatistics(const Journal &journal)
         addRow(statistics, year, 0, summary);
     }
     return statistics;
+}
+
+CompanyCarMarks companyCarMarks(const KindTotals &year, const CompanyCarLimits &limits)
+{
+    CompanyCarMarks marks;
+    marks.privateOccasions = year.privateTrips > limits.privateOccasions;
+    marks.privateDistance = year.privateTenths > qint64(limits.privateDistanceKm) * 10;
+    marks.businessDistance = year.businessTenths >= qint64(limits.businessDistanceKm) * 10;
+    return marks;
+}
+
+bool journalHasTrips(const Journal &journal)
+{
+    const QList<JournalDay> &days = journal.days();
+    return std::any_of(days.cbegin(), days.cend(), [](const JournalDay &day) { return !day.trips.isEmpty(); });
 }

@@ -20,6 +20,20 @@ struct LongestDay {
     friend bool operator==(const LongestDay &, const LongestDay &) = default;
 };
 
+// The distance of a period's trips by kind, in tenths of a km so that the sums are exact, and
+// its private trips: what the company-car rules look at.
+struct KindTotals {
+    qint64 businessTenths = 0;
+    qint64 privateTenths = 0;
+    qint64 commuteTenths = 0;
+    int privateTrips = 0;
+    int daysWithTrips = 0;
+
+    void add(const KindTotals &later);
+
+    friend bool operator==(const KindTotals &, const KindTotals &) = default;
+};
+
 // What a period of the journal adds up to. A day counts as the main window lists it: the first
 // day stored for its date; a day entered without a distance is listed but not driven.
 struct DistanceSummary {
@@ -27,6 +41,10 @@ struct DistanceSummary {
     int daysDriven = 0; // days with a real distance (0 or more)
     double total = 0; // sum of the real distances; negative markers are never added
     std::optional<LongestDay> longest; // the earliest day of the greatest distance; none without a driven day
+    // The trips of the counted days by kind. A day without trips counts in the total alone; the
+    // real distances of such days add up here, so the kinds and this make the total.
+    KindTotals kinds;
+    double withoutTrips = 0;
 
     // Adds one day. The main window forms its month total with this, day by day from the 31st
     // down to the 1st, so a statistics month total is the same double to the last bit.
@@ -66,3 +84,26 @@ JournalStatistics journalStatistics(const Journal &journal, QDate from, QDate to
 JournalStatistics yearStatistics(const Journal &journal, int year);
 // One row per year that holds a counted day.
 JournalStatistics allYearsStatistics(const Journal &journal);
+
+// The Swedish company-car limits of a year, as the preferences hold them.
+struct CompanyCarLimits {
+    int privateOccasions = 10; // private use is minor up to this many trips...
+    int privateDistanceKm = 1000; // ...and up to this distance
+    int businessDistanceKm = 30000; // business driving of this much or more lowers the benefit value
+};
+
+// Which limits a year's trips cross: private use above either limit, business driving at or
+// above its threshold.
+struct CompanyCarMarks {
+    bool privateOccasions = false;
+    bool privateDistance = false;
+    bool businessDistance = false;
+
+    bool any() const { return privateOccasions || privateDistance || businessDistance; }
+    friend bool operator==(const CompanyCarMarks &, const CompanyCarMarks &) = default;
+};
+
+CompanyCarMarks companyCarMarks(const KindTotals &year, const CompanyCarLimits &limits);
+
+// Whether any day of the journal holds a trip.
+bool journalHasTrips(const Journal &journal);

@@ -130,7 +130,8 @@ PdfDocumentInfo pdfDocumentInfo(
 }
 
 ExportResult writePdfFile(const QString &path, const Journal &journal, const ReportHeader &header,
-    const QDate &fromDate, const QDate &toDate, const QString &unitWord, Language language, PdfPaper paper)
+    const QDate &fromDate, const QDate &toDate, const QString &unitWord, Language language, PdfPaper paper,
+    ReportRows rows)
 {
     const PdfDocumentInfo info = pdfDocumentInfo(header, fromDate, toDate, language);
 
@@ -149,7 +150,7 @@ ExportResult writePdfFile(const QString &path, const Journal &journal, const Rep
         PainterSurface surface(writer);
         try {
             // A4 and Letter both hold the report; this guards the choice of paper.
-            if (JournalReport::printJournal(surface, journal, header, fromDate, toDate, unitWord, language)
+            if (printReport(surface, journal, header, fromDate, toDate, unitWord, language, rows)
                 != JournalReport::Status::Printed)
                 return ExportResult::failed(QStringLiteral("the page is too small for the journal"));
         } catch (const PrintFailure &failure) {

@@ -4,6 +4,7 @@
 
 #include "print/exportresult.h"
 #include "print/reportheader.h"
+#include "print/tripreport.h"
 
 #include <QDate>
 #include <QLocale>
@@ -35,4 +36,5 @@ PdfDocumentInfo pdfDocumentInfo(
 // Prints the journal of the interval into a PDF file at the path, with pdfDocumentInfo. The file
 // appears only once it is complete.
 ExportResult writePdfFile(const QString &path, const Journal &journal, const ReportHeader &header,
-    const QDate &fromDate, const QDate &toDate, const QString &unitWord, Language language, PdfPaper paper);
+    const QDate &fromDate, const QDate &toDate, const QString &unitWord, Language language, PdfPaper paper,
+    ReportRows rows = ReportRows::PerDay);

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+Q_DECLARE_METATYPE(CompanyCarLimits)
+
 namespace {
 
 // Days as "yyyy-mm-dd distance route", kept in the order given (a hand-edited file's order).
@@ -81,6 +83,9 @@ private slots:
     void summaries();
     void rowsCoverTheInterval();
     void monthTotalIsTheMainWindowsSum();
+    void totalsByKind();
+    void companyCarMarks_data();
+    void companyCarMarks();
 };
 
 void TestJournalStatistics::summaries_data()
@@ -242,6 +247,120 @@ void TestJournalStatistics::monthTotalIsTheMainWindowsSum()
     QVERIFY(sameBits(year.rows.at(2).summary.total, listed));
     QVERIFY(sameBits(allYearsStatistics(journal).rows.at(0).summary.total, listed + 0.7));
     QVERIFY(sameBits(year.whole.total, listed + 0.7));
+}
+
+namespace {
+
+Trip tripOf(qint64 startTenths, qint64 endTenths, TripKind kind)
+{
+    Trip trip;
+    trip.startReading = startTenths;
+    trip.endReading = endTenths;
+    trip.kind = kind;
+    return trip;
+}
+
+// "business 30, private 12.5 in 2 trips, commute 0, 1 day with trips; 40 without"
+QString kindsOf(const DistanceSummary &s)
+{
+    return QStringLiteral("business %1, private %2 in %3 trips, commute %4, %5 days with trips; %6 without")
+        .arg(readingText(s.kinds.businessTenths), readingText(s.kinds.privateTenths))
+        .arg(s.kinds.privateTrips)
+        .arg(readingText(s.kinds.commuteTenths))
+        .arg(s.kinds.daysWithTrips)
+        .arg(number(s.withoutTrips));
+}
+
+} // namespace
+
+void TestJournalStatistics::totalsByKind()
+{
+    JournalDay twoKinds { 2026, 12, 16, 0, QStringLiteral("A – B\nB – C") };
+    twoKinds.trips = { tripOf(1000, 1300, TripKind::Business), tripOf(1300, 1425, TripKind::Private) };
+    twoKinds.distance = tripsDistance(twoKinds.trips, DistanceUnit::Kilometre);
+    // Its line was changed by hand: the total keeps the line, the kinds the trips.
+    JournalDay handEdited { 2026, 12, 2, 99, QStringLiteral("A – B") };
+    handEdited.trips = { tripOf(900, 1000, TripKind::Private), tripOf(800, 900, TripKind::Commute) };
+    JournalDay otherYear { 2025, 6, 1, 0, QStringLiteral("A – B") };
+    otherYear.trips = { tripOf(500, 800, TripKind::Commute) };
+    otherYear.distance = 30;
+    Journal journal;
+    journal.setDays({ twoKinds, { 2026, 12, 10, 40, QStringLiteral("Office") }, handEdited,
+        { 2026, 12, 1, -2, QStringLiteral("No distance") }, { 2026, 11, 5, 7.5, QStringLiteral("Depot") }, otherYear });
+
+    const JournalStatistics year = yearStatistics(journal, 2026);
+    QCOMPARE(kindsOf(year.rows.at(10).summary),
+        QStringLiteral("business 0, private 0 in 0 trips, commute 0, 0 days with trips; 7.5 without"));
+    QCOMPARE(kindsOf(year.rows.at(11).summary),
+        QStringLiteral("business 30, private 22.5 in 2 trips, commute 10, 2 days with trips; 40 without"));
+    QCOMPARE(year.rows.at(11).summary.total, 42.5 + 40 + 99);
+    QCOMPARE(kindsOf(year.whole),
+        QStringLiteral("business 30, private 22.5 in 2 trips, commute 10, 2 days with trips; 47.5 without"));
+
+    const JournalStatistics all = allYearsStatistics(journal);
+    QCOMPARE(all.rows.size(), 2);
+    QCOMPARE(kindsOf(all.rows.at(0).summary),
+        QStringLiteral("business 0, private 0 in 0 trips, commute 30, 1 days with trips; 0 without"));
+    QCOMPARE(kindsOf(all.whole),
+        QStringLiteral("business 30, private 22.5 in 2 trips, commute 40, 3 days with trips; 47.5 without"));
+
+    // The interval holds the days in it only.
+    const JournalStatistics interval
+        = journalStatistics(journal, QDate(2026, 12, 3), QDate(2026, 12, 31), StatisticsGrouping::ByMonth);
+    QCOMPARE(kindsOf(interval.whole),
+        QStringLiteral("business 30, private 12.5 in 1 trips, commute 0, 1 days with trips; 40 without"));
+
+    QVERIFY(journalHasTrips(journal));
+    QVERIFY(!journalHasTrips(journalOf({ "2004-03-07 125 Office" })));
+}
+
+void TestJournalStatistics::companyCarMarks_data()
+{
+    QTest::addColumn<int>("privateTrips");
+    QTest::addColumn<qint64>("privateTenths");
+    QTest::addColumn<qint64>("businessTenths");
+    QTest::addColumn<CompanyCarLimits>("limits");
+    QTest::addColumn<QString>("marks");
+
+    const CompanyCarLimits defaults;
+    QTest::newRow("nothing") << 0 << qint64(0) << qint64(0) << defaults << "";
+    QTest::newRow("10 occasions: minor") << 10 << qint64(0) << qint64(0) << defaults << "";
+    QTest::newRow("11 occasions") << 11 << qint64(0) << qint64(0) << defaults << "occasions";
+    QTest::newRow("999.9 km private") << 1 << qint64(9999) << qint64(0) << defaults << "";
+    QTest::newRow("1 000 km private: minor") << 1 << qint64(10000) << qint64(0) << defaults << "";
+    QTest::newRow("1 000.1 km private") << 1 << qint64(10001) << qint64(0) << defaults << "distance";
+    QTest::newRow("29 999.9 km business") << 0 << qint64(0) << qint64(299999) << defaults << "";
+    QTest::newRow("30 000 km business") << 0 << qint64(0) << qint64(300000) << defaults << "business";
+    QTest::newRow("30 000.1 km business") << 0 << qint64(0) << qint64(300001) << defaults << "business";
+    QTest::newRow("all three") << 11 << qint64(10001) << qint64(300000) << defaults << "occasions distance business";
+    const CompanyCarLimits own { 3, 500, 20000 };
+    QTest::newRow("own limits, at") << 3 << qint64(5000) << qint64(199999) << own << "";
+    QTest::newRow("own limits, past") << 4 << qint64(5001) << qint64(200000) << own << "occasions distance business";
+    QTest::newRow("limits of 0: any private trip passes")
+        << 1 << qint64(1) << qint64(0) << CompanyCarLimits { 0, 0, 0 } << "occasions distance business";
+}
+
+void TestJournalStatistics::companyCarMarks()
+{
+    QFETCH(int, privateTrips);
+    QFETCH(qint64, privateTenths);
+    QFETCH(qint64, businessTenths);
+    QFETCH(CompanyCarLimits, limits);
+    QFETCH(QString, marks);
+    KindTotals year;
+    year.privateTrips = privateTrips;
+    year.privateTenths = privateTenths;
+    year.businessTenths = businessTenths;
+    const CompanyCarMarks found = ::companyCarMarks(year, limits);
+    QStringList names;
+    if (found.privateOccasions)
+        names.append(QStringLiteral("occasions"));
+    if (found.privateDistance)
+        names.append(QStringLiteral("distance"));
+    if (found.businessDistance)
+        names.append(QStringLiteral("business"));
+    QCOMPARE(names.join(u' '), marks);
+    QCOMPARE(found.any(), !marks.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestJournalStatistics)

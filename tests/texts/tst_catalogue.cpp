@@ -27,12 +27,12 @@ void TestCatalogue::everyTextInBothLanguages()
     for (int id = std::numeric_limits<qint16>::min(); id <= std::numeric_limits<qint16>::max(); ++id) {
         if (catalogueEntry(qint16(id)).isEmpty())
             continue;
-        const int item = id % 1000;
-        QVERIFY2(id >= 1000 && id < 16000 && item < 200, qPrintable(QString::number(id)));
+        const int item = id % 200;
+        QVERIFY2(id >= 1000 && id < 20000, qPrintable(QString::number(id)));
         const int partner = item < 100 ? id + 100 : id - 100;
         QVERIFY2(!catalogueEntry(qint16(partner)).isEmpty(),
             qPrintable(QStringLiteral("%1 has no partner %2").arg(id).arg(partner)));
-        if (item < 100)
+        if (id % 200 < 100)
             ++english;
     }
     QVERIFY(english > 0);

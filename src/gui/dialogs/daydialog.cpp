@@ -6,6 +6,8 @@
 #include "gui/daycommand.h"
 #include "gui/dialogs/datecombos.h"
 #include "gui/dialogs/routeedit.h"
+#include "gui/dialogs/tripdelegate.h"
+#include "gui/dialogs/triptablemodel.h"
 #include "gui/dialogs/yearspinbox.h"
 #include "gui/journalmessages.h"
 #include "gui/mnemonics.h"
@@ -13,16 +15,20 @@
 #include "gui/uitext.h"
 #include "journal/calendar.h"
 #include "journal/journal.h"
+#include "journal/journalcheck.h"
 #include "journal/numberformat.h"
 #include "journal/routecompletions.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -88,10 +94,13 @@ DayDialog::DayDialog(
     , m_undoStack(undoStack)
     , m_mode(mode)
     , m_preferences(preferences)
+    , m_unit(distanceUnitOf(preferences.unitWord()))
 {
     setObjectName(mode == Mode::Add ? QStringLiteral("addDayDialog") : QStringLiteral("editDayDialog"));
     buildControls();
     applyTexts();
+    if (m_preferences.tripsEnabled())
+        buildTripControls();
 
     DateCombos::fillMonths(m_monthCombo);
     m_distanceEdit->clear();
@@ -168,6 +177,7 @@ void DayDialog::buildControls()
     buttons->addWidget(m_cancelButton);
 
     auto *layout = new QVBoxLayout(this);
+    m_layout = layout;
     layout->addLayout(fields);
     layout->addSpacing(8);
     layout->addWidget(m_routeEdit, 1);
@@ -242,7 +252,8 @@ void DayDialog::showMeNow(qint16 year, qint16 month)
     exec();
 }
 
-void DayDialog::showMeNow(qint16 year, qint16 month, qint16 day, double distance, const QString &route)
+void DayDialog::showMeNow(
+    qint16 year, qint16 month, qint16 day, double distance, const QString &route, const QList<Trip> &trips)
 {
     // Remembered first: the day list selects the old day on every refill.
     m_oldYear = year;
@@ -258,6 +269,14 @@ void DayDialog::showMeNow(qint16 year, qint16 month, qint16 day, double distance
     fillDays();
     m_distanceEdit->setText(distance < 0 ? QString() : journalDistanceText(distance));
     m_routeEdit->setRoute(route);
+    m_storedDistance = distance;
+    m_storedRoute = route;
+    // A day that has trips shows them, whatever the setting: they are never hidden.
+    if (!trips.isEmpty() || m_tripModel) {
+        m_openedMismatched
+            = !tripsAddUp(JournalDay { year, month, day, distance < 0 ? noDistance : distance, route, trips }, m_unit);
+        showTrips(trips);
+    }
     offerRoutes();
     exec();
 }
@@ -323,14 +342,37 @@ void DayDialog::onOk()
     // The date first, like the fields from left to right; the distance after.
     if (m_mode == Mode::Edit && !dateAcceptable())
         return;
-    double distance = noDistance;
-    if (!distanceAcceptable(distance))
-        return;
-
     const qint16 year = getYear();
     const qint16 month = getMonth();
     const qint16 day = getDay();
-    const JournalDay entered { year, month, day, distance, m_routeEdit->route() };
+    JournalDay entered { year, month, day, noDistance, QString() };
+    if (m_tripModel && !m_tripModel->isEmpty()) {
+        if (!tripsAcceptable())
+            return;
+        entered.trips = m_tripModel->trips();
+        entered.distance = tripsDistance(entered.trips, m_unit);
+        entered.route = tripsRoute(entered.trips);
+        if (tripsHaveMismatch()) {
+            // The day's own distance stays the truth unless the user lets the trips replace it.
+            Messages::Request request;
+            request.text = uiText(m_preferences, TextId::TripsReplaceDistance)
+                               .arg(distanceWithUnit(m_storedDistance), distanceWithUnit(entered.distance));
+            request.buttons = { Messages::Button::Yes, Messages::Button::No, Messages::Button::Cancel };
+            request.icon = Messages::Icon::Question;
+            request.defaultButton = Messages::Button::Cancel;
+            const Messages::Button answer = Messages::show(request);
+            if (answer == Messages::Button::Cancel)
+                return;
+            if (answer == Messages::Button::No) {
+                entered.distance = m_storedDistance < 0 ? noDistance : m_storedDistance;
+                entered.route = m_storedRoute;
+            }
+        }
+    } else {
+        if (!distanceAcceptable(entered.distance))
+            return;
+        entered.route = m_routeEdit->route();
+    }
     const Language language = m_preferences.language();
     if (m_mode == Mode::Add) {
         // A full journal: the dialog stays open with the input.
@@ -439,4 +481,305 @@ void DayDialog::routeChosen(double lastDistance)
     m_distanceEdit->setText(journalDistanceText(lastDistance));
     m_distanceEdit->setFocus();
     m_distanceEdit->selectAll();
+}
+
+// --- Trips ---
+
+void DayDialog::buildTripControls()
+{
+    if (m_tripModel)
+        return;
+    m_tripModel = new TripTableModel(m_unit, this);
+    m_tripModel->setObjectName(QStringLiteral("tripModel"));
+    m_tripDelegate = new TripDelegate(this);
+    m_tripView = named<QTableView>(QStringLiteral("tripView"), this);
+    m_tripView->setModel(m_tripModel);
+    m_tripView->setItemDelegate(m_tripDelegate);
+    m_tripView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tripView->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_tripView->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+        | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    // Tab leaves the table for the buttons; the arrows move between its cells.
+    m_tripView->setTabKeyNavigation(false);
+    m_tripView->verticalHeader()->hide();
+    m_tripView->horizontalHeader()->setStretchLastSection(true);
+    const QFontMetrics metrics = fontMetrics();
+    m_tripView->setMinimumHeight(metrics.lineSpacing() * 8);
+    m_tripView->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('0')) * 110);
+
+    m_tripsLabel = named<QLabel>(QStringLiteral("tripsLabel"), this);
+    m_tripsLabel->setBuddy(m_tripView);
+    m_mismatchLabel = named<QLabel>(QStringLiteral("mismatchLabel"), this);
+    m_mismatchLabel->setWordWrap(true);
+    m_mismatchLabel->hide();
+    m_addTripButton = named<QPushButton>(QStringLiteral("addTripButton"), this);
+    m_removeTripButton = named<QPushButton>(QStringLiteral("removeTripButton"), this);
+    m_addTripButton->setAutoDefault(false);
+    m_removeTripButton->setAutoDefault(false);
+    connect(m_addTripButton, &QPushButton::clicked, this, &DayDialog::addTrip);
+    connect(m_removeTripButton, &QPushButton::clicked, this, &DayDialog::removeTrip);
+    connect(m_tripModel, &TripTableModel::tripsChanged, this, &DayDialog::tripsChanged);
+    connect(m_tripModel, &TripTableModel::placesEdited, this, &DayDialog::offerTripDistance);
+    // Every refill of the day list (a new year or month too) changes the chosen day.
+    connect(m_dayCombo, &QComboBox::currentIndexChanged, this, &DayDialog::dateChanged);
+    connect(m_tripView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this] { m_removeTripButton->setEnabled(m_tripView->currentIndex().isValid()); });
+    m_removeTripButton->setEnabled(false);
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_tripsLabel);
+    row->addStretch(1);
+    row->addWidget(m_addTripButton);
+    row->addWidget(m_removeTripButton);
+    // Under the date, above the route: the trips make both.
+    m_layout->insertSpacing(1, 8);
+    m_layout->insertWidget(2, m_tripView, 2);
+    m_layout->insertSpacing(3, 2);
+    m_layout->insertLayout(4, row);
+    m_layout->insertWidget(5, m_mismatchLabel);
+
+    setTabOrder(m_distanceEdit, m_tripView);
+    setTabOrder(m_tripView, m_addTripButton);
+    setTabOrder(m_addTripButton, m_removeTripButton);
+    setTabOrder(m_removeTripButton, m_routeEdit);
+
+    m_tripCompletions = TripCompletions(m_journal);
+    m_tripDelegate->setCompletions(
+        m_tripCompletions.places(), m_tripCompletions.purposes(), m_tripCompletions.visited());
+    applyTripTexts();
+}
+
+void DayDialog::applyTripTexts()
+{
+    m_tripsLabel->setText(Mnemonics::marked(m_preferences, TextId::TripsLabel));
+    m_addTripButton->setText(Mnemonics::marked(m_preferences, TextId::AddTrip));
+    m_removeTripButton->setText(Mnemonics::marked(m_preferences, TextId::RemoveTrip));
+    m_tripView->setAccessibleName(uiText(m_preferences, TextId::TripsName));
+    QStringList headings;
+    for (const TextId id : { TextId::TripTime, TextId::TripStartReading, TextId::TripEndReading, TextId::TripDistance,
+             TextId::TripKindHeading, TextId::TripFrom, TextId::TripTo, TextId::TripPurpose, TextId::TripVisited })
+        headings.append(uiText(m_preferences, id));
+    const std::array<QString, 3> kinds { uiText(m_preferences, TextId::TripBusiness),
+        uiText(m_preferences, TextId::TripPrivate), uiText(m_preferences, TextId::TripCommute) };
+    m_tripModel->setTexts(headings, m_preferences.unitWord(), kinds);
+    m_tripDelegate->setKindNames(kinds);
+    m_tripView->resizeColumnsToContents();
+}
+
+void DayDialog::showTrips(const QList<Trip> &trips)
+{
+    buildTripControls();
+    m_tripModel->setTrips(trips);
+    m_tripView->resizeColumnsToContents();
+    // Wide enough for every column of the trips shown, as far as the screen allows.
+    const QHeaderView *header = m_tripView->horizontalHeader();
+    int width = 2 * m_tripView->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    for (int column = 0; column < header->count(); ++column)
+        width += header->sectionSize(column);
+    if (const QScreen *shown = screen())
+        width = std::min(width, shown->availableGeometry().width() * 9 / 10);
+    m_tripView->setMinimumWidth(std::max(m_tripView->minimumWidth(), width));
+}
+
+QList<Trip> DayDialog::countedTrips() const
+{
+    QList<Trip> trips;
+    const QList<Trip> all = m_tripModel->trips();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const TripTableModel::Row &row = m_tripModel->row(int(i));
+        if (row.startReading && row.endReading)
+            trips.append(all[i]);
+    }
+    return trips;
+}
+
+bool DayDialog::tripsHaveMismatch() const
+{
+    if (!m_openedMismatched || m_tripModel->isEmpty())
+        return false;
+    return !tripsAddUp(JournalDay { 0, 0, 0, m_storedDistance, QString(), countedTrips() }, m_unit);
+}
+
+QString DayDialog::distanceWithUnit(double distance) const
+{
+    if (distance < 0)
+        return uiText(m_preferences, TextId::TripsNoDistance);
+    return journalDistanceText(distance) + u' ' + m_preferences.unitWord();
+}
+
+void DayDialog::tripsChanged()
+{
+    const bool hasTrips = !m_tripModel->isEmpty();
+    // While the day has trips its distance and route are theirs; they are typed again only when
+    // the last trip is gone.
+    m_distanceEdit->setReadOnly(hasTrips);
+    const bool mismatch = tripsHaveMismatch();
+    m_mismatchLabel->setVisible(mismatch);
+    if (!hasTrips) {
+        // A route too long to edit stays locked.
+        m_routeEdit->setReadOnly(m_routeEdit->isRouteTooLong());
+        return;
+    }
+    const QList<Trip> trips = countedTrips();
+    const double sum = tripsDistance(trips, m_unit);
+    if (mismatch) {
+        m_mismatchLabel->setText(uiText(m_preferences, TextId::TripsMismatchNote)
+                                     .arg(distanceWithUnit(m_storedDistance), distanceWithUnit(sum)));
+        m_distanceEdit->setText(m_storedDistance < 0 ? QString() : journalDistanceText(m_storedDistance));
+        m_routeEdit->setRoute(m_storedRoute);
+    } else {
+        m_distanceEdit->setText(journalDistanceText(sum));
+        m_routeEdit->setRoute(tripsRoute(trips));
+    }
+    m_routeEdit->setReadOnly(true);
+}
+
+int DayDialog::dateKey() const
+{
+    // No day chosen yet: the trips before the month count.
+    const int day = m_dayCombo->currentIndex() >= 0 ? getDay() : 0;
+    return Calendar::dateKey(getYear(), getMonth(), day);
+}
+
+int DayDialog::skippedDateKey() const
+{
+    // The day being edited is not its own predecessor, wherever it is moved.
+    return m_mode == Mode::Edit ? Calendar::dateKey(m_oldYear, m_oldMonth, m_oldDay) : 0;
+}
+
+std::optional<qint64> DayDialog::endReadingBefore(int row) const
+{
+    if (row > 0)
+        return m_tripModel->row(row - 1).endReading;
+    return m_tripCompletions.endReadingBefore(dateKey(), skippedDateKey());
+}
+
+void DayDialog::addTrip()
+{
+    m_tripDelegate->commitOpenEditor();
+    TripTableModel::Row row;
+    const int count = m_tripModel->rowCount();
+    // The odometer goes on where the trip before ended.
+    for (int above = count - 1; above >= 0 && !row.startReading; --above)
+        row.startReading = m_tripModel->row(above).endReading;
+    if (count == 0) {
+        row.startReading = endReadingBefore(0);
+        m_filledFirstStart = row.startReading;
+    }
+    if (count > 0)
+        row.kind = m_tripModel->row(count - 1).kind;
+    const int added = m_tripModel->appendRow(row);
+    const QModelIndex first = m_tripModel->index(added, TripTableModel::TimeColumn);
+    m_tripView->setFocus();
+    m_tripView->setCurrentIndex(first);
+    m_tripView->scrollTo(first);
+}
+
+void DayDialog::removeTrip()
+{
+    m_tripDelegate->commitOpenEditor();
+    const QModelIndex current = m_tripView->currentIndex();
+    if (!current.isValid())
+        return;
+    const int column = current.column();
+    m_tripModel->removeTripRow(current.row());
+    const int rows = m_tripModel->rowCount();
+    if (rows > 0) {
+        m_tripView->setCurrentIndex(m_tripModel->index(std::min(current.row(), rows - 1), column));
+        m_tripView->setFocus();
+    } else {
+        m_removeTripButton->setEnabled(false);
+        m_addTripButton->setFocus();
+    }
+}
+
+void DayDialog::dateChanged()
+{
+    if (m_tripModel->isEmpty() || !m_filledFirstStart || m_tripModel->row(0).startReading != m_filledFirstStart)
+        return;
+    const std::optional<qint64> start = endReadingBefore(0);
+    if (!start)
+        return;
+    m_filledFirstStart = start;
+    m_tripModel->setData(m_tripModel->index(0, TripTableModel::StartColumn), TripTableModel::shownReading(*start));
+}
+
+void DayDialog::offerTripDistance(int row)
+{
+    // Offered only in place of a reading not typed yet.
+    const TripTableModel::Row &trip = m_tripModel->row(row);
+    if (!trip.startReading || trip.endReading || trip.from.isEmpty() || trip.to.isEmpty())
+        return;
+    if (const std::optional<qint64> distance = m_tripCompletions.lastDistance(trip.from, trip.to))
+        m_tripModel->setEndReading(row, *trip.startReading + *distance);
+}
+
+void DayDialog::refuseTrip(const QString &message, int row, int column)
+{
+    Messages::inform(message);
+    const QModelIndex at = m_tripModel->index(row, column);
+    m_tripView->setFocus();
+    m_tripView->setCurrentIndex(at);
+    m_tripView->scrollTo(at);
+}
+
+bool DayDialog::tripsAcceptable()
+{
+    m_tripDelegate->commitOpenEditor();
+    // Errors first, row by row; the gaps, which may be right, are asked about once nothing is wrong.
+    QTime latestTime;
+    for (int i = 0; i < m_tripModel->rowCount(); ++i) {
+        const TripTableModel::Row &trip = m_tripModel->row(i);
+        if (!trip.startReading) {
+            refuseTrip(uiText(m_preferences, TextId::TripNoStartReading), i, TripTableModel::StartColumn);
+            return false;
+        }
+        if (!trip.endReading) {
+            refuseTrip(uiText(m_preferences, TextId::TripNoEndReading), i, TripTableModel::EndColumn);
+            return false;
+        }
+        if (*trip.endReading < *trip.startReading) {
+            refuseTrip(uiText(m_preferences, TextId::TripEndBelowStart), i, TripTableModel::EndColumn);
+            return false;
+        }
+        const std::optional<qint64> before = endReadingBefore(i);
+        if (before && *trip.startReading < *before) {
+            refuseTrip(
+                uiText(m_preferences, TextId::TripOverlap)
+                    .arg(TripTableModel::shownReading(*trip.startReading), TripTableModel::shownReading(*before)),
+                i, TripTableModel::StartColumn);
+            return false;
+        }
+        if (trip.start.isValid()) {
+            if (latestTime.isValid() && trip.start < latestTime) {
+                refuseTrip(uiText(m_preferences, TextId::TripTimesOutOfOrder), i, TripTableModel::TimeColumn);
+                return false;
+            }
+            latestTime = trip.start;
+        }
+        if (trip.kind == TripKind::Business && trip.purpose.isEmpty()) {
+            refuseTrip(uiText(m_preferences, TextId::TripNoPurpose), i, TripTableModel::PurposeColumn);
+            return false;
+        }
+    }
+    for (int i = 0; i < m_tripModel->rowCount(); ++i) {
+        const qint64 start = *m_tripModel->row(i).startReading;
+        const std::optional<qint64> before = endReadingBefore(i);
+        if (!before || start == *before)
+            continue;
+        Messages::Request request;
+        request.text = uiText(m_preferences, TextId::TripGap)
+                           .arg(TripTableModel::shownReading(start - *before), TripTableModel::shownReading(start),
+                               TripTableModel::shownReading(*before));
+        request.buttons = { Messages::Button::Yes, Messages::Button::No };
+        request.icon = Messages::Icon::Question;
+        request.defaultButton = Messages::Button::No;
+        if (Messages::show(request) != Messages::Button::Yes) {
+            const QModelIndex at = m_tripModel->index(i, TripTableModel::StartColumn);
+            m_tripView->setFocus();
+            m_tripView->setCurrentIndex(at);
+            return false;
+        }
+    }
+    return true;
 }

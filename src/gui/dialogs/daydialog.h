@@ -1,10 +1,16 @@
 #pragma once
 
+#include "journal/journalday.h"
+#include "journal/trip.h"
+#include "journal/tripcompletions.h"
 #include "texts/textid.h"
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
+
+#include <optional>
 
 class Journal;
 class Preferences;
@@ -12,12 +18,18 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableView;
+class QVBoxLayout;
 class QUndoStack;
 class RouteEdit;
+class TripDelegate;
+class TripTableModel;
 class YearSpinBox;
 
 // The dialog in which a journal day is typed: in Add mode it stores a new day, in Edit mode it
-// changes the date, distance or route of an existing one. It makes the change on the journal as
+// changes the date, distance or route of an existing one. With trips recorded (the setting, or a
+// day that has trips) it lists the day's trips under the date; while there are any, the day's
+// distance and route are theirs. It makes the change on the journal as
 // a command pushed onto the undo stack it is given; the caller reads hasChanged and the chosen
 // date afterwards.
 class DayDialog : public QDialog
@@ -34,7 +46,8 @@ public:
     void showMeNow(qint16 year, qint16 month);
     // Edit: fills the dialog with the day to change and runs it modally.
     // A distance below 0 means none was given.
-    void showMeNow(qint16 year, qint16 month, qint16 day, double distance, const QString &route);
+    void showMeNow(
+        qint16 year, qint16 month, qint16 day, double distance, const QString &route, const QList<Trip> &trips = {});
 
     // True when the last closing stored a day.
     bool hasChanged() const;
@@ -63,6 +76,26 @@ private:
     void offerRoutes();
     void routeChosen(double lastDistance);
 
+    // Trips.
+    void buildTripControls();
+    void applyTripTexts();
+    void showTrips(const QList<Trip> &trips);
+    void tripsChanged();
+    void addTrip();
+    void removeTrip();
+    void offerTripDistance(int row);
+    void dateChanged();
+    int dateKey() const;
+    int skippedDateKey() const;
+    // The end reading of the trip before the row: the row above, or the latest earlier day's.
+    std::optional<qint64> endReadingBefore(int row) const;
+    bool tripsAcceptable();
+    void refuseTrip(const QString &message, int row, int column);
+    bool tripsHaveMismatch() const;
+    QString distanceWithUnit(double distance) const;
+    // The trips with both readings, as the day's derived distance and route count them.
+    QList<Trip> countedTrips() const;
+
     Journal &m_journal;
     QUndoStack &m_undoStack;
     Mode m_mode;
@@ -85,4 +118,23 @@ private:
     QLabel *m_routeLabel = nullptr;
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
+    QVBoxLayout *m_layout = nullptr;
+
+    DistanceUnit m_unit = DistanceUnit::Kilometre;
+    TripCompletions m_tripCompletions;
+    // Set when the day opened had trips that do not add up to its distance: until the trips do,
+    // the day's own distance and route are shown.
+    bool m_openedMismatched = false;
+    double m_storedDistance = noDistance;
+    QString m_storedRoute;
+    TripTableModel *m_tripModel = nullptr;
+    TripDelegate *m_tripDelegate = nullptr;
+    QTableView *m_tripView = nullptr;
+    QLabel *m_tripsLabel = nullptr;
+    QLabel *m_mismatchLabel = nullptr;
+    QPushButton *m_addTripButton = nullptr;
+    QPushButton *m_removeTripButton = nullptr;
+    // The start reading the first trip was given for the date then chosen; while it holds that,
+    // another date gives it that date's.
+    std::optional<qint64> m_filledFirstStart;
 };

@@ -13,6 +13,7 @@
 #include "gui/namedwidget.h"
 #include "gui/uitext.h"
 #include "journal/calendar.h"
+#include "journal/journal.h"
 #include "journal/numberformat.h"
 #include "print/csvexport.h"
 #include "print/journalreport.h"
@@ -94,6 +95,7 @@ PrintIntervalDialog::PrintIntervalDialog(
     , m_defaultHeadingLabel(named<QLabel>(QStringLiteral("defaultHeadingLabel"), m_headingBox))
     , m_customHeadingRadio(named<QRadioButton>(QStringLiteral("customHeadingRadio"), m_headingBox))
     , m_customHeadingEdit(named<QLineEdit>(QStringLiteral("customHeadingEdit"), m_headingBox))
+    , m_tripRowsCheck(named<QCheckBox>(QStringLiteral("tripRowsCheck"), this))
     , m_printButton(named<QPushButton>(
           purpose == Purpose::Print ? QStringLiteral("printButton") : QStringLiteral("exportButton"), this))
     , m_previewButton(named<QPushButton>(QStringLiteral("previewButton"), this))
@@ -109,6 +111,11 @@ PrintIntervalDialog::PrintIntervalDialog(
     // A preview shows printed pages, which only printing makes; a CSV file has no heading.
     m_previewButton->setVisible(purpose == Purpose::Print);
     m_headingBox->setVisible(purpose != Purpose::ExportCsv);
+    // Offered where there are trips to print or to be entered; a journal of days alone keeps the
+    // dialog it always had. The CSV file holds days only.
+    const bool holdsTrips = std::any_of(
+        journal.days().begin(), journal.days().end(), [](const JournalDay &day) { return !day.trips.isEmpty(); });
+    m_tripRowsCheck->setVisible(purpose != Purpose::ExportCsv && (preferences.tripsEnabled() || holdsTrips));
 
     buildLayout();
 
@@ -143,7 +150,8 @@ PrintIntervalDialog::PrintIntervalDialog(
     setTabOrder(previous, m_defaultHeadingRadio);
     setTabOrder(m_defaultHeadingRadio, m_customHeadingRadio);
     setTabOrder(m_customHeadingRadio, m_customHeadingEdit);
-    setTabOrder(m_customHeadingEdit, m_previewButton);
+    setTabOrder(m_customHeadingEdit, m_tripRowsCheck);
+    setTabOrder(m_tripRowsCheck, m_previewButton);
     setTabOrder(m_previewButton, m_printButton);
     m_cancelButton->setFocus();
 }
@@ -198,6 +206,7 @@ void PrintIntervalDialog::buildLayout()
     layout->addWidget(m_dates[Start].box);
     layout->addWidget(m_dates[End].box);
     layout->addWidget(m_headingBox);
+    layout->addWidget(m_tripRowsCheck);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -239,6 +248,7 @@ void PrintIntervalDialog::applyTexts()
     m_defaultHeadingRadio->setAccessibleDescription(uiText(m_preferences, TextId::DefaultHeadingName));
     m_customHeadingRadio->setAccessibleName(uiText(m_preferences, TextId::OwnHeadingName));
     m_customHeadingEdit->setAccessibleName(uiText(m_preferences, TextId::OwnHeadingName));
+    m_tripRowsCheck->setText(Mnemonics::marked(TextId::PrintTripRows, language));
     m_printButton->setText(
         Mnemonics::marked(m_purpose == Purpose::Print ? TextId::IntervalPrint : TextId::ExportButton, language));
     m_previewButton->setText(Mnemonics::marked(TextId::PreviewButton, language));
@@ -359,14 +369,19 @@ void PrintIntervalDialog::setUpPrinter(QPrinter &printer) const
     printer.setCreator(AppInfo::title());
 }
 
+ReportRows PrintIntervalDialog::chosenRows() const
+{
+    return !m_tripRowsCheck->isHidden() && m_tripRowsCheck->isChecked() ? ReportRows::PerTrip : ReportRows::PerDay;
+}
+
 bool PrintIntervalDialog::printOn(
     QPrinter &printer, const ReportHeader &header, const QDate &fromDate, const QDate &toDate)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     JournalReport::Status status = JournalReport::Status::Printed;
     const bool printed = PrintJob::printCopies(printer, [&](PrinterSurface &surface) {
-        status = JournalReport::printJournal(
-            surface, m_journal, header, fromDate, toDate, m_preferences.unitWord(), m_preferences.language());
+        status = printReport(surface, m_journal, header, fromDate, toDate, m_preferences.unitWord(),
+            m_preferences.language(), chosenRows());
     });
     QGuiApplication::restoreOverrideCursor();
     // The report draws nothing on paper it does not fit, so nothing has reached the printer.
@@ -468,7 +483,7 @@ void PrintIntervalDialog::exportPdf()
     const ReportHeader header = chosenHeader();
     exportTo(QStringLiteral("pdf"), [&](const QString &path) {
         return writePdfFile(path, m_journal, header, interval->first, interval->second, m_preferences.unitWord(),
-            m_preferences.language(), pdfPaperFor(QLocale()));
+            m_preferences.language(), pdfPaperFor(QLocale()), chosenRows());
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "journal/history.h"
 #include "print/exportresult.h"
+#include "print/tripreport.h"
 
 #include <QDate>
 #include <QDialog>
@@ -86,6 +87,8 @@ private:
     void storeHeading();
     ReportHeader chosenHeader() const;
     void setUpPrinter(QPrinter &printer) const;
+    // The day journal, or one row per trip when the user chose it.
+    ReportRows chosenRows() const;
     // The journal in the printer's copies; false when nothing reached the printer.
     bool printOn(QPrinter &printer, const ReportHeader &header, const QDate &fromDate, const QDate &toDate);
     void confirm();
@@ -105,6 +108,7 @@ private:
     QLabel *m_defaultHeadingLabel;
     QRadioButton *m_customHeadingRadio;
     QLineEdit *m_customHeadingEdit;
+    QCheckBox *m_tripRowsCheck;
     QPushButton *m_printButton;
     QPushButton *m_previewButton;
     QPushButton *m_cancelButton;

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -85,6 +86,7 @@ SettingsDialog::SettingsDialog(Preferences &preferences, QWidget *parent)
     m_pageTabs->addTab(m_unitPage, QString());
     m_pageTabs->addTab(m_languagePage, QString());
     buildAllowancePage();
+    buildTripsPage();
     m_pageTabs->tabBar()->setExpanding(false);
 
     auto *buttons = new QDialogButtonBox(this);
@@ -107,6 +109,7 @@ SettingsDialog::SettingsDialog(Preferences &preferences, QWidget *parent)
     (m_preferences.language() == Language::Swedish ? m_swedishRadio : m_englishRadio)->setChecked(true);
     showStoredAllowance();
     m_keepHistoryCheck->setChecked(m_preferences.keepHistory());
+    showStoredTrips();
     m_pageTabs->setCurrentIndex(0);
 }
 
@@ -134,6 +137,7 @@ void SettingsDialog::applyTexts()
     m_swedishRadio->setText(Mnemonics::marked(m_preferences, TextId::SettingsSwedish));
     m_keepHistoryCheck->setText(Mnemonics::marked(m_preferences, TextId::KeepHistorySetting));
     applyAllowanceTexts();
+    applyTripsTexts();
 }
 
 void SettingsDialog::saveAndClose()
@@ -145,6 +149,7 @@ void SettingsDialog::saveAndClose()
     // A started history is kept whatever the setting says; the setting stays as the user left it.
     if (m_keepHistoryCheck->isEnabled())
         m_preferences.setKeepHistory(m_keepHistoryCheck->isChecked());
+    saveTrips();
     accept();
 }
 
@@ -227,4 +232,116 @@ void SettingsDialog::saveAllowance()
     allowance.rate = parseAllowanceRate(m_rateEdit->text());
     allowance.currency = m_currencyEdit->text().trimmed();
     storeAllowance(m_preferences, allowance);
+}
+
+// --- Trips page ---
+
+namespace {
+
+constexpr int kmPerMil = 10;
+constexpr int largestLimitKm = 10'000'000;
+
+int shownLimit(int km, bool inMil)
+{
+    return inMil ? (km + kmPerMil / 2) / kmPerMil : km;
+}
+
+// The km a box stands for: those kept when it still shows them, else what it shows.
+int limitKm(const QSpinBox *spin, int keptKm, bool inMil)
+{
+    if (spin->value() == shownLimit(keptKm, inMil))
+        return keptKm;
+    return inMil ? spin->value() * kmPerMil : spin->value();
+}
+
+} // namespace
+
+void SettingsDialog::buildTripsPage()
+{
+    m_tripsPage = named<QWidget>(QStringLiteral("tripsPage"), this);
+    m_recordTripsCheck = named<QCheckBox>(QStringLiteral("recordTripsCheck"), m_tripsPage);
+    m_limitsLabel = wrappingLabel(QStringLiteral("limitsLabel"), m_tripsPage);
+    m_privateOccasionsLabel = named<QLabel>(QStringLiteral("privateOccasionsLabel"), m_tripsPage);
+    m_privateOccasionsSpin = named<QSpinBox>(QStringLiteral("privateOccasionsSpin"), m_tripsPage);
+    m_privateDistanceLabel = named<QLabel>(QStringLiteral("privateDistanceLabel"), m_tripsPage);
+    m_privateDistanceSpin = named<QSpinBox>(QStringLiteral("privateDistanceSpin"), m_tripsPage);
+    m_businessDistanceLabel = named<QLabel>(QStringLiteral("businessDistanceLabel"), m_tripsPage);
+    m_businessDistanceSpin = named<QSpinBox>(QStringLiteral("businessDistanceSpin"), m_tripsPage);
+    m_privateOccasionsLabel->setBuddy(m_privateOccasionsSpin);
+    m_privateDistanceLabel->setBuddy(m_privateDistanceSpin);
+    m_businessDistanceLabel->setBuddy(m_businessDistanceSpin);
+    m_privateOccasionsSpin->setRange(0, 10'000);
+    for (QSpinBox *spin : { m_privateDistanceSpin, m_businessDistanceSpin }) {
+        spin->setRange(0, largestLimitKm);
+        spin->setGroupSeparatorShown(true);
+    }
+
+    auto *fields = new QFormLayout;
+    fields->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    fields->addRow(m_privateOccasionsLabel, m_privateOccasionsSpin);
+    fields->addRow(m_privateDistanceLabel, m_privateDistanceSpin);
+    fields->addRow(m_businessDistanceLabel, m_businessDistanceSpin);
+    auto *layout = new QVBoxLayout(m_tripsPage);
+    layout->addWidget(m_recordTripsCheck);
+    layout->addSpacing(fontMetrics().height());
+    layout->addWidget(m_limitsLabel);
+    layout->addLayout(fields);
+    layout->addStretch();
+    m_pageTabs->addTab(m_tripsPage, QString());
+
+    // The distances are in the unit chosen on the first page.
+    connect(m_kmRadio, &QRadioButton::toggled, this, &SettingsDialog::unitToggled);
+}
+
+void SettingsDialog::applyTripsTexts()
+{
+    m_pageTabs->setTabText(m_pageTabs->indexOf(m_tripsPage), Mnemonics::marked(m_preferences, TextId::TripsPage));
+    m_recordTripsCheck->setText(Mnemonics::marked(m_preferences, TextId::RecordTrips));
+    m_limitsLabel->setText(uiText(m_preferences, TextId::CompanyCarLimits));
+    const QString unit = Mnemonics::plain(m_otherUnitRadio->isChecked() ? m_otherUnitRadio->text() : m_kmRadio->text());
+    m_privateOccasionsLabel->setText(Mnemonics::marked(m_preferences, TextId::PrivateOccasionsLimit) + u':');
+    m_privateDistanceLabel->setText(
+        Mnemonics::marked(m_preferences, TextId::PrivateDistanceLimit).arg(Mnemonics::escaped(unit)) + u':');
+    m_businessDistanceLabel->setText(
+        Mnemonics::marked(m_preferences, TextId::BusinessDistanceThreshold).arg(Mnemonics::escaped(unit)) + u':');
+}
+
+void SettingsDialog::showStoredTrips()
+{
+    m_recordTripsCheck->setChecked(m_preferences.tripsEnabled());
+    m_privateOccasionsSpin->setValue(m_preferences.privateOccasionsLimit());
+    m_privateDistanceKm = m_preferences.privateDistanceLimitKm();
+    m_businessDistanceKm = m_preferences.businessDistanceThresholdKm();
+    m_limitsInMil = !m_kmRadio->isChecked();
+    m_privateDistanceSpin->setValue(shownLimit(m_privateDistanceKm, m_limitsInMil));
+    m_businessDistanceSpin->setValue(shownLimit(m_businessDistanceKm, m_limitsInMil));
+    applyTripsTexts();
+}
+
+void SettingsDialog::unitToggled()
+{
+    const bool inMil = !m_kmRadio->isChecked();
+    if (inMil == m_limitsInMil)
+        return;
+    m_privateDistanceKm = limitKm(m_privateDistanceSpin, m_privateDistanceKm, m_limitsInMil);
+    m_businessDistanceKm = limitKm(m_businessDistanceSpin, m_businessDistanceKm, m_limitsInMil);
+    m_limitsInMil = inMil;
+    m_privateDistanceSpin->setValue(shownLimit(m_privateDistanceKm, inMil));
+    m_businessDistanceSpin->setValue(shownLimit(m_businessDistanceKm, inMil));
+    applyTripsTexts();
+}
+
+void SettingsDialog::saveTrips()
+{
+    // Only what changed is written, so that a settings file without trips stays as it was.
+    if (m_recordTripsCheck->isChecked() != m_preferences.tripsEnabled())
+        m_preferences.setTripsEnabled(m_recordTripsCheck->isChecked());
+    if (m_privateOccasionsSpin->value() != m_preferences.privateOccasionsLimit())
+        m_preferences.setPrivateOccasionsLimit(m_privateOccasionsSpin->value());
+    const int privateKm = limitKm(m_privateDistanceSpin, m_privateDistanceKm, m_limitsInMil);
+    if (privateKm != m_preferences.privateDistanceLimitKm())
+        m_preferences.setPrivateDistanceLimitKm(privateKm);
+    const int businessKm = limitKm(m_businessDistanceSpin, m_businessDistanceKm, m_limitsInMil);
+    if (businessKm != m_preferences.businessDistanceThresholdKm())
+        m_preferences.setBusinessDistanceThresholdKm(businessKm);
 }

@@ -5,15 +5,17 @@
 class Preferences;
 class QCheckBox;
 class QLabel;
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTabWidget;
 
-// Chooses the distance unit, the language and the mileage allowance (a rate per unit, empty for
-// none, and a currency). OK stores them all and changes the unit and the language for the whole
-// program at once; OK stays greyed while the rate is neither empty nor a number. Cancel and the
-// close box leave everything as it was.
+// Chooses the distance unit, the language, the mileage allowance (a rate per unit, empty for
+// none, and a currency), whether days are recorded as trips and the company-car limits. OK stores them all and changes
+// the unit and the language for the whole program at once; OK stays greyed while the rate is neither empty nor a
+// number. Cancel and the close box leave everything as it was.
 class SettingsDialog : public QDialog
 {
     Q_OBJECT
@@ -32,6 +34,11 @@ private:
     void showStoredAllowance();
     void rateEdited();
     void saveAllowance();
+    void buildTripsPage();
+    void applyTripsTexts();
+    void showStoredTrips();
+    void unitToggled();
+    void saveTrips();
 
     Preferences &m_preferences;
     QTabWidget *m_pageTabs;
@@ -54,4 +61,19 @@ private:
     QLabel *m_currencyLabel = nullptr;
     QLineEdit *m_currencyEdit = nullptr;
     QLabel *m_rateHintLabel = nullptr;
+
+    QWidget *m_tripsPage = nullptr;
+    QCheckBox *m_recordTripsCheck = nullptr;
+    QLabel *m_limitsLabel = nullptr;
+    QLabel *m_privateOccasionsLabel = nullptr;
+    QSpinBox *m_privateOccasionsSpin = nullptr;
+    QLabel *m_privateDistanceLabel = nullptr;
+    QSpinBox *m_privateDistanceSpin = nullptr;
+    QLabel *m_businessDistanceLabel = nullptr;
+    QSpinBox *m_businessDistanceSpin = nullptr;
+    // The two distances in km as they are kept, and whether the boxes show them in mil: a value
+    // the user leaves alone is stored back unrounded.
+    int m_privateDistanceKm = 0;
+    int m_businessDistanceKm = 0;
+    bool m_limitsInMil = false;
 };

@@ -63,6 +63,7 @@ StatisticsDialog::StatisticsDialog(const Journal &journal, const Preferences &pr
     , m_intervalRadio(named<QRadioButton>(QStringLiteral("intervalRadio"), this))
     , m_dates { createDateFields(QStringLiteral("start")), createDateFields(QStringLiteral("end")) }
     , m_table(named<QTableView>(QStringLiteral("statisticsTable"), this))
+    , m_companyCarLabel(named<QLabel>(QStringLiteral("companyCarLabel"), this))
     , m_chart(new QChart)
     , m_chartView(new QChartView(m_chart, this))
     , m_copyButton(named<QPushButton>(QStringLiteral("copyButton"), this))
@@ -71,6 +72,9 @@ StatisticsDialog::StatisticsDialog(const Journal &journal, const Preferences &pr
     setObjectName(QStringLiteral("StatisticsDialog"));
     m_chartView->setObjectName(QStringLiteral("statisticsChart"));
     m_table->setModel(m_model);
+    m_model->setKinds(journalHasTrips(journal),
+        CompanyCarLimits { preferences.privateOccasionsLimit(), preferences.privateDistanceLimitKm(),
+            preferences.businessDistanceThresholdKm() });
     buildLayout();
     applyTexts();
 
@@ -185,6 +189,11 @@ void StatisticsDialog::buildLayout()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(periodRow);
     layout->addWidget(splitter, 1);
+    // Under the table, so that its lines read with the marked cells; hidden while there are none.
+    m_companyCarLabel->setWordWrap(true);
+    m_companyCarLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_companyCarLabel->hide();
+    layout->addWidget(m_companyCarLabel);
     layout->addLayout(buttons);
 
     resize(fontMetrics().averageCharWidth() * 190, fontMetrics().height() * 38);
@@ -203,6 +212,7 @@ void StatisticsDialog::applyTexts()
         fields.monthLabel->setText(uiText(m_preferences, TextId::IntervalMonth));
         fields.dayLabel->setText(uiText(m_preferences, TextId::IntervalDay));
     }
+    m_companyCarLabel->setAccessibleName(uiText(m_preferences, TextId::StatisticsCompanyCarName));
     m_copyButton->setText(uiText(m_preferences, TextId::StatisticsCopy));
     m_closeButton->setText(uiText(m_preferences, TextId::StatisticsClose));
 }
@@ -273,6 +283,9 @@ void StatisticsDialog::refresh()
     // Every column stays in sight; the chart takes the rest of the width.
     m_table->setMinimumWidth(m_table->horizontalHeader()->length() + 2 * m_table->frameWidth()
         + m_table->verticalScrollBar()->sizeHint().width());
+    const QStringList notes = m_model->companyCarNotes();
+    m_companyCarLabel->setText(notes.join(u'\n'));
+    m_companyCarLabel->setVisible(!notes.isEmpty());
     m_copyButton->setEnabled(m_model->rowCount() > 0);
     refreshChart();
 }

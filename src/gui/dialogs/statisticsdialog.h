@@ -23,7 +23,9 @@ class YearSpinBox;
 // chosen with the print dialog's date fields (by month), a table of the days driven, the total,
 // the average per day driven, the longest day and, with an allowance rate, the amount; beside it
 // a bar chart of the same totals in the colours of the palette. Copy and Ctrl+C put the table on
-// the clipboard as tab-separated text. Reads the journal and the preferences; changes nothing.
+// the clipboard as tab-separated text. A journal with trips adds the totals by kind and, under
+// the table, a line for each company-car limit a shown year crosses. Reads the journal and the
+// preferences; changes nothing.
 class StatisticsDialog : public QDialog
 {
     Q_OBJECT
@@ -73,6 +75,7 @@ private:
     QRadioButton *m_intervalRadio;
     std::array<DateFields, 2> m_dates;
     QTableView *m_table;
+    QLabel *m_companyCarLabel;
     QChart *m_chart;
     QChartView *m_chartView;
     QPushButton *m_copyButton;

@@ -1,8 +1,10 @@
 #include "gui/dialogs/statisticsmodel.h"
 
 #include "journal/numberformat.h"
+#include "journal/trip.h"
 #include "texts/catalogue.h"
 
+#include <QColor>
 #include <QFont>
 #include <QLocale>
 
@@ -30,11 +32,46 @@ QString oneDecimal(double value)
     return text;
 }
 
+// A distance to its last decimal, the whole part grouped as the total groups it ("36 375.5"):
+// a company-car limit is not met by rounding.
+QString exactDistance(double value)
+{
+    QString text = NumberFormat::toString(value);
+    qsizetype whole = text.indexOf(NumberFormat::decimalSeparator());
+    if (whole < 0)
+        whole = text.size();
+    const qsizetype digits = text.startsWith(u'-') ? whole - 1 : whole;
+    if (digits > 3)
+        text.insert(whole - 3, u' ');
+    return text;
+}
+
 } // namespace
 
 StatisticsModel::StatisticsModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
+    updateColumns();
+}
+
+void StatisticsModel::updateColumns()
+{
+    m_columns = { PeriodColumn, DaysDrivenColumn, TotalColumn };
+    // The kinds next to the total they split.
+    if (m_kindsShown)
+        m_columns += { BusinessColumn, PrivateColumn, CommuteColumn, WithoutTripsColumn, PrivateTripsColumn };
+    m_columns += { AverageColumn, LongestDayColumn };
+    if (m_allowance.hasRate())
+        m_columns.append(AmountColumn);
+}
+
+void StatisticsModel::setKinds(bool shown, const CompanyCarLimits &limits)
+{
+    beginResetModel();
+    m_kindsShown = shown;
+    m_limits = limits;
+    updateColumns();
+    endResetModel();
 }
 
 void StatisticsModel::setStatistics(const JournalStatistics &statistics, RowNames names, const Allowance &allowance,
@@ -46,6 +83,7 @@ void StatisticsModel::setStatistics(const JournalStatistics &statistics, RowName
     m_allowance = allowance;
     m_unitWord = unitWord;
     m_language = language;
+    updateColumns();
     endResetModel();
 }
 
@@ -60,7 +98,7 @@ int StatisticsModel::columnCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    return m_allowance.hasRate() ? AmountColumn + 1 : AmountColumn;
+    return int(m_columns.size());
 }
 
 QString StatisticsModel::rowName(const StatisticsRow &row) const
@@ -72,9 +110,21 @@ QString StatisticsModel::rowName(const StatisticsRow &row) const
     return m_names == RowNames::MonthsWithYear ? month + u' ' + QString::number(row.year) : month;
 }
 
-QString StatisticsModel::cellText(const DistanceSummary &summary, int column) const
+QString StatisticsModel::cellText(const DistanceSummary &summary, Column column) const
 {
+    const DistanceUnit unit = distanceUnitOf(m_unitWord);
+    const bool byKind = summary.kinds.daysWithTrips > 0;
     switch (column) {
+    case BusinessColumn:
+        return byKind ? exactDistance(distanceInUnit(summary.kinds.businessTenths, unit)) : QString();
+    case PrivateColumn:
+        return byKind ? exactDistance(distanceInUnit(summary.kinds.privateTenths, unit)) : QString();
+    case CommuteColumn:
+        return byKind ? exactDistance(distanceInUnit(summary.kinds.commuteTenths, unit)) : QString();
+    case PrivateTripsColumn:
+        return byKind ? QString::number(summary.kinds.privateTrips) : QString();
+    case WithoutTripsColumn:
+        return summary.daysListed > summary.kinds.daysWithTrips ? exactDistance(summary.withoutTrips) : QString();
     case DaysDrivenColumn:
         return QString::number(summary.daysDriven);
     case TotalColumn:
@@ -96,9 +146,73 @@ QString StatisticsModel::cellText(const DistanceSummary &summary, int column) co
         const std::optional<qint64> cents = allowanceCents(summary.total, *m_allowance.rate);
         return cents ? groupedAmount(*cents) : QString();
     }
+    case PeriodColumn:
+        break;
+    }
+    return QString();
+}
+
+const DistanceSummary &StatisticsModel::summaryAt(int row) const
+{
+    return row == m_statistics.rows.size() ? m_statistics.whole : m_statistics.rows.at(row).summary;
+}
+
+std::optional<int> StatisticsModel::wholeYearAt(int row) const
+{
+    // Rows of all years are years; of one year's months, the whole period is the year.
+    if (m_names == RowNames::Years && row < m_statistics.rows.size())
+        return m_statistics.rows.at(row).year;
+    if (m_names == RowNames::Months && row == m_statistics.rows.size() && !m_statistics.rows.isEmpty())
+        return m_statistics.rows.first().year;
+    return std::nullopt;
+}
+
+bool StatisticsModel::isMarked(int row, Column column) const
+{
+    if (!m_kindsShown || !wholeYearAt(row))
+        return false;
+    const CompanyCarMarks marks = companyCarMarks(summaryAt(row).kinds, m_limits);
+    return (column == PrivateTripsColumn && marks.privateOccasions)
+        || (column == PrivateColumn && marks.privateDistance) || (column == BusinessColumn && marks.businessDistance);
+}
+
+QString StatisticsModel::noteFor(int year, const DistanceSummary &summary, Column column) const
+{
+    const DistanceUnit unit = distanceUnitOf(m_unitWord);
+    const QString word = m_unitWord.trimmed();
+    auto distance = [unit](qint64 tenths) { return exactDistance(distanceInUnit(tenths, unit)); };
+    switch (column) {
+    case PrivateTripsColumn:
+        return catalogueText(TextId::StatisticsPrivateOccasionsPassed, m_language)
+            .arg(year)
+            .arg(summary.kinds.privateTrips)
+            .arg(m_limits.privateOccasions);
+    case PrivateColumn:
+        return catalogueText(TextId::StatisticsPrivateDistancePassed, m_language)
+            .arg(QString::number(year), distance(summary.kinds.privateTenths), word,
+                distance(qint64(m_limits.privateDistanceKm) * 10));
+    case BusinessColumn:
+        return catalogueText(TextId::StatisticsBusinessReached, m_language)
+            .arg(QString::number(year), distance(summary.kinds.businessTenths), word,
+                distance(qint64(m_limits.businessDistanceKm) * 10));
     default:
         return QString();
     }
+}
+
+QStringList StatisticsModel::companyCarNotes() const
+{
+    QStringList notes;
+    for (int row = 0; row < rowCount(); ++row) {
+        const std::optional<int> year = wholeYearAt(row);
+        if (!year)
+            continue;
+        for (const Column column : { PrivateTripsColumn, PrivateColumn, BusinessColumn }) {
+            if (isMarked(row, column))
+                notes.append(noteFor(*year, summaryAt(row), column));
+        }
+    }
+    return notes;
 }
 
 QVariant StatisticsModel::data(const QModelIndex &index, int role) const
@@ -106,23 +220,33 @@ QVariant StatisticsModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return QVariant();
     const bool whole = index.row() == m_statistics.rows.size();
+    const Column column = m_columns.at(index.column());
     switch (role) {
     case Qt::DisplayRole: {
-        const DistanceSummary &summary = whole ? m_statistics.whole : m_statistics.rows.at(index.row()).summary;
-        if (index.column() == PeriodColumn)
+        if (column == PeriodColumn)
             return whole ? catalogueText(TextId::StatisticsWholePeriod, m_language)
                          : rowName(m_statistics.rows.at(index.row()));
-        return cellText(summary, index.column());
+        return cellText(summaryAt(index.row()), column);
     }
     case Qt::TextAlignmentRole:
-        return index.column() == PeriodColumn ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                                              : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return column == PeriodColumn ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                                      : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::FontRole:
-        if (whole) {
+        if (whole || isMarked(index.row(), column)) {
             QFont bold;
             bold.setBold(true);
             return bold;
         }
+        return QVariant();
+    // A marked cell stands out in any palette, and says why to the mouse and to a reader.
+    case Qt::BackgroundRole:
+        return isMarked(index.row(), column) ? QVariant(QColor(255, 214, 102)) : QVariant();
+    case Qt::ForegroundRole:
+        return isMarked(index.row(), column) ? QVariant(QColor(Qt::black)) : QVariant();
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        if (isMarked(index.row(), column))
+            return noteFor(*wholeYearAt(index.row()), summaryAt(index.row()), column);
         return QVariant();
     default:
         return QVariant();
@@ -136,9 +260,9 @@ QVariant StatisticsModel::headerData(int section, Qt::Orientation orientation, i
     if (role == Qt::TextAlignmentRole)
         return section == PeriodColumn ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                        : QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole)
+    if (role != Qt::DisplayRole || section < 0 || section >= m_columns.size())
         return QVariant();
-    switch (section) {
+    switch (m_columns.at(section)) {
     case PeriodColumn:
         return catalogueText(m_names == RowNames::Years ? TextId::StatisticsYear : TextId::StatisticsMonth, m_language);
     case DaysDrivenColumn:
@@ -151,9 +275,18 @@ QVariant StatisticsModel::headerData(int section, Qt::Orientation orientation, i
         return headingWith(catalogueText(TextId::StatisticsLongestDay, m_language), m_unitWord);
     case AmountColumn:
         return headingWith(catalogueText(TextId::StatisticsAmount, m_language), m_allowance.currency);
-    default:
-        return QVariant();
+    case BusinessColumn:
+        return headingWith(catalogueText(TextId::StatisticsBusiness, m_language), m_unitWord);
+    case PrivateColumn:
+        return headingWith(catalogueText(TextId::StatisticsPrivate, m_language), m_unitWord);
+    case CommuteColumn:
+        return headingWith(catalogueText(TextId::StatisticsCommute, m_language), m_unitWord);
+    case WithoutTripsColumn:
+        return headingWith(catalogueText(TextId::StatisticsWithoutTrips, m_language), m_unitWord);
+    case PrivateTripsColumn:
+        return catalogueText(TextId::StatisticsPrivateTrips, m_language);
     }
+    return QVariant();
 }
 
 QString StatisticsModel::tabSeparatedText() const

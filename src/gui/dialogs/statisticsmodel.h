@@ -5,17 +5,38 @@
 #include "journal/journalstatistics.h"
 
 #include <QAbstractTableModel>
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 // The rows of a period's statistics as a table: one row per month or year, then the whole
 // period. Columns: the period, days driven, total, average per day driven, longest day and,
 // when the allowance has a rate, the amount. The distance columns name the unit word in their
 // heading, the amount column the currency, so that each cell holds a plain number.
+//
+// A journal with trips adds, behind the total, the distance by kind (business, private,
+// commute), the distance of the days without trips and the number of private trips; the kind
+// cells of a row without trips stay empty. A row that is a whole year (a year of all years, or
+// the whole of one year's months) marks the cells that cross a company-car limit.
 class StatisticsModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Column { PeriodColumn, DaysDrivenColumn, TotalColumn, AverageColumn, LongestDayColumn, AmountColumn };
+    enum Column {
+        PeriodColumn,
+        DaysDrivenColumn,
+        TotalColumn,
+        AverageColumn,
+        LongestDayColumn,
+        AmountColumn,
+        BusinessColumn,
+        PrivateColumn,
+        CommuteColumn,
+        WithoutTripsColumn,
+        PrivateTripsColumn,
+    };
     // How a row's period is named: the month's name from the locale, the month's name with its
     // year (an interval may span years), or the year.
     enum class RowNames { Months, MonthsWithYear, Years };
@@ -24,7 +45,13 @@ public:
 
     void setStatistics(const JournalStatistics &statistics, RowNames names, const Allowance &allowance,
         const QString &unitWord, Language language);
+    // Shows the columns by kind of trip, with these limits; off until set.
+    void setKinds(bool shown, const CompanyCarLimits &limits);
     const JournalStatistics &statistics() const { return m_statistics; }
+    // What a column of the table shows.
+    Column columnAt(int column) const { return m_columns.at(column); }
+    // "2026: 11 private trips, more than 10", one line per limit a whole-year row crosses.
+    QStringList companyCarNotes() const;
     RowNames rowNames() const { return m_names; }
     // The name of a row of statistics().rows, as the period column shows it.
     QString rowName(const StatisticsRow &row) const;
@@ -39,11 +66,20 @@ public:
     QString tabSeparatedText() const;
 
 private:
-    QString cellText(const DistanceSummary &summary, int column) const;
+    QString cellText(const DistanceSummary &summary, Column column) const;
+    void updateColumns();
+    // The summary of a table row; whether the row is a whole year, and which year.
+    const DistanceSummary &summaryAt(int row) const;
+    std::optional<int> wholeYearAt(int row) const;
+    bool isMarked(int row, Column column) const;
+    QString noteFor(int year, const DistanceSummary &summary, Column column) const;
 
     JournalStatistics m_statistics;
     RowNames m_names = RowNames::Months;
     Allowance m_allowance;
     QString m_unitWord;
     Language m_language = Language::English;
+    bool m_kindsShown = false;
+    CompanyCarLimits m_limits;
+    QList<Column> m_columns;
 };

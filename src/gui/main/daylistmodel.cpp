@@ -1,7 +1,12 @@
 #include "gui/main/daylistmodel.h"
 
+#include "journal/journalcheck.h"
 #include "journal/journalfile.h"
 #include "journal/numberformat.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QStyle>
 
 #include <QLocale>
 #include <QSet>
@@ -130,6 +135,7 @@ QVariant DayListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_texts.size())
         return {};
     const Texts &texts = m_texts[index.row()];
+    const bool marked = hasTripMismatch(index.row());
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
@@ -142,7 +148,19 @@ QVariant DayListModel::data(const QModelIndex &index, int role) const
         default:
             return {};
         }
+    case Qt::DecorationRole:
+        if (marked && index.column() == RouteColumn)
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        return {};
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        if (marked)
+            return m_mismatchNote;
+        return {};
     case Qt::AccessibleTextRole:
+        // The warning is read with the date, which only an icon marks on screen.
+        if (marked && index.column() == DateColumn)
+            return QString(texts.date + QStringLiteral(", ") + m_mismatchNote);
         // A distance is read with its unit, which only the heading shows on screen.
         if (index.column() == DistanceColumn && !texts.distance.isEmpty())
             return QString(texts.distance + u' ' + m_unitWord);
@@ -166,6 +184,18 @@ void DayListModel::setUnitWord(const QString &unitWord)
     m_unitWord = unitWord;
     if (!m_days.isEmpty())
         emit dataChanged(index(0, DistanceColumn), index(rowCount() - 1, DistanceColumn), { Qt::AccessibleTextRole });
+}
+
+void DayListModel::setMismatchNote(const QString &note)
+{
+    m_mismatchNote = note;
+    if (!m_days.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+}
+
+bool DayListModel::hasTripMismatch(int row) const
+{
+    return row >= 0 && row < m_days.size() && !tripsAddUp(m_days[row], distanceUnitOf(m_unitWord));
 }
 
 QVariant DayListModel::headerData(int section, Qt::Orientation orientation, int role) const

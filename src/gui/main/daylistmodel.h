@@ -8,7 +8,9 @@
 #include <QStringList>
 
 // The days of one month as the main window lists them: one row per day in the order given
-// (newest first), with the date, the distance and the route as columns.
+// (newest first), with the date, the distance and the route as columns. A day whose trips do not
+// add up to its distance is marked: a warning at the end of its route, a tooltip, and the
+// note read with its date.
 class DayListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -36,6 +38,10 @@ public:
     // rows but assistive technology reads with each value.
     void setHeadings(const QStringList &headings);
     void setUnitWord(const QString &unitWord);
+    // Said of a day whose trips do not add up to its distance, which the date then marks.
+    void setMismatchNote(const QString &note);
+    // The day's distance is not what its trips add up to in the unit of setUnitWord.
+    bool hasTripMismatch(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -64,4 +70,5 @@ private:
     QList<Texts> m_texts;
     QStringList m_headings;
     QString m_unitWord;
+    QString m_mismatchNote;
 };

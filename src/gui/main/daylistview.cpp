@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
+#include <QIcon>
 #include <QPainter>
 #include <QStaticText>
 #include <QStyle>
@@ -39,8 +40,19 @@ public:
         QString text = cell.text;
         cell.text.clear();
         cell.features &= ~QStyleOptionViewItem::HasDisplay;
+        // A warning goes at the route's right end, so that every text keeps its column.
+        const QIcon mark = cell.features & QStyleOptionViewItem::HasDecoration ? cell.icon : QIcon();
+        cell.features &= ~QStyleOptionViewItem::HasDecoration;
+        cell.icon = QIcon();
         QStyle *style = m_view->style();
         style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, m_view);
+        qreal markLeft = cell.rect.right() + 1 - textMargin(m_view);
+        if (!mark.isNull()) {
+            const int side = std::min(cell.rect.height(), cell.decorationSize.height());
+            const QRect at(int(markLeft) - side, cell.rect.top() + (cell.rect.height() - side) / 2, side, side);
+            mark.paint(painter, at);
+            markLeft = at.left() - textMargin(m_view);
+        }
         if (text.isEmpty())
             return;
 
@@ -56,7 +68,7 @@ public:
             break;
         case DayListModel::RouteColumn: {
             x = m_view->characterX(DayListView::routeStart);
-            clip.setRight(cell.rect.right() + 1 - textMargin(m_view));
+            clip.setRight(markLeft);
             // What the column can show, and a character more for a glyph cut in half.
             const qreal room = clip.right() - x;
             const qsizetype fits = room > 0 ? qsizetype(std::ceil(room / character)) + 1 : 0;

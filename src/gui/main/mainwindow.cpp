@@ -9,6 +9,7 @@
 #include "gui/allowancesettings.h"
 #include "gui/daycommand.h"
 #include "gui/dialogs/aboutdialog.h"
+#include "gui/dialogs/checkjournaldialog.h"
 #include "gui/dialogs/daydialog.h"
 #include "gui/dialogs/employeedialog.h"
 #include "gui/dialogs/historydialog.h"
@@ -343,6 +344,7 @@ void MainWindow::applyTexts()
     m_dayModel->setHeadings({ uiText(m_preferences, TextId::DateHeading), m_preferences.unitWord(),
         uiText(m_preferences, TextId::RouteHeading) });
     m_dayModel->setUnitWord(m_preferences.unitWord());
+    m_dayModel->setMismatchNote(uiText(m_preferences, TextId::TripsDoNotAddUp));
     applyUndoTexts();
     applyStatisticsTexts();
     layoutControls(); // the buttons fit their captions
@@ -482,7 +484,7 @@ void MainWindow::editButtonClicked()
     const double distance = stored.distance < 0 ? noDistance : stored.distance;
 
     DayDialog dialog(m_journal, *m_undoStack, DayDialog::Mode::Edit, m_preferences, this);
-    dialog.showMeNow(year, month, day, distance, stored.route);
+    dialog.showMeNow(year, month, day, distance, stored.route, stored.trips);
     if (dialog.hasChanged())
         dayStored(dialog.getYear(), dialog.getMonth(), dialog.getDay());
 }
@@ -990,6 +992,9 @@ void MainWindow::buildStatistics()
     m_statisticsAction = m_editMenu->addAction(QString());
     m_statisticsAction->setObjectName(QStringLiteral("statisticsAction"));
     connect(m_statisticsAction, &QAction::triggered, this, &MainWindow::statisticsClicked);
+    m_checkJournalAction = m_editMenu->addAction(QString());
+    m_checkJournalAction->setObjectName(QStringLiteral("checkJournalAction"));
+    connect(m_checkJournalAction, &QAction::triggered, this, &MainWindow::checkJournalClicked);
     // In the menu only while the journal keeps a history.
     m_historyAction = new QAction(this);
     m_historyAction->setObjectName(QStringLiteral("historyAction"));
@@ -1009,6 +1014,7 @@ void MainWindow::buildStatistics()
 void MainWindow::applyStatisticsTexts()
 {
     m_statisticsAction->setText(Mnemonics::marked(m_preferences, TextId::StatisticsMenu));
+    m_checkJournalAction->setText(Mnemonics::marked(m_preferences, TextId::CheckJournalMenu));
     m_historyAction->setText(Mnemonics::marked(m_preferences, TextId::HistoryMenu));
     refreshYearTotals();
 }
@@ -1031,6 +1037,12 @@ void MainWindow::showHistoryAction()
 void MainWindow::historyClicked()
 {
     HistoryDialog dialog(m_file.history(), m_preferences, this);
+    dialog.exec();
+}
+
+void MainWindow::checkJournalClicked()
+{
+    CheckJournalDialog dialog(m_journal, m_preferences, this);
     dialog.exec();
 }
 

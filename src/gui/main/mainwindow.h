@@ -145,6 +145,8 @@ private:
     void statisticsClicked();
     void historyClicked();
     void showHistoryAction();
+    // The journal check, beside the statistics.
+    void checkJournalClicked();
     void refreshYearTotals();
     void showYearTotal(const QModelIndex &node);
     // The total of a year (month 0) or a month, as the node's tool tip shows it.
@@ -208,6 +210,7 @@ private:
 
     QAction *m_historyAction = nullptr;
     QAction *m_statisticsAction = nullptr;
+    QAction *m_checkJournalAction = nullptr;
     QLabel *m_yearTotalPanel = nullptr;
     // The total of the month listed and the allowance text its line ends with.
     double m_monthTotal = 0;

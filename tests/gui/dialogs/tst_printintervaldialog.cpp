@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -249,6 +250,19 @@ void fillHundredDays(Journal &journal, const QDate &from, const QDate &to)
     }
 }
 
+// A day of one business trip, with the distance and route it gives.
+void addTripDay(Journal &journal, const QDate &date)
+{
+    Trip trip;
+    trip.startReading = 10000;
+    trip.endReading = 10125;
+    trip.from = QStringLiteral("Office");
+    trip.to = QStringLiteral("Depot");
+    trip.purpose = QStringLiteral("Delivery");
+    journal.add({ static_cast<qint16>(date.year()), static_cast<qint16>(date.month()), static_cast<qint16>(date.day()),
+        12.5, tripsRoute({ trip }), { trip } });
+}
+
 } // namespace
 
 class TestPrintIntervalDialog : public QObject
@@ -290,6 +304,10 @@ private slots:
     void printFromPreview_data();
     void printFromPreview();
     void previewStoresWhatPrintingStores();
+    void tripRowsOffered_data();
+    void tripRowsOffered();
+    void tripRowsReachEveryOutput_data();
+    void tripRowsReachEveryOutput();
 };
 
 void TestPrintIntervalDialog::controls()
@@ -1214,3 +1232,112 @@ void TestPrintIntervalDialog::previewStoresWhatPrintingStores()
 
 QTEST_MAIN(TestPrintIntervalDialog)
 #include "tst_printintervaldialog.moc"
+
+void TestPrintIntervalDialog::tripRowsOffered_data()
+{
+    QTest::addColumn<PrintIntervalDialog::Purpose>("purpose");
+    QTest::addColumn<bool>("tripsOn");
+    QTest::addColumn<bool>("journalTrips");
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<bool>("offered");
+
+    using Purpose = PrintIntervalDialog::Purpose;
+    // A journal of days alone with trips off keeps the dialog as it was.
+    QTest::newRow("days alone") << Purpose::Print << false << false << Language::English << false;
+    QTest::newRow("trips on") << Purpose::Print << true << false << Language::English << true;
+    QTest::newRow("trips in the journal") << Purpose::Print << false << true << Language::Swedish << true;
+    QTest::newRow("PDF") << Purpose::ExportPdf << true << true << Language::English << true;
+    QTest::newRow("CSV holds days only") << Purpose::ExportCsv << true << true << Language::English << false;
+}
+
+void TestPrintIntervalDialog::tripRowsOffered()
+{
+    QFETCH(PrintIntervalDialog::Purpose, purpose);
+    QFETCH(bool, tripsOn);
+    QFETCH(bool, journalTrips);
+    QFETCH(Language, language);
+    QFETCH(bool, offered);
+    TestEnvironment env;
+    env.preferences().setLanguage(language);
+    env.preferences().setTripsEnabled(tripsOn);
+    Journal journal;
+    addDay(journal, QDate(2004, 3, 1), 5, QStringLiteral("Depot"));
+    if (journalTrips)
+        addTripDay(journal, QDate(2004, 3, 2));
+    PrintIntervalDialog dialog(journal, env.preferences(), purpose);
+    dialog.show();
+
+    auto *check = child<QCheckBox>(dialog, QStringLiteral("tripRowsCheck"));
+    QCOMPARE(check->isVisible(), offered);
+    QVERIFY(!check->isChecked());
+    QCOMPARE(shownText(check->text()),
+        language == Language::Swedish ? QStringLiteral("En rad per resa") : QStringLiteral("One row per trip"));
+    if (offered) {
+        // Reached by Tab after the heading, and by its own letter.
+        QCOMPARE(child<QLineEdit>(dialog, QStringLiteral("customHeadingEdit"))->nextInFocusChain(), check);
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(&dialog, language == Language::Swedish ? Qt::Key_P : Qt::Key_R, Qt::AltModifier);
+        QVERIFY(check->hasFocus());
+    }
+}
+
+void TestPrintIntervalDialog::tripRowsReachEveryOutput_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("perTrip");
+
+    QTest::newRow("print") << "print" << true;
+    QTest::newRow("print, left off") << "print" << false;
+    QTest::newRow("preview") << "preview" << true;
+    QTest::newRow("PDF export") << "export" << true;
+}
+
+void TestPrintIntervalDialog::tripRowsReachEveryOutput()
+{
+    QFETCH(QString, output);
+    QFETCH(bool, perTrip);
+    REQUIRE_POPPLER();
+    TestEnvironment env;
+    env.preferences().setTripsEnabled(true);
+    MessageRecorder messages;
+    Journal journal;
+    addTripDay(journal, QDate(2004, 3, 10));
+    Clock::setToday(QDate(2004, 3, 20));
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("journal.pdf"));
+    PrinterAnswer answer(output == u"preview" ? folder.filePath(QStringLiteral("not-printed.pdf")) : pdf);
+    FileDialogAnswer file(pdf);
+    PrintIntervalDialog dialog(journal, env.preferences(),
+        output == u"export" ? PrintIntervalDialog::Purpose::ExportPdf : PrintIntervalDialog::Purpose::Print);
+    dialog.show();
+    child<QCheckBox>(dialog, QStringLiteral("tripRowsCheck"))->setChecked(perTrip);
+
+    if (output == u"preview") {
+        NextModal preview([&](QDialog *window) {
+            if (auto *previewDialog = qobject_cast<QPrintPreviewDialog *>(window)) {
+                QPrinter target(QPrinter::HighResolution);
+                target.setOutputFormat(QPrinter::PdfFormat);
+                target.setOutputFileName(pdf);
+                emit previewDialog->paintRequested(&target);
+            }
+            window->reject();
+        });
+        preview.start(&dialog);
+        QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("previewButton")), Qt::LeftButton);
+        QCOMPARE(preview.seen(), QStringLiteral("printPreviewDialog"));
+    } else {
+        QTest::mouseClick(child<QPushButton>(dialog,
+                              output == u"export" ? QStringLiteral("exportButton") : QStringLiteral("printButton")),
+            Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    QVERIFY(messages.requests().isEmpty());
+    const QString text = pageText(pdf, 1);
+    QVERIFY2(text.contains(QStringLiteral("2004-03-10")), qPrintable(text));
+    QCOMPARE(text.contains(QStringLiteral("Odometer at start:")), perTrip);
+    QCOMPARE(text.contains(QStringLiteral("purpose / visited")), perTrip);
+    QCOMPARE(text.contains(QStringLiteral("Delivery")), perTrip);
+    QCOMPARE(text.contains(QStringLiteral("route")), !perTrip);
+}

@@ -5,10 +5,12 @@
 #include "gui/dialogs/settingsdialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -68,6 +70,10 @@ private slots:
     void cancelKeepsStoredAllowance();
     void allowanceTexts_data();
     void allowanceTexts();
+    void tripsPage_data();
+    void tripsPage();
+    void tripsPageUntouchedStoresNothing();
+    void tripLimitsFollowTheUnit();
 };
 
 void TestSettingsDialog::preselection_data()
@@ -230,7 +236,7 @@ void TestSettingsDialog::tabsShowOnePageAtATime()
     QTabBar *tabs = child<QTabWidget>(dialog, "pageTabs")->tabBar();
     QWidget *unitPage = child<QWidget>(dialog, "unitPage");
     QWidget *languagePage = child<QWidget>(dialog, "languagePage");
-    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->count(), 4);
 
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     QVERIFY(!unitPage->isVisible());
@@ -508,6 +514,108 @@ void TestSettingsDialog::allowanceTexts()
     option(dialog, "kmRadio")->click();
     QCOMPARE(shownText(child<QLabel>(dialog, "rateLabel")->text()),
         QString(texts.at(1)).replace(unit, QStringLiteral("km")));
+}
+
+namespace {
+
+QString storedTrips(const QString &key)
+{
+    return SettingsStore().value(QStringLiteral("Trips"), key, absent);
+}
+
+} // namespace
+
+void TestSettingsDialog::tripsPage_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QStringList>("texts"); // tab, check box, the three limits
+    QTest::addColumn<QList<int>>("shown"); // the limits as the boxes show them
+    QTest::newRow("English, km") << QStringLiteral("km") << Language::English
+                                 << QStringList { "Trips", "Record each trip with odometer readings",
+                                        "Private trips a year, at most:", "Private distance a year, at most (km):",
+                                        "Business distance a year that lowers the benefit value (km):" }
+                                 << QList<int> { 10, 1000, 30000 };
+    QTest::newRow("Swedish, mil") << QStringLiteral("mil") << Language::Swedish
+                                  << QStringList { "Resor", "Registrera varje resa med mätarställning",
+                                         "Privata resor per år, högst:", "Privat körsträcka per år, högst (mil):",
+                                         "Tjänstekörning per år som sänker förmånsvärdet (mil):" }
+                                  << QList<int> { 10, 100, 3000 };
+}
+
+void TestSettingsDialog::tripsPage()
+{
+    QFETCH(QString, unit);
+    QFETCH(Language, language);
+    QFETCH(QStringList, texts);
+    QFETCH(QList<int>, shown);
+    TestEnvironment env;
+    env.startWith(unit, language);
+    SettingsDialog dialog(env.preferences());
+    auto *tabs = child<QTabWidget>(dialog, "pageTabs");
+    const QStringList captions { tabs->tabText(tabs->indexOf(child<QWidget>(dialog, "tripsPage"))),
+        child<QCheckBox>(dialog, "recordTripsCheck")->text(), child<QLabel>(dialog, "privateOccasionsLabel")->text(),
+        child<QLabel>(dialog, "privateDistanceLabel")->text(), child<QLabel>(dialog, "businessDistanceLabel")->text() };
+    QCOMPARE(shownTexts(captions), texts);
+    // Off until the user turns it on.
+    QVERIFY(!child<QCheckBox>(dialog, "recordTripsCheck")->isChecked());
+    QCOMPARE(QList<int>({ child<QSpinBox>(dialog, "privateOccasionsSpin")->value(),
+                 child<QSpinBox>(dialog, "privateDistanceSpin")->value(),
+                 child<QSpinBox>(dialog, "businessDistanceSpin")->value() }),
+        shown);
+
+    // Turned on, with limits typed in the unit shown: kept in km.
+    child<QCheckBox>(dialog, "recordTripsCheck")->setChecked(true);
+    child<QSpinBox>(dialog, "privateOccasionsSpin")->setValue(12);
+    child<QSpinBox>(dialog, "privateDistanceSpin")->setValue(shown[1] * 2);
+    child<QPushButton>(dialog, "okButton")->click();
+    QVERIFY(env.preferences().tripsEnabled());
+    QCOMPARE(env.preferences().privateOccasionsLimit(), 12);
+    QCOMPARE(env.preferences().privateDistanceLimitKm(), 2000);
+    QCOMPARE(env.preferences().businessDistanceThresholdKm(), 30000);
+    QCOMPARE(storedTrips(QStringLiteral("BusinessDistanceThresholdKm")), absent);
+
+    // Opened again, it shows what is stored; turned off, trips are off again.
+    SettingsDialog again(env.preferences());
+    QVERIFY(child<QCheckBox>(again, "recordTripsCheck")->isChecked());
+    child<QCheckBox>(again, "recordTripsCheck")->setChecked(false);
+    child<QPushButton>(again, "okButton")->click();
+    QVERIFY(!env.preferences().tripsEnabled());
+}
+
+void TestSettingsDialog::tripsPageUntouchedStoresNothing()
+{
+    TestEnvironment env;
+    env.startWith(QStringLiteral("mil"), Language::English);
+    // A value that is no whole number of mil survives being shown rounded.
+    env.preferences().setPrivateDistanceLimitKm(1004);
+    const QString before = storedTrips(QStringLiteral("PrivateDistanceLimitKm"));
+    SettingsDialog dialog(env.preferences());
+    QCOMPARE(child<QSpinBox>(dialog, "privateDistanceSpin")->value(), 100);
+    child<QPushButton>(dialog, "okButton")->click();
+    QCOMPARE(storedTrips(QStringLiteral("PrivateDistanceLimitKm")), before);
+    for (const QString &key : { QStringLiteral("Enabled"), QStringLiteral("PrivateOccasionsLimit"),
+             QStringLiteral("BusinessDistanceThresholdKm") })
+        QCOMPARE(storedTrips(key), absent);
+}
+
+void TestSettingsDialog::tripLimitsFollowTheUnit()
+{
+    TestEnvironment env;
+    env.startWith(QStringLiteral("km"), Language::English);
+    SettingsDialog dialog(env.preferences());
+    auto *business = child<QSpinBox>(dialog, "businessDistanceSpin");
+    business->setValue(25000);
+    option(dialog, "otherUnitRadio")->setChecked(true);
+    QCOMPARE(business->value(), 2500);
+    QCOMPARE(child<QSpinBox>(dialog, "privateDistanceSpin")->value(), 100);
+    QCOMPARE(shownText(child<QLabel>(dialog, "privateDistanceLabel")->text()),
+        QStringLiteral("Private distance a year, at most (miles):"));
+    option(dialog, "kmRadio")->setChecked(true);
+    QCOMPARE(business->value(), 25000);
+    child<QPushButton>(dialog, "okButton")->click();
+    QCOMPARE(env.preferences().businessDistanceThresholdKm(), 25000);
+    QCOMPARE(env.preferences().privateDistanceLimitKm(), 1000);
 }
 
 QTEST_MAIN(TestSettingsDialog)

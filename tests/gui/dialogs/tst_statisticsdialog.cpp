@@ -3,6 +3,7 @@
 #include "gui/dialogs/statisticsdialog.h"
 #include "gui/dialogs/yearspinbox.h"
 #include "journal/journal.h"
+#include "journal/trip.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -14,10 +15,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -125,6 +129,8 @@ private slots:
     void copyPutsTheTableOnTheClipboard_data();
     void copyPutsTheTableOnTheClipboard();
     void chartFollowsThePalette();
+    void totalsByKindAndCompanyCarLimits_data();
+    void totalsByKindAndCompanyCarLimits();
 };
 
 void TestStatisticsDialog::yearByMonth()
@@ -371,6 +377,140 @@ void TestStatisticsDialog::chartFollowsThePalette()
     QCOMPARE(totalsBars(dialog)->brush().color(), QColor(0xff, 0x80, 0x00));
     // Drawn as vectors with smoothed edges, so it stays sharp at any size.
     QVERIFY(child<QChartView>(dialog, "statisticsChart")->renderHints().testFlag(QPainter::Antialiasing));
+}
+
+namespace {
+
+// 2026: a business trip of 30 km and 11 private trips of 10 km on one day, and a day of 40
+// without trips; 2025: 10 private trips of 10 km. Day distances in the unit, as stored.
+Journal journalWithTrips(DistanceUnit unit)
+{
+    auto trips = [](int privateTrips, bool business) {
+        QList<Trip> list;
+        qint64 reading = 10000;
+        auto add = [&](TripKind kind, qint64 tenths) {
+            Trip trip;
+            trip.kind = kind;
+            trip.startReading = reading;
+            trip.endReading = reading += tenths;
+            trip.purpose = QStringLiteral("Errand");
+            list.append(trip);
+        };
+        if (business)
+            add(TripKind::Business, 300);
+        for (int i = 0; i < privateTrips; ++i)
+            add(TripKind::Private, 100);
+        return list;
+    };
+    JournalDay busy { 2026, 3, 2, 0, QStringLiteral("Trips") };
+    busy.trips = trips(11, true);
+    busy.distance = tripsDistance(busy.trips, unit);
+    JournalDay earlier { 2025, 6, 1, 0, QStringLiteral("Trips") };
+    earlier.trips = trips(10, false);
+    earlier.distance = tripsDistance(earlier.trips, unit);
+    Journal journal;
+    journal.setDays(
+        { { 2026, 3, 5, unit == DistanceUnit::Kilometre ? 40.0 : 4.0, QStringLiteral("Office") }, busy, earlier });
+    return journal;
+}
+
+QStringList markedCells(const StatisticsDialog &dialog)
+{
+    const QAbstractItemModel *model = child<QTableView>(dialog, "statisticsTable")->model();
+    QStringList marked;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex cell = model->index(row, column);
+            if (!cell.data(Qt::BackgroundRole).isValid())
+                continue;
+            // A marked cell says why, to the mouse and to a screen reader alike.
+            const QString note = cell.data(Qt::ToolTipRole).toString();
+            const bool told = !note.isEmpty() && note == cell.data(Qt::AccessibleDescriptionRole).toString();
+            marked.append(model->index(row, 0).data().toString() + u'/'
+                + model->headerData(column, Qt::Horizontal).toString() + (told ? "" : " without a note"));
+        }
+    }
+    return marked;
+}
+
+} // namespace
+
+void TestStatisticsDialog::totalsByKindAndCompanyCarLimits_data()
+{
+    QTest::addColumn<bool>("swedish");
+    QTest::addColumn<QList<QStringList>>("allYears");
+    QTest::addColumn<QStringList>("marked");
+    QTest::addColumn<QString>("notes");
+
+    QTest::newRow("km") << false
+                        << QList<QStringList> { { "Year", "Days driven", "Total (km)", "Business (km)", "Private (km)",
+                                                    "Commute (km)", "Without trips (km)", "Private trips",
+                                                    "Average per day (km)", "Longest day (km)" },
+                               { "2025", "1", "100", "0", "100", "0", "", "10", "100.0", "100 (2025-06-01)" },
+                               { "2026", "2", "180", "30", "110", "0", "40", "11", "90.0", "140 (2026-03-02)" },
+                               { "Whole period", "3", "280", "30", "210", "0", "40", "21", "93.3",
+                                   "140 (2026-03-02)" } }
+                        << QStringList { "2026/Business (km)", "2026/Private (km)", "2026/Private trips" }
+                        << "2026: 11 private trips, more than 10\n2026: 110 km of private driving, more than 100 km\n"
+                           "2026: 30 km of business driving, 30 km or more";
+    QTest::newRow("mil, Swedish")
+        << true
+        << QList<QStringList> { { "År", "Körda dagar", "Totalt (mil)", "Tjänst (mil)", "Privat (mil)", "Pendling (mil)",
+                                    "Utan resor (mil)", "Privata resor", "Medel per dag (mil)", "Längsta dag (mil)" },
+               { "2025", "1", "10", "0", "10", "0", "", "10", "10,0", "10 (2025-06-01)" },
+               { "2026", "2", "18", "3", "11", "0", "4", "11", "9,0", "14 (2026-03-02)" },
+               { "Hela perioden", "3", "28", "3", "21", "0", "4", "21", "9,3", "14 (2026-03-02)" } }
+        << QStringList { "2026/Tjänst (mil)", "2026/Privat (mil)", "2026/Privata resor" }
+        << "2026: 11 privata resor, fler än 10\n2026: 11 mil privat körning, mer än 10 mil\n"
+           "2026: 3 mil tjänstekörning, 3 mil eller mer";
+}
+
+void TestStatisticsDialog::totalsByKindAndCompanyCarLimits()
+{
+    QFETCH(bool, swedish);
+    QFETCH(QList<QStringList>, allYears);
+    QFETCH(QStringList, marked);
+    QFETCH(QString, notes);
+    std::unique_ptr<TestEnvironment> env;
+    if (swedish) {
+        env = std::make_unique<TestEnvironment>(QLocale(QLocale::Swedish, QLocale::Sweden));
+        env->startWith(QStringLiteral("mil"), Language::Swedish);
+    } else {
+        env = std::make_unique<TestEnvironment>();
+    }
+    // 2026 passes each limit by its smallest step; 2025 stays exactly at the private ones.
+    env->preferences().setPrivateDistanceLimitKm(100);
+    env->preferences().setBusinessDistanceThresholdKm(30);
+    const Journal journal = journalWithTrips(swedish ? DistanceUnit::SwedishMile : DistanceUnit::Kilometre);
+    StatisticsDialog dialog(journal, env->preferences(), 2026);
+    dialog.show();
+    auto *label = child<QLabel>(dialog, "companyCarLabel");
+
+    // One year's months: only the whole year is marked, and the months split by kind.
+    const QList<QStringList> months = tableTexts(dialog);
+    QCOMPARE(months.at(3).mid(3, 5), allYears.at(2).mid(3, 5));
+    QCOMPARE(months.at(1).mid(3, 5), (QStringList { "", "", "", "", "" }));
+    QCOMPARE(markedCells(dialog).size(), 3);
+    QVERIFY(markedCells(dialog).first().startsWith(months.last().first() + u'/'));
+    QCOMPARE(label->text(), notes);
+    QVERIFY(label->isVisible());
+
+    QTest::mouseClick(child<QRadioButton>(dialog, "allYearsRadio"), Qt::LeftButton);
+    QCOMPARE(tableTexts(dialog), allYears);
+    QCOMPARE(markedCells(dialog), marked);
+    QCOMPARE(label->text(), notes);
+
+    // An interval is not a year: nothing is marked.
+    QTest::mouseClick(child<QRadioButton>(dialog, "intervalRadio"), Qt::LeftButton);
+    QVERIFY(markedCells(dialog).isEmpty());
+    QVERIFY(!label->isVisible());
+
+    // 2025 alone stays at its limits.
+    QTest::mouseClick(child<QRadioButton>(dialog, "yearRadio"), Qt::LeftButton);
+    auto *years = child<QComboBox>(dialog, "yearCombo");
+    years->setCurrentIndex(years->findData(2025));
+    QVERIFY(markedCells(dialog).isEmpty());
+    QVERIFY(!label->isVisible());
 }
 
 QTEST_MAIN(TestStatisticsDialog)

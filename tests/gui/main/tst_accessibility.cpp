@@ -2,6 +2,7 @@
 #include "mainwindowtesting.h"
 
 #include "gui/dialogs/aboutdialog.h"
+#include "gui/dialogs/checkjournaldialog.h"
 #include "gui/dialogs/daydialog.h"
 #include "gui/dialogs/employeedialog.h"
 #include "gui/dialogs/printintervaldialog.h"
@@ -213,6 +214,16 @@ void TestAccessibility::everyControlNamedAndEveryKeyOnce_data()
             [](TestEnvironment &env, Journal &journal, QUndoStack &undo) -> std::unique_ptr<QWidget> {
                 return std::make_unique<DayDialog>(journal, undo, DayDialog::Mode::Edit, env.preferences());
             } },
+        { "add day with trips",
+            [](TestEnvironment &env, Journal &journal, QUndoStack &undo) -> std::unique_ptr<QWidget> {
+                env.preferences().setTripsEnabled(true);
+                return std::make_unique<DayDialog>(journal, undo, DayDialog::Mode::Add, env.preferences());
+            } },
+        { "edit day with trips",
+            [](TestEnvironment &env, Journal &journal, QUndoStack &undo) -> std::unique_ptr<QWidget> {
+                env.preferences().setTripsEnabled(true);
+                return std::make_unique<DayDialog>(journal, undo, DayDialog::Mode::Edit, env.preferences());
+            } },
         { "print interval",
             [](TestEnvironment &env, Journal &journal, QUndoStack &) -> std::unique_ptr<QWidget> {
                 return std::make_unique<PrintIntervalDialog>(journal, env.preferences());
@@ -238,6 +249,10 @@ void TestAccessibility::everyControlNamedAndEveryKeyOnce_data()
         { "about",
             [](TestEnvironment &env, Journal &, QUndoStack &) -> std::unique_ptr<QWidget> {
                 return std::make_unique<AboutDialog>(env.preferences());
+            } },
+        { "check journal",
+            [](TestEnvironment &env, Journal &journal, QUndoStack &) -> std::unique_ptr<QWidget> {
+                return std::make_unique<CheckJournalDialog>(journal, env.preferences());
             } },
     };
     for (const auto &[name, make] : windows) {
