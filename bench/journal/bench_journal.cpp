@@ -75,6 +75,44 @@ Fixture &fixture()
     return f;
 }
 
+// The same journal with a change history: every day entered after the history began, each
+// tenth corrected once, each hundredth deleted and entered again (2 250 entries).
+struct HistoryFixture {
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("datasource.rvk"));
+    QByteArray bytes;
+    Journal journal;
+    HistoryFixture()
+    {
+        JournalFile file(path);
+        file.setHistoryEnabled(true);
+        file.load(journal);
+        journal = filledJournal(Journal::maximumDays);
+        file.save(journal);
+        for (int i = 0; i < Journal::maximumDays; i += 10) {
+            JournalDay day = journal.days()[i];
+            day.distance += 1;
+            journal.update(day);
+        }
+        file.save(journal);
+        for (int i = 0; i < Journal::maximumDays; i += 100) {
+            const JournalDay day = journal.days()[i];
+            journal.remove(day.year, day.month, day.day);
+            journal.add(day);
+        }
+        file.save(journal);
+        QFile read(path);
+        if (read.open(QIODevice::ReadOnly))
+            bytes = read.readAll();
+    }
+};
+
+HistoryFixture &historyFixture()
+{
+    static HistoryFixture f;
+    return f;
+}
+
 constexpr int repetitions = 9;
 
 void BM_LoadFloor(benchmark::State &state)
@@ -104,6 +142,35 @@ void BM_Load(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * QFile(file.path()).size());
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->ReportAggregatesOnly();
+
+void BM_LoadHistoryFloor(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QFile file(historyFixture().path);
+        if (!file.open(QIODevice::ReadOnly))
+            state.SkipWithError("cannot open");
+        const QString text = QString::fromUtf8(file.readAll());
+        const QStringList lines = text.split(u'\n');
+        benchmark::DoNotOptimize(lines.size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * historyFixture().bytes.size());
+}
+BENCHMARK(BM_LoadHistoryFloor)->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->ReportAggregatesOnly();
+
+void BM_LoadHistory(benchmark::State &state)
+{
+    JournalFile file(historyFixture().path);
+    Journal journal;
+    LoadReport report;
+    for (auto _ : state) {
+        report = file.load(journal);
+        benchmark::DoNotOptimize(journal.count());
+    }
+    if (journal.count() != Journal::maximumDays || report.history.entries.size() < 2000 || report.history.finding)
+        state.SkipWithError("the journal and its history did not load whole and clean");
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFile(file.path()).size());
+}
+BENCHMARK(BM_LoadHistory)->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->ReportAggregatesOnly();
 
 // The file's bytes to days and back, without the disk.
 void BM_ReadBytes(benchmark::State &state)
@@ -153,6 +220,44 @@ void BM_Save(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * QFile(file.path()).size());
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->ReportAggregatesOnly();
+
+void BM_SaveHistoryFloor(benchmark::State &state)
+{
+    const QByteArray target = QFile::encodeName(historyFixture().path);
+    const QByteArray temporary = target + ".floor";
+    const QByteArray &bytes = historyFixture().bytes;
+    for (auto _ : state) {
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const bool written
+            = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fdatasync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!written || ::rename(temporary.constData(), target.constData()) != 0)
+            state.SkipWithError("write failed");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_SaveHistoryFloor)->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->ReportAggregatesOnly();
+
+// A save after one day was changed: the days compared, the history written and sealed.
+void BM_SaveHistory(benchmark::State &state)
+{
+    JournalFile file(historyFixture().path);
+    file.setHistoryEnabled(true);
+    Journal journal;
+    file.load(journal);
+    JournalDay day = journal.days()[5];
+    for (auto _ : state) {
+        state.PauseTiming();
+        day.distance = day.distance == 1 ? 2 : 1;
+        journal.update(day);
+        state.ResumeTiming();
+        if (!file.save(journal).saved())
+            state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFile(file.path()).size());
+}
+BENCHMARK(BM_SaveHistory)->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->ReportAggregatesOnly();
 
 // A look-up scans from the newest day: the oldest day is the longest found scan, a date
 // without a day scans everything.
@@ -214,7 +319,7 @@ public:
         const auto f = m_times.find(floor);
         if (m == m_times.end() || f == m_times.end() || f->second <= 0)
             return;
-        std::printf("%-5s %8.2f ms, floor %8.2f ms: ratio %.2f (target %.1f)\n", what, m->second, f->second,
+        std::printf("%-20s %8.2f ms, floor %8.2f ms: ratio %.2f (target %.1f)\n", what, m->second, f->second,
             m->second / f->second, target);
     }
 
@@ -234,6 +339,8 @@ int main(int argc, char **argv)
     std::printf("\nMedians of this run:\n");
     reporter.printRatio("load", "BM_Load", "BM_LoadFloor", 2.5);
     reporter.printRatio("save", "BM_Save", "BM_SaveFloor", 1.5);
+    reporter.printRatio("load, with a history", "BM_LoadHistory", "BM_LoadHistoryFloor", 2.5);
+    reporter.printRatio("save, with a history", "BM_SaveHistory", "BM_SaveHistoryFloor", 1.5);
     benchmark::Shutdown();
     return 0;
 }

@@ -54,6 +54,7 @@ int main(int argc, char *argv[])
     applyQtLanguage(preferences.language());
     Journal journal;
     JournalFile file(journalPath, JournalBackups::defaultFolder());
+    file.setHistoryEnabled(preferences.keepHistory());
     JournalMessages::showLoadReport(file.load(journal), preferences.language());
     if (endRequested)
         return 0;

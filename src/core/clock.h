@@ -11,6 +11,8 @@ QDateTime now();
 
 // Fixes the date (and a time of 12:00) until reset() is called.
 void setToday(const QDate &date);
+// Fixes the moment itself until reset() is called.
+void setNow(const QDateTime &moment);
 void reset();
 
 } // namespace Clock

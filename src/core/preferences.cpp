@@ -11,6 +11,7 @@ const QString allowanceCurrencyKey = QStringLiteral("AllowanceCurrency");
 const QString journalInDataFolderKey = QStringLiteral("JournalInDataFolder");
 
 const QString tripsSection = QStringLiteral("Trips");
+const QString keepHistoryKey = QStringLiteral("KeepHistory");
 const QString tripsEnabledKey = QStringLiteral("Enabled");
 const QString privateOccasionsKey = QStringLiteral("PrivateOccasionsLimit");
 const QString privateDistanceKey = QStringLiteral("PrivateDistanceLimitKm");
@@ -193,4 +194,14 @@ QByteArray Preferences::mainWindowGeometry() const
 void Preferences::setMainWindowGeometry(const QByteArray &geometry)
 {
     m_store.setValue(mainWindowSection, geometryKey, QString::fromLatin1(geometry.toBase64()));
+}
+
+bool Preferences::keepHistory() const
+{
+    return m_store.value(settingsSection, keepHistoryKey, false) == QLatin1String("True");
+}
+
+void Preferences::setKeepHistory(bool keep)
+{
+    m_store.setValue(settingsSection, keepHistoryKey, keep);
 }

@@ -79,6 +79,10 @@ public:
     void setPrivateDistanceLimitKm(int km);
     int businessDistanceThresholdKm() const;
     void setBusinessDistanceThresholdKm(int km);
+    // The journal keeps a change history (off until the user turns it on; a journal whose file
+    // holds one keeps it whatever this says).
+    bool keepHistory() const;
+    void setKeepHistory(bool keep);
     // The main window's size, place and maximised state as the window saved them; empty when
     // none is stored.
     QByteArray mainWindowGeometry() const;

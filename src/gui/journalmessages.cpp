@@ -192,6 +192,22 @@ void showLoadReport(const LoadReport &report, Language language)
         showDamagedLines(report, catalogueText(TextId::DamagedKeptAtSave, language), language);
     if (report.limitReached)
         Messages::inform(catalogueText(TextId::FileTooLarge, language));
+    if (report.history.finding)
+        showChangedOutside(*report.history.finding, language);
+}
+
+void showChangedOutside(const HistoryFinding &finding, Language language)
+{
+    const QDateTime savedAt = historyTime(finding.savedAt);
+    QString text = savedAt.isValid()
+        ? catalogueText(TextId::ChangedOutsideAfter, language).arg(savedAt.toString(u"yyyy-MM-dd HH:mm"))
+        : catalogueText(TextId::ChangedOutsideUnknownTime, language);
+    text += QStringLiteral("\n\n")
+        + catalogueText(finding.reason == HistoryFinding::Reason::History ? TextId::ChangedOutsideHistory
+                                                                          : TextId::ChangedOutsideDays,
+            language)
+        + u' ' + catalogueText(TextId::ChangedOutsideRecorded, language);
+    Messages::inform(text);
 }
 
 bool showSaveResult(const SaveResult &result, Language language)

@@ -11,7 +11,11 @@ namespace JournalMessages {
 // Every failure of the load, in the order it happened: the file failure, the damaged lines,
 // the journal's limit. Nothing when the file loaded whole. The damaged lines' first message
 // also says that the file as it is will be kept at the next save.
+// A journal whose history shows a change made outside the program gets one message for it, last.
 void showLoadReport(const LoadReport &report, Language language);
+// "The journal was changed outside Rallo Vimsa after 2026-12-17 14:02", what no longer matches
+// and that the next save records it.
+void showChangedOutside(const HistoryFinding &finding, Language language);
 // True when the journal was saved; otherwise shows why not.
 bool showSaveResult(const SaveResult &result, Language language);
 // As showSaveResult, naming the file or folder a failure concerns; for a save that may not ask.

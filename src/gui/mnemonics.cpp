@@ -51,6 +51,16 @@ constexpr std::array entries {
     Entry { TextId::About, u"&About", u"&Om" },
     Entry { TextId::OtherPrograms, u"&Other program from Bexmark", u"&Andra program av Bexmark" },
     Entry { TextId::StatisticsMenu, u"S&tatistics...", u"St&atistik..." },
+    Entry { TextId::HistoryMenu, u"&History...", u"&Historik..." },
+    // The settings dialog's history check box, the print interval dialog's appendix check box.
+    Entry { TextId::KeepHistorySetting, u"Keep a change &history", u"&För en ändringshistorik" },
+    Entry { TextId::PrintCorrectionsAppendix, u"Print the corrections as an appe&ndix",
+        u"Skriv ut rättelserna som &bilaga" },
+    // History window: From, To, Export CSV, Close.
+    Entry { TextId::HistoryFrom, u"&From", u"&Från" },
+    Entry { TextId::HistoryTo, u"&To", u"&Till" },
+    Entry { TextId::HistoryExportCsv, u"E&xport CSV...", u"&Exportera CSV..." },
+    Entry { TextId::HistoryClose, u"&Close", u"&Stäng" },
     Entry { TextId::CheckJournalMenu, u"&Check journal...", u"&Kontrollera körjournalen..." },
 
     // The settings dialog's allowance page: its tab, the rate (%1 the unit word) and the currency.

@@ -514,10 +514,18 @@ public:
     {
     }
 
+    // The file's bytes, when lines are given as bytes: the history's seal covers them.
+    void setBytes(QByteArrayView whole) { m_whole = whole; }
+
     // One line of text; false once the journal's limit stops reading.
     bool add(QStringView line)
     {
         ++m_lineNumber;
+        if (isHistoryMark(line)) {
+            addHistoryLine(withoutCarriageReturns(line).toString(), -1);
+            return true;
+        }
+        m_afterHistory = m_afterHistory || m_historyStart >= 0;
         ParsedLine parsed = parseLine(line, m_separator);
         if (parsed.kind == ParsedLine::Kind::Comment) {
             if (isTripLine(line))
@@ -539,18 +547,32 @@ public:
     bool add(const char *line, qsizetype size, ByteEncoding encoding)
     {
         if (size > 0 && line[0] == '\'') {
+            if (size >= 3 && line[2] == '\t' && line[1] == 'S' && encoding != ByteEncoding::Windows1252) {
+                ++m_lineNumber;
+                addStampLine(QByteArrayView(line + 3, size - 3));
+                return true;
+            }
+            if (size >= 3 && line[2] == '\t' && (line[1] == 'S' || line[1] == 'H' || line[1] == 'V')) {
+                ++m_lineNumber;
+                const QByteArrayView bytes(line, size);
+                addHistoryLine(encoding == ByteEncoding::Windows1252 ? fromWindows1252(bytes) : fromUtf8(bytes),
+                    m_whole.empty() ? -1 : line - m_whole.data());
+                return true;
+            }
             if (size >= 3 && line[1] == 'T' && line[2] == '\t') {
                 const QByteArrayView bytes(line, size);
                 return add(encoding == ByteEncoding::Windows1252 ? fromWindows1252(bytes) : fromUtf8(bytes));
             }
             ++m_lineNumber;
             m_tripsBelongTo = -1;
+            m_afterHistory = m_afterHistory || m_historyStart >= 0;
             return true;
         }
         if (isAscii(line, std::min(size, fixedColumns))) {
             JournalDay day;
             if (parseAsciiColumns(line, size, m_separator, encoding, day)) {
                 ++m_lineNumber;
+                m_afterHistory = m_afterHistory || m_historyStart >= 0;
                 return addDay(std::move(day));
             }
         }
@@ -558,7 +580,134 @@ public:
         return add(encoding == ByteEncoding::Windows1252 ? fromWindows1252(bytes) : fromUtf8(bytes));
     }
 
+    // Checks the history's seal once every line is read, and when it does not hold, its chain,
+    // to tell which lines were changed.
+    void verifyHistory()
+    {
+        HistoryRead &history = m_report.history;
+        if (!history.present)
+            return;
+        if (m_seals.size() == 1) {
+            history.savedAt = m_seals.front().time;
+        } else if (!history.entries.isEmpty()) {
+            history.savedAt = history.entries.back().when;
+        } else {
+            // Only the stamps are left: the newest of them.
+            for (const auto &[index, stamps] : std::as_const(history.stamps)) {
+                history.savedAt = std::max({ history.savedAt, stamps.day.entered, stamps.day.changed });
+                for (const EntryStamp &trip : stamps.trips)
+                    history.savedAt = std::max({ history.savedAt, trip.entered, trip.changed });
+            }
+        }
+        const qsizetype count = qsizetype(m_entryHashes.size());
+        const bool shaped = count > 0 && m_seals.size() == 1 && !m_entryAfterSeal && !m_afterHistory
+            && m_seals.front().entries == count;
+        const QByteArray lastHash = count > 0 ? m_entryHashes.back().second : historyChainStart();
+        // The program writes UTF-8 only, so a file read as text was rewritten by another one.
+        const bool sealHolds = shaped && !m_whole.empty() && m_seals.front().offset >= 0
+            && historySeal(
+                   historyDataDigest(m_whole.first(m_seals.front().offset)), lastHash, m_seals.front().time.toUtf8())
+                == m_seals.front().hash;
+        // The seal covers every byte before it: the file is as the program wrote it, chain and all.
+        if (sealHolds) {
+            for (qsizetype i = 0; i < count; ++i)
+                history.entries[i].hash = m_entryHashes[size_t(i)].second;
+            return;
+        }
+        QByteArray hash = historyChainStart();
+        bool chainHolds = count > 0 && m_seals.size() == 1 && !m_entryAfterSeal && m_seals.front().entries == count;
+        for (qsizetype i = 0; i < count && chainHolds; ++i) {
+            hash = historyEntryHash(hash, m_entryHashes[size_t(i)].first);
+            chainHolds = hash == m_entryHashes[size_t(i)].second;
+        }
+        using Reason = HistoryFinding::Reason;
+        history.finding = HistoryFinding { chainHolds ? Reason::Days : Reason::History, history.savedAt };
+    }
+
 private:
+    static bool isHistoryMark(QStringView line)
+    {
+        return line.size() >= 3 && line[0] == u'\'' && line[2] == u'\t'
+            && (line[1] == u'S' || line[1] == u'H' || line[1] == u'V');
+    }
+
+    // A stamp line of UTF-8 bytes after its mark, read without decoding the whole line: a full
+    // journal has one for each day, most of them holding the times of a few saves.
+    void addStampLine(QByteArrayView fields)
+    {
+        HistoryRead &history = m_report.history;
+        history.present = true;
+        m_afterHistory = m_afterHistory || m_historyStart >= 0;
+        if (m_report.days.isEmpty())
+            return;
+        // Most days of a journal kept with a history have stamps.
+        if (history.stamps.isEmpty())
+            history.stamps.reserve(m_report.days.capacity());
+        DayStamps stamps;
+        int n = 0;
+        EntryStamp trip;
+        for (qsizetype at = 0; at <= fields.size(); ++n) {
+            const char *tab
+                = static_cast<const char *>(std::memchr(fields.data() + at, '\t', size_t(fields.size() - at)));
+            const qsizetype end = tab ? tab - fields.data() : fields.size();
+            const QString text = stampText(fields.sliced(at, end - at));
+            at = end + 1;
+            if (n == 0)
+                stamps.day.entered = text;
+            else if (n == 1)
+                stamps.day.changed = text;
+            else if (n % 2 == 0)
+                trip.entered = text;
+            else
+                stamps.trips.append(EntryStamp { trip.entered, text });
+        }
+        history.stamps.append({ m_report.days.size() - 1, std::move(stamps) });
+    }
+
+    // The time of a stamp; the times of the last few saves are shared, not read again.
+    QString stampText(QByteArrayView bytes)
+    {
+        if (bytes.isEmpty())
+            return QString();
+        for (const auto &[raw, text] : m_recentStamps) {
+            if (raw == bytes)
+                return text;
+        }
+        QString text = fromUtf8(bytes);
+        std::rotate(m_recentStamps.rbegin(), m_recentStamps.rbegin() + 1, m_recentStamps.rend());
+        m_recentStamps.front() = { QByteArray(bytes.data(), bytes.size()), text };
+        return text;
+    }
+
+    // A stamp line belongs to the day before it and leaves the day's trips open; entries and
+    // the seal come after every day. offset: where the line starts in the file's bytes, or -1.
+    void addHistoryLine(const QString &line, qsizetype offset)
+    {
+        HistoryRead &history = m_report.history;
+        history.present = true;
+        if (line[1] == u'S') {
+            m_afterHistory = m_afterHistory || m_historyStart >= 0;
+            if (!m_report.days.isEmpty())
+                history.stamps.append({ m_report.days.size() - 1, parseStampLine(line) });
+            return;
+        }
+        if (m_historyStart < 0)
+            m_historyStart = offset >= 0 ? offset : 0;
+        if (line[1] == u'V') {
+            const QList<QStringView> fields = QStringView(line).sliced(3).split(u'\t');
+            bool counted = false;
+            const qsizetype entries = fields.value(1).toLongLong(&counted);
+            m_seals.push_back({ fields.value(0).toString(), counted ? entries : -1, fields.value(2).toUtf8(),
+                m_whole.empty() ? -1 : offset });
+            return;
+        }
+        m_entryAfterSeal = m_entryAfterSeal || !m_seals.empty();
+        QStringView hash;
+        history.entries.append(parseHistoryEntry(line, &hash));
+        const qsizetype textSize = hash.isNull() ? line.size() : hash.data() - line.constData() - 1;
+        m_entryHashes.push_back({ QStringView(line).first(textSize).toUtf8(), hash.toUtf8() });
+    }
+
     bool addDay(JournalDay &&day)
     {
         if (m_report.days.size() == Journal::maximumDays) {
@@ -585,8 +734,27 @@ private:
     LoadReport &m_report;
     char16_t m_separator;
     qsizetype m_lineNumber = 0;
-    // The day the following trip lines belong to; only trip lines may stand between them.
+    // The day the following trip lines belong to; only trip and stamp lines may stand between
+    // them.
     qsizetype m_tripsBelongTo = -1;
+    QByteArrayView m_whole;
+    // Where the first entry or seal line starts in the file's bytes; -1 before one.
+    qsizetype m_historyStart = -1;
+    // A day, trip, stamp or comment line after the history's start, which the seal does not cover.
+    bool m_afterHistory = false;
+    bool m_entryAfterSeal = false;
+    // Each entry's line without its hash field, in UTF-8, and the hash it holds.
+    std::vector<std::pair<QByteArray, QByteArray>> m_entryHashes;
+    // The seal lines: the time of the save, the number of entries before it and the hash; one
+    // in a file the program wrote.
+    struct Seal {
+        QString time;
+        qsizetype entries;
+        QByteArray hash;
+        qsizetype offset; // where its line starts in the file's bytes; -1 when unknown
+    };
+    std::vector<Seal> m_seals;
+    std::array<std::pair<QByteArray, QString>, 4> m_recentStamps;
 };
 
 // --- Writing ---
@@ -913,6 +1081,19 @@ LoadReport JournalFile::load(Journal &journal)
         }
     }
     journal.setDays(report.days);
+    m_savedDays = journal.days();
+    m_savedStamps.clear();
+    if (!report.history.stamps.isEmpty()) {
+        m_savedStamps.resize(m_savedDays.size());
+        for (const auto &[index, stamps] : std::as_const(report.history.stamps)) {
+            if (index < m_savedStamps.size())
+                m_savedStamps[index] = stamps;
+        }
+    }
+    m_history = report.history.entries;
+    m_historyInFile = report.history.present;
+    m_pendingFinding = report.history.finding;
+    m_lastSavedAt = report.history.savedAt;
     m_partial = report.partial;
     m_known = known;
     m_dataFileDamaged = !report.damagedLines.isEmpty() || report.partial;
@@ -998,11 +1179,42 @@ SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
         return report;
 
     QByteArray bytes;
-    const SaveResult written
-        = inPlace ? SaveSteps::writeInPlace(m_path, journal.days()) : writeJournalFile(m_path, journal.days(), &bytes);
-    static_cast<SaveResult &>(report) = written;
-    if (!written.saved())
-        return report;
+    if (!keepsHistory()) {
+        const SaveResult written = inPlace ? SaveSteps::writeInPlace(m_path, journal.days())
+                                           : writeJournalFile(m_path, journal.days(), &bytes);
+        static_cast<SaveResult &>(report) = written;
+        if (!written.saved())
+            return report;
+    } else {
+        HistoryWrite history;
+        history.savedAt = historyTimeText(now);
+        history.entries = m_history;
+        if (!m_historyInFile)
+            history.entries.append(HistoryEntry { history.savedAt, HistoryEntry::Kind::Began, u'B', {}, 0, {}, {} });
+        if (m_pendingFinding || changedOutside) {
+            // What the load found, or the other program's version this save replaces.
+            const HistoryFinding finding = m_pendingFinding.value_or(HistoryFinding { {}, m_lastSavedAt });
+            history.entries.append(
+                HistoryEntry { history.savedAt, HistoryEntry::Kind::ChangedOutside, u'O', {}, 0, finding.savedAt,
+                    finding.reason == HistoryFinding::Reason::History ? QStringLiteral("history")
+                                                                      : QStringLiteral("days") });
+        }
+        HistoryUpdate update = historyUpdate(m_savedDays, m_savedStamps, journal.days(), history.savedAt);
+        history.entries.append(update.entries);
+        history.stamps = std::move(update.stamps);
+        SaveResult written = journalFileBytes(journal.days(), history, bytes);
+        if (written.saved())
+            written = inPlace ? SaveSteps::writeInPlace(m_path, bytes) : writeJournalBytes(m_path, bytes);
+        static_cast<SaveResult &>(report) = written;
+        if (!written.saved())
+            return report;
+        m_history = std::move(history.entries);
+        m_savedStamps = std::move(history.stamps);
+        m_historyInFile = true;
+        m_pendingFinding.reset();
+        m_lastSavedAt = history.savedAt;
+    }
+    m_savedDays = journal.days();
     m_known = inPlace ? FileFingerprint::of(m_path) : FileFingerprint::of(m_path, bytes);
     m_dataFileDamaged = false;
     m_restoredDamaged.clear();
@@ -1025,6 +1237,9 @@ LoadReport JournalFile::restore(Journal &journal, const QString &source)
     report = readJournalFile(source);
     if (report.failure)
         return report;
+    // The backup's own history is not the journal's: the data file's goes on, and the restored
+    // days are recorded in it as changes at the next save.
+    report.history.finding.reset();
     journal.setDays(report.days);
     journal.markChanged();
     // The data file stays as it is until the next save, which keeps it if it must be kept.
@@ -1134,9 +1349,11 @@ LoadReport readJournalBytes(QByteArrayView bytes)
         const auto *begin = reinterpret_cast<const char16_t *>(text.utf16());
         forEachLine(begin, begin + text.size(),
             [&](const char16_t *from, const char16_t *to) { return reader.add(QStringView(from, to)); });
+        reader.verifyHistory();
         return report;
     }
 
+    reader.setBytes(bytes);
     if (bytes.startsWith(byteOrderMark))
         bytes = bytes.sliced(3);
     // The whole file decides, as one byte that is not UTF-8 makes it a Windows file throughout.
@@ -1155,6 +1372,7 @@ LoadReport readJournalBytes(QByteArrayView bytes)
                 : utf8            ? ByteEncoding::Utf8
                                   : ByteEncoding::Windows1252](
             const char *from, const char *to) { return reader.add(from, to - from, encoding); });
+    reader.verifyHistory();
     return report;
 }
 
@@ -1205,7 +1423,40 @@ QString journalLine(const JournalDay &day)
     return QString::fromUtf8(bytes.constData(), out - bytes.constData());
 }
 
-SaveResult journalFileBytes(const QList<JournalDay> &days, QByteArray &bytes)
+namespace {
+
+// The most bytes a field of the history takes in UTF-8, with the tab before it.
+qsizetype fieldCapacity(const QString &text)
+{
+    return 1 + 3 * text.size();
+}
+
+char *writeStampLine(char *out, const DayStamps &stamps)
+{
+    std::memcpy(out, "'S", 2);
+    out += 2;
+    auto field = [&out](const QString &text) {
+        *out++ = '\t';
+        out = writeRoute(out, text);
+    };
+    field(stamps.day.entered);
+    field(stamps.day.changed);
+    for (const EntryStamp &trip : stamps.trips) {
+        field(trip.entered);
+        field(trip.changed);
+    }
+    return out;
+}
+
+qsizetype stampLineCapacity(const DayStamps &stamps)
+{
+    qsizetype capacity = 2 + fieldCapacity(stamps.day.entered) + fieldCapacity(stamps.day.changed) + 2;
+    for (const EntryStamp &trip : stamps.trips)
+        capacity += fieldCapacity(trip.entered) + fieldCapacity(trip.changed);
+    return capacity;
+}
+
+SaveResult writeJournalBytes(const QList<JournalDay> &days, HistoryWrite *history, QByteArray &bytes)
 {
     const char16_t separator = NumberFormat::decimalSeparator().unicode();
     qsizetype capacity = qsizetype(sizeof headerLines) - 1;
@@ -1218,12 +1469,25 @@ SaveResult journalFileBytes(const QList<JournalDay> &days, QByteArray &bytes)
             capacity += tripLines.back().size() + 2;
         }
     }
+    // The history's stamps go into the buffer as they are; its entries, few, as text.
+    std::vector<QByteArray> entryLines;
+    if (history) {
+        for (const DayStamps &stamps : history->stamps)
+            capacity += stampLineCapacity(stamps);
+        entryLines.reserve(size_t(history->entries.size()));
+        for (const HistoryEntry &entry : history->entries) {
+            entryLines.push_back(historyEntryText(entry).toUtf8());
+            capacity += entryLines.back().size() + 64 + 3;
+        }
+        capacity += 3 + fieldCapacity(history->savedAt) + 64 + 3;
+    }
     auto nextTripLine = tripLines.cbegin();
     bytes = QByteArray(capacity, Qt::Uninitialized);
     char *out = bytes.data();
     std::memcpy(out, headerLines, sizeof headerLines - 1);
     out += sizeof headerLines - 1;
-    for (const JournalDay &day : days) {
+    for (qsizetype d = 0; d < days.size(); ++d) {
+        const JournalDay &day = days[d];
         out = writeLine(out, day, separator);
         if (!out) {
             bytes.clear();
@@ -1237,8 +1501,63 @@ SaveResult journalFileBytes(const QList<JournalDay> &days, QByteArray &bytes)
             *out++ = '\r';
             *out++ = '\n';
         }
+        // A day's stamps follow its trips, so that a reader that knows only trip lines still
+        // finds the trips right after their day.
+        if (history && d < history->stamps.size() && !history->stamps[d].isEmpty()) {
+            out = writeStampLine(out, history->stamps[d]);
+            *out++ = '\r';
+            *out++ = '\n';
+        }
+    }
+    if (history) {
+        QByteArray hash = historyChainStart();
+        bool chained = true;
+        for (qsizetype i = 0; i < qsizetype(entryLines.size()); ++i) {
+            const QByteArray &line = entryLines[size_t(i)];
+            QByteArray &entryHash = history->entries[i].hash;
+            chained = chained && !entryHash.isEmpty();
+            if (!chained)
+                entryHash = historyEntryHash(hash, line);
+            hash = entryHash;
+            std::memcpy(out, line.constData(), size_t(line.size()));
+            out += line.size();
+            *out++ = '\t';
+            std::memcpy(out, hash.constData(), size_t(hash.size()));
+            out += hash.size();
+            *out++ = '\r';
+            *out++ = '\n';
+        }
+        const QByteArray savedAt = history->savedAt.toUtf8();
+        const QByteArray seal
+            = historySeal(historyDataDigest(QByteArrayView(bytes.constData(), out - bytes.constData())), hash, savedAt);
+        const QByteArray sealLine
+            = "'V\t" + savedAt + '\t' + QByteArray::number(entryLines.size()) + '\t' + seal + "\r\n";
+        std::memcpy(out, sealLine.constData(), size_t(sealLine.size()));
+        out += sealLine.size();
     }
     bytes.truncate(out - bytes.constData());
+    return SaveResult {};
+}
+
+} // namespace
+
+SaveResult journalFileBytes(const QList<JournalDay> &days, QByteArray &bytes)
+{
+    return writeJournalBytes(days, nullptr, bytes);
+}
+
+SaveResult journalFileBytes(const QList<JournalDay> &days, HistoryWrite &history, QByteArray &bytes)
+{
+    return writeJournalBytes(days, &history, bytes);
+}
+
+SaveResult writeJournalBytes(const QString &path, const QByteArray &bytes)
+{
+    // The previous file stays whole until the new one is complete on disk. Unbuffered: the
+    // bytes are already one buffer.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, bytes) || !file.commit())
+        return SaveResult { SaveResult::Status::WriteFailed, {}, file.errorString() };
     return SaveResult {};
 }
 
@@ -1248,13 +1567,8 @@ SaveResult writeJournalFile(const QString &path, const QList<JournalDay> &days, 
     SaveResult encoded = journalFileBytes(days, bytes);
     if (!encoded.saved())
         return encoded;
-
-    // The previous file stays whole until the new one is complete on disk. Unbuffered: the
-    // bytes are already one buffer.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, bytes) || !file.commit())
-        return SaveResult { SaveResult::Status::WriteFailed, {}, file.errorString() };
-    if (bytesWritten)
+    const SaveResult written = writeJournalBytes(path, bytes);
+    if (written.saved() && bytesWritten)
         *bytesWritten = std::move(bytes);
-    return SaveResult {};
+    return written;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journal/filefingerprint.h"
+#include "journal/history.h"
 #include "journal/journalbackups.h"
 #include "journal/journalday.h"
 #include "journal/numberformat.h"
@@ -64,6 +65,8 @@ struct LoadReport {
     bool partial = false;
     // The file holds NUL characters, which no text file does.
     bool binary = false;
+    // The change history's lines, and what they show changed outside the program.
+    HistoryRead history;
 
     // The file is something other than a journal: lines that are not days, and binary content or
     // more such lines than days. Blank lines count for neither.
@@ -148,6 +151,21 @@ public:
     // the data file is copied there, and the next save writes there.
     MoveResult moveTo(const QString &newPath);
 
+    // Keep a change history from the next save on. A file that holds one keeps it whatever
+    // this says: a history once started is never dropped.
+    void setHistoryEnabled(bool enabled) { m_historyEnabled = enabled; }
+    // The last load or save found a history in the file.
+    bool historyInFile() const { return m_historyInFile; }
+    bool keepsHistory() const { return m_historyEnabled || m_historyInFile; }
+    // The history as last loaded or saved, oldest first.
+    const QList<HistoryEntry> &history() const { return m_history; }
+    // What the last load found changed outside the program; recorded in the history at the next
+    // save that keeps one.
+    const std::optional<HistoryFinding> &pendingFinding() const { return m_pendingFinding; }
+    // The stamps of the days as last loaded or saved, in their order (fewer when the rest have
+    // none).
+    const QList<DayStamps> &stamps() const { return m_savedStamps; }
+
 private:
     SaveReport refuse(SaveResult::Status status, const QString &errorString, const QString &failedPath) const;
 
@@ -161,6 +179,17 @@ private:
     bool m_dataFileDamaged = false;
     // A restored backup whose damaged lines were skipped, kept at the next save.
     QString m_restoredDamaged;
+
+    bool m_historyEnabled = false;
+    bool m_historyInFile = false;
+    // The days as the data file holds them since the last load or save: a save records what
+    // changed since.
+    QList<JournalDay> m_savedDays;
+    QList<DayStamps> m_savedStamps;
+    QList<HistoryEntry> m_history;
+    std::optional<HistoryFinding> m_pendingFinding;
+    // When the program last saved the file, as its history says.
+    QString m_lastSavedAt;
 };
 
 // The journal's file: the user's data folder one when the user chose to keep it there (and it
@@ -193,6 +222,19 @@ struct ParsedLine {
     DamagedLine::Reason reason = DamagedLine::Reason::Blank; // Kind::Damaged
 };
 ParsedLine parseJournalLine(QStringView line);
+
+// What a journal that keeps a change history writes besides its days.
+struct HistoryWrite {
+    QList<DayStamps> stamps; // one for each day, or fewer
+    QList<HistoryEntry> entries; // oldest first
+    QString savedAt; // the time of this save
+};
+// The bytes with the history: each day's stamp line after its trips, then the entries, each
+// with its hash, and the seal. The entries' hashes are set; those that hold one already keep it
+// (as long as every entry before holds one too), so that a save hashes only its new entries.
+SaveResult journalFileBytes(const QList<JournalDay> &days, HistoryWrite &history, QByteArray &bytes);
+// Replaces the file at the path by the bytes, as writeJournalFile does.
+SaveResult writeJournalBytes(const QString &path, const QByteArray &bytes);
 
 // The line of one day, without its line end. A distance that does not fit its columns is
 // written whole, as writeJournalFile refuses to.

@@ -127,8 +127,11 @@ SaveResult writeInPlace(const QString &path, const QList<JournalDay> &days)
     QFile in(staged);
     if (!in.open(QIODevice::ReadOnly))
         return SaveResult { SaveResult::Status::WriteFailed, {}, in.errorString() };
-    const QByteArray bytes = in.readAll();
+    return writeInPlace(path, in.readAll());
+}
 
+SaveResult writeInPlace(const QString &path, const QByteArray &bytes)
+{
     QFile out(path);
     if (!out.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
         return SaveResult { SaveResult::Status::WriteFailed, {}, out.errorString() };

@@ -39,5 +39,7 @@ Copy copyFile(const QString &source, const QString &target);
 // written (a distance too wide); a failure while writing leaves the file damaged, which is why
 // a backup comes first.
 SaveResult writeInPlace(const QString &path, const QList<JournalDay> &days);
+// The same with the file's bytes made already.
+SaveResult writeInPlace(const QString &path, const QByteArray &bytes);
 
 } // namespace SaveSteps

@@ -53,6 +53,20 @@ void appendRecord(QString &out, std::initializer_list<QString> fields, QChar sep
 
 } // namespace
 
+QByteArray csvTableBytes(const QList<QStringList> &records, QChar separator)
+{
+    QString text;
+    for (const QStringList &record : records) {
+        for (qsizetype i = 0; i < record.size(); ++i) {
+            if (i > 0)
+                text += separator;
+            appendField(text, record[i], separator);
+        }
+        text += recordEnd;
+    }
+    return "\xEF\xBB\xBF" + text.toUtf8();
+}
+
 QChar csvFieldSeparator(const QLocale &numberLocale)
 {
     return NumberFormat::decimalSeparator(numberLocale) == u',' ? QChar(u';') : QChar(u',');

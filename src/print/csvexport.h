@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 class Journal;
 
@@ -38,6 +40,10 @@ struct CsvRequest {
     // The user's regional settings, for the decimal separator (and so the field separator).
     QLocale numberLocale;
 };
+
+// Records of other tables in the same form: quoted where needed, CR LF, UTF-8 with a byte order
+// mark.
+QByteArray csvTableBytes(const QList<QStringList> &records, QChar separator);
 
 // ',' or ';' for the decimal separator of the locale.
 QChar csvFieldSeparator(const QLocale &numberLocale);

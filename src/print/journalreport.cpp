@@ -4,6 +4,7 @@
 #include "journal/allowance.h"
 #include "journal/journal.h"
 #include "journal/numberformat.h"
+#include "print/historyrows.h"
 #include "texts/catalogue.h"
 
 #include <QStringList>
@@ -81,10 +82,72 @@ Status printJournal(PrinterSurface &printer, const Journal &journal, const Repor
 
     printHeaderBlock(printer, header, language);
     printDayTable(printer, journal, fromDate, toDate, unitWord, language, header.allowance);
+    printCorrections(printer, header, fromDate, toDate, language);
     printSignature(printer, language);
     printPageFooter(printer, language);
     printer.endDocument();
     return Status::Printed;
+}
+
+void printCorrections(
+    PrinterSurface &printer, const ReportHeader &header, const QDate &fromDate, const QDate &toDate, Language language)
+{
+    const int count = correctionCount(header.history, fromDate, toDate);
+    if (count == 0)
+        return;
+    // Level with the total's caption, below the total or the allowance line; the last row's
+    // limit leaves room for it above the signature block.
+    printer.setFontSize(10);
+    printer.setBold(false);
+    printer.setPosY(printer.posY() + allowanceGap);
+    printer.setPosX(totalCaptionX);
+    printer.printItems({ catalogueText(TextId::PrintCorrectionsLine, language).arg(count) }, PrintEnd::LineEnd);
+    if (!header.correctionsAppendix)
+        return;
+
+    // The appendix on pages of its own; the signature block ends its last page.
+    // The day table's page-break limit.
+    constexpr double appendixRowLimit = 13500;
+    const double rowLimit = appendixRowLimit - bottomRaise(printer);
+    const double valueX = totalCaptionX + 600;
+    auto startPage = [&] {
+        printPageFooter(printer, language);
+        printer.newPage();
+        printer.setPosY(continuationTop);
+        printer.setFontSize(12);
+        printer.setBold(true);
+        printer.setPosX(margin);
+        printer.printItems({ catalogueText(TextId::AppendixTitle, language) }, PrintEnd::LineEnd);
+        printer.setBold(false);
+        printer.setFontSize(10);
+        printer.printItems({}, PrintEnd::LineEnd);
+    };
+    startPage();
+    const double valueWidth = printer.printableWidth() - valueX - margin;
+    for (const HistoryRow &row : historyRows(header.history, fromDate, toDate, language)) {
+        if (!row.correction)
+            continue;
+        const QStringList before = wrappedLines(printer,
+            catalogueText(TextId::HistoryBeforeHeading, language) + QStringLiteral(": ") + row.before, valueWidth);
+        const QStringList after = row.after.isEmpty()
+            ? QStringList()
+            : wrappedLines(printer,
+                catalogueText(TextId::HistoryAfterHeading, language) + QStringLiteral(": ") + row.after, valueWidth);
+        if (printer.posY() > rowLimit)
+            startPage();
+        printer.setBold(true);
+        printer.setPosX(margin);
+        printer.printItems(
+            { QString(row.time + QStringLiteral("   ") + row.entry + QStringLiteral("   ") + row.change) },
+            PrintEnd::LineEnd);
+        printer.setBold(false);
+        for (const QStringList *lines : { &before, &after }) {
+            for (const QString &line : *lines) {
+                printer.setPosX(valueX);
+                printer.printItems({ line }, PrintEnd::LineEnd);
+            }
+        }
+    }
 }
 
 void printSignature(PrinterSurface &printer, Language language)

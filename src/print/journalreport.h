@@ -39,6 +39,12 @@ inline constexpr double minimumPrintableHeight = 14400;
 [[nodiscard]] Status printJournal(PrinterSurface &printer, const Journal &journal, const ReportHeader &header,
     const QDate &fromDate, const QDate &toDate, const QString &unitWord, Language language);
 
+// Under the total, the number of corrections made to the interval's days after they were saved
+// and, when the header asks for it, an appendix listing them on pages of their own. Nothing when
+// the interval has none.
+void printCorrections(
+    PrinterSurface &printer, const ReportHeader &header, const QDate &fromDate, const QDate &toDate, Language language);
+
 // The dotted signature rules and their captions on the current page.
 void printSignature(PrinterSurface &printer, Language language);
 

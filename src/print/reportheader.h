@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journal/allowance.h"
+#include "journal/history.h"
 
 #include <QString>
 
@@ -18,4 +19,8 @@ struct ReportHeader {
     QString heading;
     // Without a rate, no allowance line.
     Allowance allowance;
+    // The journal's change history: the corrections of the interval's days are counted under
+    // the total and, when asked, listed in an appendix.
+    QList<HistoryEntry> history;
+    bool correctionsAppendix = false;
 };

@@ -353,8 +353,11 @@ void PrintIntervalDialog::storeHeading()
 
 ReportHeader PrintIntervalDialog::chosenHeader() const
 {
-    return reportHeader(m_preferences,
+    ReportHeader header = reportHeader(m_preferences,
         m_defaultHeadingRadio->isChecked() ? m_defaultHeadingLabel->text() : m_customHeadingEdit->text());
+    header.history = m_history;
+    header.correctionsAppendix = m_appendixCheck && m_appendixCheck->isChecked();
+    return header;
 }
 
 void PrintIntervalDialog::setUpPrinter(QPrinter &printer) const
@@ -524,4 +527,18 @@ void PrintIntervalDialog::exportTo(const QString &suffix, const std::function<Ex
         return;
     }
     accept();
+}
+
+void PrintIntervalDialog::setHistory(const QList<HistoryEntry> &history)
+{
+    m_history = history;
+    const bool corrections
+        = std::any_of(history.cbegin(), history.cend(), [](const HistoryEntry &e) { return e.isCorrection(); });
+    if (!corrections || m_purpose == Purpose::ExportCsv || m_appendixCheck)
+        return;
+    m_appendixCheck = new QCheckBox(Mnemonics::marked(m_preferences, TextId::PrintCorrectionsAppendix), this);
+    m_appendixCheck->setObjectName(QStringLiteral("appendixCheck"));
+    // Above the buttons, below the heading.
+    if (auto *column = qobject_cast<QVBoxLayout *>(layout()))
+        column->insertWidget(column->indexOf(m_headingBox) + 1, m_appendixCheck);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "journal/history.h"
 #include "print/exportresult.h"
 #include "print/tripreport.h"
 
@@ -45,6 +46,10 @@ public:
     // from the preferences.
     explicit PrintIntervalDialog(const Journal &journal, Preferences &preferences, QWidget *parent = nullptr);
     PrintIntervalDialog(const Journal &journal, Preferences &preferences, Purpose purpose, QWidget *parent = nullptr);
+
+    // The journal's change history: the print counts the interval's corrections under the total
+    // and offers them as an appendix (a check box, off at first) when the history has any.
+    void setHistory(const QList<HistoryEntry> &history);
 
     // "yyyy-mm-dd to yyyy-mm-dd" of the two dates, the joining text in the current language.
     QString defaultHeading() const;
@@ -107,4 +112,6 @@ private:
     QPushButton *m_printButton;
     QPushButton *m_previewButton;
     QPushButton *m_cancelButton;
+    QList<HistoryEntry> m_history;
+    QCheckBox *m_appendixCheck = nullptr;
 };

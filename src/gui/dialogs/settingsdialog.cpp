@@ -49,6 +49,7 @@ SettingsDialog::SettingsDialog(Preferences &preferences, QWidget *parent)
     , m_otherUnitRadio(named<QRadioButton>(QStringLiteral("otherUnitRadio"), m_unitPage))
     , m_englishRadio(named<QRadioButton>(QStringLiteral("englishRadio"), m_languagePage))
     , m_swedishRadio(named<QRadioButton>(QStringLiteral("swedishRadio"), m_languagePage))
+    , m_keepHistoryCheck(named<QCheckBox>(QStringLiteral("keepHistoryCheck"), m_unitPage))
     , m_okButton(named<QPushButton>(QStringLiteral("okButton"), this))
     , m_cancelButton(named<QPushButton>(QStringLiteral("cancelButton"), this))
 {
@@ -70,6 +71,8 @@ SettingsDialog::SettingsDialog(Preferences &preferences, QWidget *parent)
     unitLayout->addWidget(m_otherUnitRadio);
     unitLayout->addSpacing(fontMetrics().height() / 2);
     unitLayout->addWidget(m_unitNoteLabel);
+    unitLayout->addSpacing(fontMetrics().height() / 2);
+    unitLayout->addWidget(m_keepHistoryCheck);
     unitLayout->addStretch();
 
     // Swedish stands above English.
@@ -105,8 +108,17 @@ SettingsDialog::SettingsDialog(Preferences &preferences, QWidget *parent)
     (Mnemonics::plain(m_kmRadio->text()) == m_preferences.unitWord() ? m_kmRadio : m_otherUnitRadio)->setChecked(true);
     (m_preferences.language() == Language::Swedish ? m_swedishRadio : m_englishRadio)->setChecked(true);
     showStoredAllowance();
+    m_keepHistoryCheck->setChecked(m_preferences.keepHistory());
     showStoredTrips();
     m_pageTabs->setCurrentIndex(0);
+}
+
+void SettingsDialog::setHistoryStarted(bool started)
+{
+    m_keepHistoryCheck->setEnabled(!started);
+    m_keepHistoryCheck->setToolTip(started ? uiText(m_preferences, TextId::HistoryStartedTip) : QString());
+    if (started)
+        m_keepHistoryCheck->setChecked(true);
 }
 
 void SettingsDialog::applyTexts()
@@ -123,6 +135,7 @@ void SettingsDialog::applyTexts()
     m_languagePromptLabel->setText(uiText(m_preferences, TextId::SettingsLanguagePrompt));
     m_englishRadio->setText(Mnemonics::marked(m_preferences, TextId::SettingsEnglish));
     m_swedishRadio->setText(Mnemonics::marked(m_preferences, TextId::SettingsSwedish));
+    m_keepHistoryCheck->setText(Mnemonics::marked(m_preferences, TextId::KeepHistorySetting));
     applyAllowanceTexts();
     applyTripsTexts();
 }
@@ -133,6 +146,9 @@ void SettingsDialog::saveAndClose()
     m_preferences.setLanguage(m_englishRadio->isChecked() ? Language::English : Language::Swedish);
     m_preferences.setUnitWord(uiText(m_preferences, m_kmRadio->isChecked() ? TextId::Kilometres : TextId::Miles));
     saveAllowance();
+    // A started history is kept whatever the setting says; the setting stays as the user left it.
+    if (m_keepHistoryCheck->isEnabled())
+        m_preferences.setKeepHistory(m_keepHistoryCheck->isChecked());
     saveTrips();
     accept();
 }

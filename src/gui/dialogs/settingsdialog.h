@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class Preferences;
+class QCheckBox;
 class QLabel;
 class QCheckBox;
 class QLineEdit;
@@ -20,6 +21,10 @@ class SettingsDialog : public QDialog
     Q_OBJECT
 public:
     explicit SettingsDialog(Preferences &preferences, QWidget *parent = nullptr);
+
+    // The journal's file holds a change history: the history check box shows checked and cannot
+    // be cleared, since a history once started is never dropped.
+    void setHistoryStarted(bool started);
 
 private:
     void applyTexts();
@@ -46,6 +51,7 @@ private:
     QRadioButton *m_otherUnitRadio;
     QRadioButton *m_englishRadio;
     QRadioButton *m_swedishRadio;
+    QCheckBox *m_keepHistoryCheck;
     QPushButton *m_okButton;
     QPushButton *m_cancelButton;
 

@@ -12,6 +12,7 @@
 #include "gui/dialogs/checkjournaldialog.h"
 #include "gui/dialogs/daydialog.h"
 #include "gui/dialogs/employeedialog.h"
+#include "gui/dialogs/historydialog.h"
 #include "gui/dialogs/printintervaldialog.h"
 #include "gui/dialogs/restoredialog.h"
 #include "gui/dialogs/settingsdialog.h"
@@ -174,6 +175,7 @@ void MainWindow::buildMenus()
 void MainWindow::printClicked()
 {
     PrintIntervalDialog dialog(m_journal, m_preferences, this);
+    dialog.setHistory(m_file.history());
     dialog.exec();
 }
 
@@ -187,8 +189,11 @@ void MainWindow::settingsClicked()
 {
     {
         SettingsDialog dialog(m_preferences, this);
+        dialog.setHistoryStarted(m_file.historyInFile());
         dialog.exec();
     }
+    m_file.setHistoryEnabled(m_preferences.keepHistory());
+    showHistoryAction();
     // Confirmed or cancelled, the window takes over the current language and unit word. The rest
     // of the total keeps its language until a month is listed again.
     applyQtLanguage(m_preferences.language());
@@ -867,6 +872,7 @@ void MainWindow::clearUndo()
 void MainWindow::exportPdfClicked()
 {
     PrintIntervalDialog dialog(m_journal, m_preferences, PrintIntervalDialog::Purpose::ExportPdf, this);
+    dialog.setHistory(m_file.history());
     dialog.exec();
 }
 
@@ -942,6 +948,7 @@ bool MainWindow::saveJournal(bool mayAsk)
 void MainWindow::reloadJournal()
 {
     JournalMessages::showLoadReport(m_file.load(m_journal), m_preferences.language());
+    showHistoryAction();
     clearUndo();
     refreshTree();
     setSaveEnabled(false);
@@ -988,6 +995,11 @@ void MainWindow::buildStatistics()
     m_checkJournalAction = m_editMenu->addAction(QString());
     m_checkJournalAction->setObjectName(QStringLiteral("checkJournalAction"));
     connect(m_checkJournalAction, &QAction::triggered, this, &MainWindow::checkJournalClicked);
+    // In the menu only while the journal keeps a history.
+    m_historyAction = new QAction(this);
+    m_historyAction->setObjectName(QStringLiteral("historyAction"));
+    connect(m_historyAction, &QAction::triggered, this, &MainWindow::historyClicked);
+    showHistoryAction();
 
     // Left of the date and the time.
     m_yearTotalPanel = new QLabel(statusBar());
@@ -1003,12 +1015,28 @@ void MainWindow::applyStatisticsTexts()
 {
     m_statisticsAction->setText(Mnemonics::marked(m_preferences, TextId::StatisticsMenu));
     m_checkJournalAction->setText(Mnemonics::marked(m_preferences, TextId::CheckJournalMenu));
+    m_historyAction->setText(Mnemonics::marked(m_preferences, TextId::HistoryMenu));
     refreshYearTotals();
 }
 
 void MainWindow::statisticsClicked()
 {
     StatisticsDialog dialog(m_journal, m_preferences, statisticsYear(), this);
+    dialog.exec();
+}
+
+void MainWindow::showHistoryAction()
+{
+    const bool shown = m_editMenu->actions().contains(m_historyAction);
+    if (m_file.keepsHistory() && !shown)
+        m_editMenu->addAction(m_historyAction);
+    else if (!m_file.keepsHistory() && shown)
+        m_editMenu->removeAction(m_historyAction);
+}
+
+void MainWindow::historyClicked()
+{
+    HistoryDialog dialog(m_file.history(), m_preferences, this);
     dialog.exec();
 }
 

@@ -143,6 +143,8 @@ private:
     void buildStatistics();
     void applyStatisticsTexts();
     void statisticsClicked();
+    void historyClicked();
+    void showHistoryAction();
     // The journal check, beside the statistics.
     void checkJournalClicked();
     void refreshYearTotals();
@@ -206,6 +208,7 @@ private:
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
 
+    QAction *m_historyAction = nullptr;
     QAction *m_statisticsAction = nullptr;
     QAction *m_checkJournalAction = nullptr;
     QLabel *m_yearTotalPanel = nullptr;

@@ -1,0 +1,297 @@
+#include "journal/history.h"
+
+#include "journal/journalfile.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr QStringView entryMark = u"'H";
+constexpr QStringView stampMark = u"'S";
+constexpr char16_t lineSeparator = 0x2028;
+constexpr qsizetype hashSize = 32;
+
+// A field stays one field of one line.
+QString fieldText(QString text)
+{
+    for (QChar &c : text) {
+        if (c == u'\t')
+            c = u' ';
+        else if (c == u'\n' || c == u'\r')
+            c = QChar(lineSeparator);
+    }
+    return text;
+}
+
+QChar kindLetterOf(HistoryEntry::Kind kind)
+{
+    switch (kind) {
+    case HistoryEntry::Kind::Began:
+        return u'B';
+    case HistoryEntry::Kind::Changed:
+        return u'C';
+    case HistoryEntry::Kind::Deleted:
+        return u'D';
+    case HistoryEntry::Kind::ChangedOutside:
+        return u'O';
+    case HistoryEntry::Kind::Other:
+        break;
+    }
+    return u'?';
+}
+
+HistoryEntry::Kind kindOfLetter(QChar letter)
+{
+    switch (letter.unicode()) {
+    case u'B':
+        return HistoryEntry::Kind::Began;
+    case u'C':
+        return HistoryEntry::Kind::Changed;
+    case u'D':
+        return HistoryEntry::Kind::Deleted;
+    case u'O':
+        return HistoryEntry::Kind::ChangedOutside;
+    default:
+        return HistoryEntry::Kind::Other;
+    }
+}
+
+// The date, and which of the days of that date it is, as one key.
+qint64 dateKey(const JournalDay &day, int occurrence)
+{
+    return (qint64(quint16(day.year)) << 40) | (qint64(quint16(day.month)) << 32) | (qint64(quint16(day.day)) << 16)
+        | qint64(occurrence);
+}
+
+qint64 plainDateKey(const JournalDay &day)
+{
+    return dateKey(day, 0);
+}
+
+HistoryEntry correction(
+    HistoryEntry::Kind kind, const QString &when, const JournalDay &day, int trip, QString before, QString after)
+{
+    HistoryEntry entry;
+    entry.when = when;
+    entry.kind = kind;
+    entry.kindLetter = kindLetterOf(kind);
+    entry.date = journalDateText(day);
+    entry.trip = trip;
+    entry.before = std::move(before);
+    entry.after = std::move(after);
+    return entry;
+}
+
+} // namespace
+
+QString historyTimeText(const QDateTime &time)
+{
+    return time.toString(u"yyyy-MM-ddTHH:mm:ss");
+}
+
+QDateTime historyTime(QStringView text)
+{
+    return QDateTime::fromString(text.toString(), u"yyyy-MM-ddTHH:mm:ss");
+}
+
+bool DayStamps::isEmpty() const
+{
+    return day.isEmpty() && std::all_of(trips.cbegin(), trips.cend(), [](const EntryStamp &s) { return s.isEmpty(); });
+}
+
+QByteArray historyChainStart()
+{
+    return QByteArray(2 * hashSize, '0');
+}
+
+QByteArray historyEntryHash(QByteArrayView previousHash, QByteArrayView entryText)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(previousHash);
+    hash.addData("\t");
+    hash.addData(entryText);
+    return hash.result().toHex();
+}
+
+QByteArray historyDataDigest(QByteArrayView dataBytes)
+{
+    return QCryptographicHash::hash(dataBytes, QCryptographicHash::Blake2b_256).toHex();
+}
+
+QByteArray historySeal(QByteArrayView dataDigest, QByteArrayView lastHash, QByteArrayView savedAt)
+{
+    QCryptographicHash seal(QCryptographicHash::Sha256);
+    seal.addData(lastHash);
+    seal.addData("\t");
+    seal.addData(savedAt);
+    seal.addData("\t");
+    seal.addData(dataDigest);
+    return seal.result().toHex();
+}
+
+QString historyEntryText(const HistoryEntry &entry)
+{
+    QString line = entryMark.toString();
+    for (const QString &field : { entry.when, QString(entry.kindLetter), entry.date,
+             entry.trip > 0 ? QString::number(entry.trip) : QString(), entry.before, entry.after })
+        line += u'\t' + fieldText(field);
+    return line;
+}
+
+HistoryEntry parseHistoryEntry(QStringView line, QStringView *hash)
+{
+    HistoryEntry entry;
+    QList<QStringView> fields = line.sliced(std::min(line.size(), entryMark.size() + 1)).split(u'\t');
+    if (hash)
+        *hash = fields.size() > 6 ? fields.last() : QStringView();
+    fields.resize(std::max<qsizetype>(fields.size(), 6));
+    entry.when = fields[0].toString();
+    entry.kindLetter = fields[1].isEmpty() ? QChar(u'?') : fields[1].front();
+    entry.kind = fields[1].size() == 1 ? kindOfLetter(entry.kindLetter) : HistoryEntry::Kind::Other;
+    entry.date = fields[2].toString();
+    entry.trip = fields[3].toInt();
+    entry.before = fields[4].toString();
+    entry.after = fields[5].toString();
+    return entry;
+}
+
+QString stampLine(const DayStamps &stamps)
+{
+    QString line = stampMark.toString();
+    line += u'\t' + stamps.day.entered + u'\t' + stamps.day.changed;
+    for (const EntryStamp &trip : stamps.trips)
+        line += u'\t' + trip.entered + u'\t' + trip.changed;
+    return line;
+}
+
+DayStamps parseStampLine(QStringView line)
+{
+    DayStamps stamps;
+    const QList<QStringView> fields = line.sliced(std::min(line.size(), stampMark.size() + 1)).split(u'\t');
+    if (fields.size() >= 2)
+        stamps.day = { fields[0].toString(), fields[1].toString() };
+    for (qsizetype i = 2; i + 1 < fields.size(); i += 2)
+        stamps.trips.append({ fields[i].toString(), fields[i + 1].toString() });
+    return stamps;
+}
+
+QString historyDayValue(const JournalDay &day)
+{
+    const QString distance = day.distance == noDistance ? QString() : journalDistanceText(day.distance, u'.');
+    return fieldText(distance + u' ' + day.route);
+}
+
+QString historyTripValue(const Trip &trip)
+{
+    // The trip line's fields, readable.
+    return tripLine(trip).sliced(3).replace(u'\t', QStringLiteral(" | "));
+}
+
+HistoryUpdate historyUpdate(const QList<JournalDay> &saved, const QList<DayStamps> &savedStamps,
+    const QList<JournalDay> &now, const QString &when)
+{
+    HistoryUpdate update;
+    update.stamps.resize(now.size());
+    auto savedStamp = [&](qsizetype index) { return index < savedStamps.size() ? savedStamps[index] : DayStamps(); };
+    auto entered = [&](const JournalDay &day) {
+        DayStamps stamps;
+        stamps.day.entered = when;
+        stamps.trips.fill(EntryStamp { when, {} }, day.trips.size());
+        return stamps;
+    };
+
+    // The days that stayed where they were and as they were need no look-up: every save but the
+    // first after a change of many days.
+    qsizetype same = 0;
+    const qsizetype common = std::min(saved.size(), now.size());
+    while (same < common && saved[same] == now[same]) {
+        update.stamps[same] = savedStamp(same);
+        ++same;
+    }
+    if (same == saved.size() && same == now.size())
+        return update;
+
+    QHash<qint64, qsizetype> savedIndex;
+    savedIndex.reserve(saved.size() - same);
+    QHash<qint64, int> occurrences;
+    for (qsizetype i = 0; i < saved.size(); ++i) {
+        const int n = occurrences[plainDateKey(saved[i])]++;
+        if (i >= same)
+            savedIndex.insert(dateKey(saved[i], n), i);
+    }
+    occurrences.clear();
+    for (qsizetype i = 0; i < same; ++i)
+        ++occurrences[plainDateKey(now[i])];
+    std::vector<bool> matched(size_t(saved.size()), false);
+    std::fill(matched.begin(), matched.begin() + same, true);
+
+    for (qsizetype i = same; i < now.size(); ++i) {
+        const JournalDay &day = now[i];
+        const int n = occurrences[plainDateKey(day)]++;
+        const auto found = savedIndex.constFind(dateKey(day, n));
+        if (found == savedIndex.cend()) {
+            update.stamps[i] = entered(day);
+            continue;
+        }
+        const qsizetype j = *found;
+        matched[size_t(j)] = true;
+        const JournalDay &before = saved[j];
+        const DayStamps beforeStamps = savedStamp(j);
+        DayStamps &stamps = update.stamps[i];
+        stamps.day = beforeStamps.day;
+        if (before.distance != day.distance || before.route != day.route) {
+            update.entries.append(
+                correction(HistoryEntry::Kind::Changed, when, day, 0, historyDayValue(before), historyDayValue(day)));
+            stamps.day.changed = when;
+        }
+
+        // Trips: an equal trip is the same trip; the others pair in order.
+        const qsizetype oldCount = before.trips.size();
+        std::vector<bool> oldUsed(size_t(oldCount), false);
+        std::vector<qsizetype> pairedWith(size_t(day.trips.size()), -1);
+        for (qsizetype k = 0; k < day.trips.size(); ++k) {
+            for (qsizetype o = 0; o < oldCount; ++o) {
+                if (!oldUsed[size_t(o)] && before.trips[o] == day.trips[k]) {
+                    oldUsed[size_t(o)] = true;
+                    pairedWith[size_t(k)] = o;
+                    break;
+                }
+            }
+        }
+        stamps.trips.resize(day.trips.size());
+        qsizetype nextOld = 0;
+        for (qsizetype k = 0; k < day.trips.size(); ++k) {
+            auto oldStamp
+                = [&](qsizetype o) { return o < beforeStamps.trips.size() ? beforeStamps.trips[o] : EntryStamp(); };
+            if (pairedWith[size_t(k)] >= 0) {
+                stamps.trips[k] = oldStamp(pairedWith[size_t(k)]);
+                continue;
+            }
+            while (nextOld < oldCount && oldUsed[size_t(nextOld)])
+                ++nextOld;
+            if (nextOld < oldCount) {
+                oldUsed[size_t(nextOld)] = true;
+                update.entries.append(correction(HistoryEntry::Kind::Changed, when, day, int(k + 1),
+                    historyTripValue(before.trips[nextOld]), historyTripValue(day.trips[k])));
+                stamps.trips[k] = { oldStamp(nextOld).entered, when };
+            } else {
+                stamps.trips[k] = { when, {} };
+            }
+        }
+        for (qsizetype o = 0; o < oldCount; ++o) {
+            if (!oldUsed[size_t(o)])
+                update.entries.append(correction(
+                    HistoryEntry::Kind::Deleted, when, before, int(o + 1), historyTripValue(before.trips[o]), {}));
+        }
+    }
+    for (qsizetype j = same; j < saved.size(); ++j) {
+        if (!matched[size_t(j)])
+            update.entries.append(
+                correction(HistoryEntry::Kind::Deleted, when, saved[j], 0, historyDayValue(saved[j]), {}));
+    }
+    return update;
+}

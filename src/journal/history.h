@@ -1,0 +1,128 @@
+#pragma once
+
+#include "journal/journalday.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// The journal's change history: when each day and trip was entered and last changed, and the
+// corrections made to entries after they were saved, chained by SHA-256 so that a change made
+// by another program shows at the next load. It cannot stop such a change; it makes it visible.
+// The lines that keep it in the data file are described in docs/data-file.md.
+
+// Times are local, as "2026-12-17T14:02:05"; kept as text, since only a window shows them.
+QString historyTimeText(const QDateTime &time);
+// The time of such a text; invalid for any other text.
+QDateTime historyTime(QStringView text);
+
+// When an entry was first entered and last changed. An empty entered time: entered before the
+// history began; an empty changed time: not changed since.
+struct EntryStamp {
+    QString entered;
+    QString changed;
+
+    bool isEmpty() const { return entered.isEmpty() && changed.isEmpty(); }
+    friend bool operator==(const EntryStamp &, const EntryStamp &) = default;
+};
+
+// The stamps of one day and of its trips, in the trips' order.
+struct DayStamps {
+    EntryStamp day;
+    QList<EntryStamp> trips;
+
+    bool isEmpty() const;
+    friend bool operator==(const DayStamps &, const DayStamps &) = default;
+};
+
+struct HistoryEntry {
+    enum class Kind {
+        Began, // the history was started
+        Changed, // a saved day or trip was changed
+        Deleted, // a saved day or trip was deleted
+        ChangedOutside, // a load found the file changed by another program
+        Other, // a line of a later version; kept as it is
+    };
+    QString when;
+    Kind kind = Kind::Changed;
+    QChar kindLetter; // as stored, so that an Other entry keeps its letter
+    QString date; // the day, "2026-12-16"; empty for Began and ChangedOutside
+    int trip = 0; // the trip number counted from 1; 0 for the day itself
+    // Changed, Deleted: the values as "distance route" (day) or the trip's fields; empty after
+    // a deletion. ChangedOutside: before is when the program last saved the file, after what
+    // no longer matched ("days" or "history").
+    QString before;
+    QString after;
+    // The entry's place in the chain (hex), as saved; empty until it is saved, and for the
+    // entries of a chain that did not hold at its load.
+    QByteArray hash;
+
+    bool isCorrection() const { return kind == Kind::Changed || kind == Kind::Deleted; }
+    friend bool operator==(const HistoryEntry &, const HistoryEntry &) = default;
+};
+
+// What a load found that the history no longer matches.
+struct HistoryFinding {
+    enum class Reason {
+        Days, // day, trip or stamp lines differ from those last saved
+        History, // history lines were edited, removed or reordered
+    };
+    Reason reason = Reason::Days;
+    // When the program last saved the file, as its history says; empty when that is unknown.
+    QString savedAt;
+
+    friend bool operator==(const HistoryFinding &, const HistoryFinding &) = default;
+};
+
+// The history lines of a loaded file.
+struct HistoryRead {
+    // The file holds history lines (stamps, entries or the seal).
+    bool present = false;
+    QList<HistoryEntry> entries; // oldest first, as stored
+    // Stamps of the days that have any, by the day's index in the report's days.
+    QList<std::pair<qsizetype, DayStamps>> stamps;
+    QString savedAt; // the seal's time: when the program last saved the file
+    std::optional<HistoryFinding> finding;
+};
+
+// The hash the chain starts from.
+QByteArray historyChainStart();
+// An entry's hash (hex): SHA-256 of the previous hash, a tab and the entry's line without its
+// hash field, in UTF-8.
+QByteArray historyEntryHash(QByteArrayView previousHash, QByteArrayView entryText);
+// The digest (hex) of the file's bytes before its first entry or seal line: BLAKE2b-256, which
+// reads a full journal several times faster than SHA-256 does.
+QByteArray historyDataDigest(QByteArrayView dataBytes);
+// The seal (hex) that ends the chain: SHA-256 of the last entry's hash, the time of the save and
+// the data digest, separated by tabs.
+QByteArray historySeal(QByteArrayView dataDigest, QByteArrayView lastHash, QByteArrayView savedAt);
+
+// The entry's line without its hash field: "'H", when, kind, date, trip, before, after.
+QString historyEntryText(const HistoryEntry &entry);
+// The entry of such a line (with or without its hash field): fields that are missing read as
+// empty, so that no line of the history is dropped.
+HistoryEntry parseHistoryEntry(QStringView line, QStringView *hash = nullptr);
+// The stamp line of a day: "'S", then entered and changed of the day and of each trip.
+QString stampLine(const DayStamps &stamps);
+DayStamps parseStampLine(QStringView line);
+
+// The value a history entry shows for a day ("12.5 Office – Depot") and for a trip.
+QString historyDayValue(const JournalDay &day);
+QString historyTripValue(const Trip &trip);
+
+// What a save adds to the history: the corrections of entries saved before, and the stamps of
+// the days now.
+struct HistoryUpdate {
+    QList<HistoryEntry> entries;
+    QList<DayStamps> stamps; // one for each day now, in its order
+};
+// Compares the days as last saved (with their stamps, one for each day or fewer) with the days
+// now. A day is the same entry as a saved day of the same date (the nth of a date with the
+// nth); a trip is the same as an equal saved trip of its day, then in order.
+HistoryUpdate historyUpdate(const QList<JournalDay> &saved, const QList<DayStamps> &savedStamps,
+    const QList<JournalDay> &now, const QString &when);
