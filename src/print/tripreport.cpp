@@ -260,6 +260,7 @@ JournalReport::Status printTripJournal(PrinterSurface &printer, const Journal &j
         { { catalogueText(TextId::PrintOdometerStart, language), readingLine(first) },
             { catalogueText(TextId::PrintOdometerEnd, language), readingLine(last) } });
     printTripTable(printer, journal, fromDate, toDate, unitWord, language, header.allowance);
+    JournalReport::printCorrections(printer, header, fromDate, toDate, language);
     JournalReport::printSignature(printer, language);
     JournalReport::printPageFooter(printer, language);
     printer.endDocument();

@@ -5,9 +5,12 @@
 #include "print/historyrows.h"
 #include "print/journalreport.h"
 #include "print/recordingsurface.h"
+#include "print/tripreport.h"
 #include "texts/catalogue.h"
 
 #include <QtTest>
+
+Q_DECLARE_METATYPE(ReportRows)
 
 using Op = RecordingSurface::Operation;
 using Kind = Op::Kind;
@@ -64,13 +67,14 @@ QStringList described(const QList<Op> &operations)
     return result;
 }
 
-QList<Op> printed(const ReportHeader &header, Language language = Language::English)
+QList<Op> printed(
+    const ReportHeader &header, Language language = Language::English, ReportRows rows = ReportRows::PerDay)
 {
     Journal journal;
     journal.add({ 2026, 12, 2, 30, QStringLiteral("Home") });
     RecordingSurface surface;
-    if (JournalReport::printJournal(
-            surface, journal, header, QDate(2026, 12, 1), QDate(2026, 12, 31), QStringLiteral("km"), language)
+    if (printReport(
+            surface, journal, header, QDate(2026, 12, 1), QDate(2026, 12, 31), QStringLiteral("km"), language, rows)
         != JournalReport::Status::Printed)
         QTest::qFail("not printed", __FILE__, __LINE__);
     return surface.operations();
@@ -93,19 +97,25 @@ private slots:
 void TestHistoryPrint::correctionLineUnderTheTotal_data()
 {
     QTest::addColumn<Language>("language");
+    QTest::addColumn<ReportRows>("rows");
     QTest::addColumn<QString>("line");
-    QTest::newRow("English") << Language::English << "Corrections made after entry: 2 (see the history)";
-    QTest::newRow("Swedish") << Language::Swedish << "Rättelser gjorda i efterhand: 2 (se historiken)";
+    QTest::newRow("English") << Language::English << ReportRows::PerDay
+                             << "Corrections made after entry: 2 (see the history)";
+    QTest::newRow("Swedish") << Language::Swedish << ReportRows::PerDay
+                             << "Rättelser gjorda i efterhand: 2 (se historiken)";
+    QTest::newRow("one row per trip") << Language::English << ReportRows::PerTrip
+                                      << "Corrections made after entry: 2 (see the history)";
 }
 
 void TestHistoryPrint::correctionLineUnderTheTotal()
 {
     QFETCH(Language, language);
+    QFETCH(ReportRows, rows);
     QFETCH(QString, line);
     ReportHeader header;
-    const QList<Op> plain = printed(header, language);
+    const QList<Op> plain = printed(header, language, rows);
     header.history = history();
-    const QList<Op> corrected = printed(header, language);
+    const QList<Op> corrected = printed(header, language, rows);
 
     // The December corrections count; the November one, the finding and the start do not.
     const QStringList withLine = texts(corrected);
@@ -122,7 +132,7 @@ void TestHistoryPrint::correctionLineUnderTheTotal()
 
     // Corrections of other days only: the print is as without a history.
     header.history = { history()[1] };
-    QCOMPARE(described(printed(header, language)), described(plain));
+    QCOMPARE(described(printed(header, language, rows)), described(plain));
 }
 
 void TestHistoryPrint::appendixListsTheCorrections()
