@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QHashFunctions>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Told apart from another program's version, not from an attacker's: a 64-bit hash with the
@@ -35,6 +37,16 @@ FileFingerprint FileFingerprint::of(const QString &path)
 
 FileFingerprint FileFingerprint::of(const QString &path, QByteArrayView bytes)
 {
+    FileFingerprint print = statusOf(path);
+    if (!print.m_exists)
+        return print;
+    print.m_readable = true;
+    print.m_hash = hashOf(bytes);
+    return print;
+}
+
+FileFingerprint FileFingerprint::statusOf(const QString &path)
+{
     FileFingerprint print;
     const QFileInfo info(path);
     print.m_exists = info.exists();
@@ -43,8 +55,13 @@ FileFingerprint FileFingerprint::of(const QString &path, QByteArrayView bytes)
     print.m_size = info.size();
     print.m_modified = info.lastModified();
     print.m_metadataChanged = info.metadataChangeTime();
-    print.m_readable = true;
-    print.m_hash = hashOf(bytes);
+    print.m_statusTaken = QDateTime::currentDateTimeUtc();
+    struct stat status {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0) {
+        print.m_device = quint64(status.st_dev);
+        print.m_inode = quint64(status.st_ino);
+    }
     return print;
 }
 
@@ -71,8 +88,19 @@ bool FileFingerprint::sameContent(const FileFingerprint &other) const
     return m_modified == other.m_modified;
 }
 
+bool FileFingerprint::unchangedSince(const FileFingerprint &other) const
+{
+    // Far more than any file system's time resolution.
+    constexpr qint64 resolutionMs = 100;
+    const bool settled = m_statusTaken.isValid() && m_metadataChanged.isValid()
+        && m_metadataChanged.msecsTo(m_statusTaken) >= resolutionMs
+        && m_modified.msecsTo(m_statusTaken) >= resolutionMs;
+    return settled && sameStatus(other);
+}
+
 bool FileFingerprint::sameStatus(const FileFingerprint &other) const
 {
     return m_known && other.m_known && m_exists == other.m_exists && m_size == other.m_size
-        && m_modified == other.m_modified && m_metadataChanged == other.m_metadataChanged;
+        && m_modified == other.m_modified && m_metadataChanged == other.m_metadataChanged && m_device == other.m_device
+        && m_inode == other.m_inode;
 }

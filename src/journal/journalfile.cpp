@@ -1071,7 +1071,7 @@ LoadReport JournalFile::load(Journal &journal)
     LoadReport report;
     FileFingerprint known = FileFingerprint::unknown();
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        const FileFingerprint before = FileFingerprint::of(m_path, {});
+        const FileFingerprint before = FileFingerprint::statusOf(m_path);
         QByteArray bytes;
         report = readJournalFile(m_path, &bytes);
         const FileFingerprint after = FileFingerprint::of(m_path, bytes);
@@ -1115,8 +1115,11 @@ SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
     if (m_partial)
         return refuse(SaveResult::Status::RefusedPartialLoad, {}, {});
 
-    const FileFingerprint onDisk = FileFingerprint::of(m_path);
-    const bool changedOutside = m_known && !m_known->sameContent(onDisk);
+    // The bytes are read and compared only when the directory says the file may have changed.
+    const FileFingerprint status = FileFingerprint::statusOf(m_path);
+    const bool untouched = m_known && m_known->unchangedSince(status);
+    const FileFingerprint onDisk = untouched ? status : FileFingerprint::of(m_path);
+    const bool changedOutside = m_known && !untouched && !m_known->sameContent(onDisk);
     if (changedOutside && !options.overwriteOutsideChange)
         return refuse(SaveResult::Status::OutsideChange, {}, m_path);
 

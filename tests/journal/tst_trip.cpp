@@ -1,6 +1,7 @@
 #include "journal/journalfile.h"
 #include "journal/trip.h"
 
+#include <QDate>
 #include <QTest>
 
 Q_DECLARE_METATYPE(Trip)
@@ -39,6 +40,7 @@ private slots:
     void dayOnlyFileUnchanged();
     void strayTripLinesAreReported();
     void tripsInOtherEncodings();
+    void fullJournalWrittenAsLineByLine();
 };
 
 void TestTrip::lineRoundTrip_data()
@@ -195,6 +197,38 @@ void TestTrip::tripsInOtherEncodings()
         QCOMPARE(report.days.size(), 1);
         QCOMPARE(report.days[0].trips, QList<Trip> { expected });
     }
+}
+
+void TestTrip::fullJournalWrittenAsLineByLine()
+{
+    // A full journal is written in parts; the bytes must be those of one line after another.
+    QList<JournalDay> days;
+    QDate date(2026, 12, 31);
+    for (int i = 0; i < 20480; ++i, date = date.addDays(-1)) {
+        JournalDay day { qint16(date.year()), qint16(date.month()), qint16(date.day()), i % 97 / 4.0,
+            QStringLiteral("Route %1 – Växjö\nBorås").arg(i) };
+        if (i % 7 == 0)
+            day.trips = { trip(i * 10, i * 10 + 55), trip(i * 10 + 55, i * 10 + 60, TripKind::Private) };
+        days.append(day);
+    }
+    QByteArray expected = header;
+    for (const JournalDay &day : days) {
+        expected += journalLine(day).toUtf8() + "\r\n";
+        for (const Trip &t : day.trips)
+            expected += tripLine(t).toUtf8() + "\r\n";
+    }
+    QByteArray bytes;
+    QVERIFY(journalFileBytes(days, bytes).saved());
+    QCOMPARE(bytes.size(), expected.size());
+    QVERIFY(bytes == expected);
+
+    // The first day that does not fit is the one named, whichever part holds it.
+    days[15000].distance = 1234567;
+    days[19000].distance = 7654321;
+    const SaveResult refused = journalFileBytes(days, bytes);
+    QCOMPARE(refused.status, SaveResult::Status::DistanceTooWide);
+    QCOMPARE(refused.day, days[15000]);
+    QVERIFY(bytes.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestTrip)
