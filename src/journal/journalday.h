@@ -25,3 +25,7 @@ struct JournalDay {
 
     friend bool operator==(const JournalDay &, const JournalDay &) = default;
 };
+
+// Its members move by their bytes, so inserting a day in the middle of a full journal moves the
+// days behind it in one memmove.
+Q_DECLARE_TYPEINFO(JournalDay, Q_RELOCATABLE_TYPE);

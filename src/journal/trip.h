@@ -33,6 +33,8 @@ struct Trip {
     friend bool operator==(const Trip &, const Trip &) = default;
 };
 
+Q_DECLARE_TYPEINFO(Trip, Q_RELOCATABLE_TYPE);
+
 // A day's distance and route as its trips give them.
 double tripsDistance(const QList<Trip> &trips, DistanceUnit unit);
 QString tripsRoute(const QList<Trip> &trips);
