@@ -20,9 +20,7 @@ QByteArray hashOf(QByteArrayView bytes)
 
 FileFingerprint FileFingerprint::of(const QString &path)
 {
-    FileFingerprint print = of(path, {});
-    print.m_readable = false;
-    print.m_hash.clear();
+    FileFingerprint print = statusOf(path);
     if (!print.m_exists)
         return print;
     QFile file(path);

@@ -71,7 +71,8 @@ CheckJournalDialog::CheckJournalDialog(const Journal &journal, const Preferences
     : QDialog(parent)
     , m_journal(journal)
     , m_preferences(preferences)
-    , m_dates { createDateFields(QStringLiteral("start")), createDateFields(QStringLiteral("end")) }
+    , m_dates { DateCombos::createDateFields(this, QStringLiteral("start")),
+        DateCombos::createDateFields(this, QStringLiteral("end")) }
     , m_problemsLabel(named<QLabel>(QStringLiteral("problemsLabel"), this))
     , m_table(named<QTableView>(QStringLiteral("findingsTable"), this))
     , m_model(new QStandardItemModel(0, 3, this))
@@ -115,19 +116,6 @@ CheckJournalDialog::CheckJournalDialog(const Journal &journal, const Preferences
     m_ready = true;
     refresh();
     m_closeButton->setFocus();
-}
-
-CheckJournalDialog::DateFields CheckJournalDialog::createDateFields(const QString &prefix)
-{
-    DateFields fields;
-    fields.box = named<QGroupBox>(prefix + QStringLiteral("DateBox"), this);
-    fields.year = named<YearSpinBox>(prefix + QStringLiteral("YearSpin"), fields.box);
-    fields.month = named<QComboBox>(prefix + QStringLiteral("MonthCombo"), fields.box);
-    fields.day = named<QComboBox>(prefix + QStringLiteral("DayCombo"), fields.box);
-    fields.yearLabel = named<QLabel>(prefix + QStringLiteral("YearLabel"), fields.box);
-    fields.monthLabel = named<QLabel>(prefix + QStringLiteral("MonthLabel"), fields.box);
-    fields.dayLabel = named<QLabel>(prefix + QStringLiteral("DayLabel"), fields.box);
-    return fields;
 }
 
 void CheckJournalDialog::buildLayout()
@@ -205,18 +193,8 @@ void CheckJournalDialog::showDate(const DateFields &fields, QDate date)
 
 void CheckJournalDialog::monthChosen(const DateFields &fields)
 {
-    // The same day again, or the month's last when the month is shorter.
-    const int position = fields.day->currentIndex();
-    DateCombos::fillDays(fields.day,
-        DateCombos::dayRange(Calendar::daysInMonth(fields.year->value(), fields.month->currentIndex() + 1)));
-    const int days = fields.day->count();
-    fields.day->setCurrentIndex(position < days ? position : days - 1);
+    DateCombos::refillDays(fields);
     refresh();
-}
-
-QDate CheckJournalDialog::chosenDate(const DateFields &fields)
-{
-    return QDate(fields.year->value(), fields.month->currentIndex() + 1, DateCombos::chosenDay(fields.day));
 }
 
 void CheckJournalDialog::refresh()
@@ -225,8 +203,8 @@ void CheckJournalDialog::refresh()
         return;
     const QString unitWord = m_preferences.unitWord();
     const Language language = m_preferences.language();
-    m_findings
-        = checkJournal(m_journal, chosenDate(m_dates[Start]), chosenDate(m_dates[End]), distanceUnitOf(unitWord));
+    m_findings = checkJournal(m_journal, DateCombos::chosenDate(m_dates[Start]), DateCombos::chosenDate(m_dates[End]),
+        distanceUnitOf(unitWord));
     m_model->removeRows(0, m_model->rowCount());
     for (const JournalFinding &finding : std::as_const(m_findings)) {
         QList<QStandardItem *> row {

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QDialog>
 
+#include "gui/dialogs/datecombos.h"
+
 #include <array>
 
 class Journal;
@@ -34,23 +36,13 @@ public:
     const QList<JournalFinding> &findings() const { return m_findings; }
 
 private:
-    struct DateFields {
-        QGroupBox *box = nullptr;
-        YearSpinBox *year = nullptr;
-        QComboBox *month = nullptr;
-        QComboBox *day = nullptr;
-        QLabel *yearLabel = nullptr;
-        QLabel *monthLabel = nullptr;
-        QLabel *dayLabel = nullptr;
-    };
+    using DateFields = DateCombos::DateFields;
     enum DateIndex { Start = 0, End = 1 };
 
-    DateFields createDateFields(const QString &prefix);
     void buildLayout();
     void applyTexts();
     void showDate(const DateFields &fields, QDate date);
     void monthChosen(const DateFields &fields);
-    static QDate chosenDate(const DateFields &fields);
     void refresh();
 
     const Journal &m_journal;

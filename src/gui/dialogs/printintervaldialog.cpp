@@ -89,7 +89,8 @@ PrintIntervalDialog::PrintIntervalDialog(
     , m_journal(journal)
     , m_preferences(preferences)
     , m_purpose(purpose)
-    , m_dates { createDateFields(QStringLiteral("start")), createDateFields(QStringLiteral("end")) }
+    , m_dates { DateCombos::createDateFields(this, QStringLiteral("start")),
+        DateCombos::createDateFields(this, QStringLiteral("end")) }
     , m_headingBox(named<QGroupBox>(QStringLiteral("headingBox"), this))
     , m_defaultHeadingRadio(named<QRadioButton>(QStringLiteral("defaultHeadingRadio"), m_headingBox))
     , m_defaultHeadingLabel(named<QLabel>(QStringLiteral("defaultHeadingLabel"), m_headingBox))
@@ -154,19 +155,6 @@ PrintIntervalDialog::PrintIntervalDialog(
     setTabOrder(m_tripRowsCheck, m_previewButton);
     setTabOrder(m_previewButton, m_printButton);
     m_cancelButton->setFocus();
-}
-
-PrintIntervalDialog::DateFields PrintIntervalDialog::createDateFields(const QString &prefix)
-{
-    DateFields fields;
-    fields.box = named<QGroupBox>(prefix + QStringLiteral("DateBox"), this);
-    fields.year = named<YearSpinBox>(prefix + QStringLiteral("YearSpin"), fields.box);
-    fields.month = named<QComboBox>(prefix + QStringLiteral("MonthCombo"), fields.box);
-    fields.day = named<QComboBox>(prefix + QStringLiteral("DayCombo"), fields.box);
-    fields.yearLabel = named<QLabel>(prefix + QStringLiteral("YearLabel"), fields.box);
-    fields.monthLabel = named<QLabel>(prefix + QStringLiteral("MonthLabel"), fields.box);
-    fields.dayLabel = named<QLabel>(prefix + QStringLiteral("DayLabel"), fields.box);
-    return fields;
 }
 
 void PrintIntervalDialog::buildLayout()
@@ -285,12 +273,7 @@ void PrintIntervalDialog::showDate(const DateFields &fields, int year, int month
 
 void PrintIntervalDialog::monthChosen(const DateFields &fields)
 {
-    // The same day again, or the month's last when the month is shorter.
-    const int position = fields.day->currentIndex();
-    DateCombos::fillDays(fields.day,
-        DateCombos::dayRange(Calendar::daysInMonth(fields.year->value(), fields.month->currentIndex() + 1)));
-    const int days = fields.day->count();
-    fields.day->setCurrentIndex(position < days ? position : days - 1);
+    DateCombos::refillDays(fields);
     refreshHeading();
 }
 
@@ -298,11 +281,6 @@ void PrintIntervalDialog::refreshHeading()
 {
     m_defaultHeadingLabel->setText(defaultHeading());
     m_defaultHeadingRadio->setAccessibleName(m_defaultHeadingLabel->text());
-}
-
-QDate PrintIntervalDialog::chosenDate(const DateFields &fields)
-{
-    return QDate(fields.year->value(), fields.month->currentIndex() + 1, DateCombos::chosenDay(fields.day));
 }
 
 QString PrintIntervalDialog::headingDate(const DateFields &fields)
@@ -329,15 +307,16 @@ void PrintIntervalDialog::keyPressEvent(QKeyEvent *event)
 
 QString PrintIntervalDialog::suggestedFileName() const
 {
-    return uiText(m_preferences, TextId::ExportFileStem) + u'-' + chosenDate(m_dates[Start]).toString(Qt::ISODate)
-        + u'-' + chosenDate(m_dates[End]).toString(Qt::ISODate)
+    return uiText(m_preferences, TextId::ExportFileStem) + u'-'
+        + DateCombos::chosenDate(m_dates[Start]).toString(Qt::ISODate) + u'-'
+        + DateCombos::chosenDate(m_dates[End]).toString(Qt::ISODate)
         + (m_purpose == Purpose::ExportCsv ? QStringLiteral(".csv") : QStringLiteral(".pdf"));
 }
 
 std::optional<std::pair<QDate, QDate>> PrintIntervalDialog::acceptedInterval() const
 {
-    const QDate fromDate = chosenDate(m_dates[Start]);
-    const QDate toDate = chosenDate(m_dates[End]);
+    const QDate fromDate = DateCombos::chosenDate(m_dates[Start]);
+    const QDate toDate = DateCombos::chosenDate(m_dates[End]);
     if (fromDate > toDate) {
         Messages::inform(uiText(m_preferences, TextId::IntervalRefused) + u'\n'
             + uiText(m_preferences, TextId::IntervalFromAfterTo));

@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QDialog>
 
+#include "gui/dialogs/datecombos.h"
+
 #include <array>
 #include <functional>
 #include <optional>
@@ -59,25 +61,14 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // The year, month and day fields of one date, with their captions.
-    struct DateFields {
-        QGroupBox *box = nullptr;
-        YearSpinBox *year = nullptr;
-        QComboBox *month = nullptr;
-        QComboBox *day = nullptr;
-        QLabel *yearLabel = nullptr;
-        QLabel *monthLabel = nullptr;
-        QLabel *dayLabel = nullptr;
-    };
+    using DateFields = DateCombos::DateFields;
     enum DateIndex { Start = 0, End = 1 };
 
-    DateFields createDateFields(const QString &prefix);
     void buildLayout();
     void presetDates();
     void showDate(const DateFields &fields, int year, int month, int day);
     void monthChosen(const DateFields &fields);
     void refreshHeading();
-    static QDate chosenDate(const DateFields &fields);
     static QString headingDate(const DateFields &fields);
     // The name an export offers for its file: "driver-journal-2004-02-21-2004-03-20.pdf" in English.
     QString suggestedFileName() const;

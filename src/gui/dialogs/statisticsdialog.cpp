@@ -61,7 +61,8 @@ StatisticsDialog::StatisticsDialog(const Journal &journal, const Preferences &pr
     , m_yearCombo(named<QComboBox>(QStringLiteral("yearCombo"), this))
     , m_allYearsRadio(named<QRadioButton>(QStringLiteral("allYearsRadio"), this))
     , m_intervalRadio(named<QRadioButton>(QStringLiteral("intervalRadio"), this))
-    , m_dates { createDateFields(QStringLiteral("start")), createDateFields(QStringLiteral("end")) }
+    , m_dates { DateCombos::createDateFields(this, QStringLiteral("start")),
+        DateCombos::createDateFields(this, QStringLiteral("end")) }
     , m_table(named<QTableView>(QStringLiteral("statisticsTable"), this))
     , m_companyCarLabel(named<QLabel>(QStringLiteral("companyCarLabel"), this))
     , m_chart(new QChart)
@@ -112,19 +113,6 @@ StatisticsDialog::StatisticsDialog(const Journal &journal, const Preferences &pr
     m_ready = true;
     refresh();
     m_closeButton->setFocus();
-}
-
-StatisticsDialog::DateFields StatisticsDialog::createDateFields(const QString &prefix)
-{
-    DateFields fields;
-    fields.box = named<QGroupBox>(prefix + QStringLiteral("DateBox"), this);
-    fields.year = named<YearSpinBox>(prefix + QStringLiteral("YearSpin"), fields.box);
-    fields.month = named<QComboBox>(prefix + QStringLiteral("MonthCombo"), fields.box);
-    fields.day = named<QComboBox>(prefix + QStringLiteral("DayCombo"), fields.box);
-    fields.yearLabel = named<QLabel>(prefix + QStringLiteral("YearLabel"), fields.box);
-    fields.monthLabel = named<QLabel>(prefix + QStringLiteral("MonthLabel"), fields.box);
-    fields.dayLabel = named<QLabel>(prefix + QStringLiteral("DayLabel"), fields.box);
-    return fields;
 }
 
 void StatisticsDialog::buildLayout()
@@ -241,18 +229,8 @@ void StatisticsDialog::showDate(const DateFields &fields, int year, int month, i
 
 void StatisticsDialog::monthChosen(const DateFields &fields)
 {
-    // The same day again, or the month's last when the month is shorter.
-    const int position = fields.day->currentIndex();
-    DateCombos::fillDays(fields.day,
-        DateCombos::dayRange(Calendar::daysInMonth(fields.year->value(), fields.month->currentIndex() + 1)));
-    const int days = fields.day->count();
-    fields.day->setCurrentIndex(position < days ? position : days - 1);
+    DateCombos::refillDays(fields);
     refresh();
-}
-
-QDate StatisticsDialog::chosenDate(const DateFields &fields)
-{
-    return QDate(fields.year->value(), fields.month->currentIndex() + 1, DateCombos::chosenDay(fields.day));
 }
 
 void StatisticsDialog::refresh()
@@ -271,8 +249,8 @@ void StatisticsDialog::refresh()
         statistics = yearStatistics(m_journal, m_yearCombo->currentData().toInt());
     } else if (interval) {
         // From later than to gives no rows.
-        statistics = journalStatistics(
-            m_journal, chosenDate(m_dates[Start]), chosenDate(m_dates[End]), StatisticsGrouping::ByMonth);
+        statistics = journalStatistics(m_journal, DateCombos::chosenDate(m_dates[Start]),
+            DateCombos::chosenDate(m_dates[End]), StatisticsGrouping::ByMonth);
         names = StatisticsModel::RowNames::MonthsWithYear;
     } else {
         statistics = allYearsStatistics(m_journal);

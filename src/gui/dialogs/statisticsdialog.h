@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "gui/dialogs/datecombos.h"
+
 #include <array>
 
 class Journal;
@@ -41,25 +43,14 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    // The year, month and day fields of one date, with their captions.
-    struct DateFields {
-        QGroupBox *box = nullptr;
-        YearSpinBox *year = nullptr;
-        QComboBox *month = nullptr;
-        QComboBox *day = nullptr;
-        QLabel *yearLabel = nullptr;
-        QLabel *monthLabel = nullptr;
-        QLabel *dayLabel = nullptr;
-    };
+    using DateFields = DateCombos::DateFields;
     enum DateIndex { Start = 0, End = 1 };
 
-    DateFields createDateFields(const QString &prefix);
     void buildLayout();
     void applyTexts();
     void fillYears(int year);
     void showDate(const DateFields &fields, int year, int month, int day);
     void monthChosen(const DateFields &fields);
-    static QDate chosenDate(const DateFields &fields);
     void refresh();
     void refreshChart();
     void applyChartPalette();
