@@ -8,6 +8,9 @@ set(RV_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/rallo-vimsa)
 
 install(TARGETS rallo-vimsa RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/${RV_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT program)
+# The journal's file type, which the menu entry opens (dpkg's trigger updates the MIME database).
+install(FILES ${PROJECT_SOURCE_DIR}/resources/${RV_APP_ID}.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+  RENAME ${RV_APP_ID}.xml COMPONENT program)
 
 configure_file(${PROJECT_SOURCE_DIR}/resources/${RV_APP_ID}.metainfo.xml.in
   ${PROJECT_BINARY_DIR}/${RV_APP_ID}.metainfo.xml @ONLY)

@@ -332,6 +332,20 @@ bool wanted(const QStringList &arguments)
     return false;
 }
 
+QString journalArgument(const QStringList &arguments)
+{
+    bool optionsEnded = false;
+    for (const QString &argument : arguments) {
+        if (!optionsEnded && argument == u"--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || !argument.startsWith(u'-'))
+            return argument.isEmpty() ? QString() : QFileInfo(argument).absoluteFilePath();
+    }
+    return QString();
+}
+
 int run(const QStringList &arguments, const Preferences &preferences, const Paths &paths, QTextStream &out,
     QTextStream &err)
 {

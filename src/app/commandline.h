@@ -14,6 +14,10 @@ namespace CommandLine {
 // --export-pdf or --help, wherever they stand.
 bool wanted(const QStringList &arguments);
 
+// The journal the window opens, named as the desktop names a file it opens: the first argument
+// that is not an option ("--" ends the options), as an absolute path; empty when none is named.
+QString journalArgument(const QStringList &arguments);
+
 struct Paths {
     QString journal; // the data file when --journal does not name one
     QString userDataFolder; // for the lock, when the journal's folder cannot take it

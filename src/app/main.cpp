@@ -1,10 +1,9 @@
 #include "app/commandline.h"
-#include "app/singleinstance.h"
+#include "app/instancechannel.h"
+#include "app/journalsession.h"
 #include "app/terminationwatcher.h"
 #include "core/appinfo.h"
 #include "core/preferences.h"
-#include "document/journaldocument.h"
-#include "gui/journalmessages.h"
 #include "gui/main/mainwindow.h"
 #include "gui/qtlanguage.h"
 #include "gui/widgetmessages.h"
@@ -44,65 +43,39 @@ int main(int argc, char *argv[])
     // Before the main window exists there is nothing unsaved: the program just ends, breaking
     // out of any message box that is open.
     bool endRequested = false;
-    MainWindow *mainWindow = nullptr;
+    JournalSession *session = nullptr;
     TerminationWatcher termination;
     QObject::connect(&termination, &TerminationWatcher::terminationRequested, &app, [&](int) {
-        if (mainWindow && !mainWindow->closeOnRequest())
+        MainWindow *window = session ? session->window() : nullptr;
+        if (window && !window->closeOnRequest())
             return;
         endRequested = true;
+        if (session)
+            session->setEnding();
         QCoreApplication::exit(0);
     });
 
     // The unit word and the language are read before anything is shown.
     Preferences preferences;
-    const JournalChoice choice = chooseJournal(AppInfo::programFolder(), preferences.journalInDataFolder());
-    const QString &journalPath = choice.path;
     const QString userDataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     installWidgetMessages(preferences);
     applyQtLanguage(preferences.language());
-    // A second copy on the same journal ends at once, without a window or a message. A copy on
-    // another computer may have crashed: the user decides.
-    SingleInstance instance(journalPath, userDataFolder);
-    if (!instance.acquire()) {
-        if (instance.holder() != SingleInstance::Holder::OtherComputer
-            || !JournalMessages::askOpenLockedElsewhere(
-                instance.otherComputer(), instance.lockedSince(), preferences.language())
-            || !instance.takeOverFromOtherComputer())
-            return 0;
-    }
-    // The journal moved to the data folder while the settings could not remember it: said once a
-    // start, and remembered now if the settings can be written.
-    if (choice.foundByMarker) {
-        JournalMessages::showJournalFoundInDataFolder(journalPath, preferences.language());
-        preferences.setJournalInDataFolder(true);
-    }
-    JournalDocument document(journalPath, JournalBackups::defaultFolder());
-    document.setHistoryEnabled(preferences.keepHistory());
-    const LoadReport loaded = document.load();
-    // A save cut short while it wrote the file in place: its complete content is offered first,
-    // as it explains what the file's damage would say.
-    if (!loaded.unfinishedSavePath.isEmpty()
-        && JournalMessages::askRestoreUnfinishedSave(loaded, preferences.language()) && !endRequested) {
-        JournalMessages::showLoadReport(document.restoreBackup(loaded.unfinishedSavePath), preferences.language());
-    } else {
-        if (!loaded.unfinishedSavePath.isEmpty() && !endRequested)
-            document.dismissUnfinishedSave();
-        JournalMessages::showLoadReport(loaded, preferences.language());
-    }
-    if (endRequested)
+    // A journal named on the command line (a double-click on one), made absolute here: the copy
+    // running already may be working in another folder.
+    const QString requested = CommandLine::journalArgument(QApplication::arguments().mid(1));
+    // A start while this installation runs already hands its request over there and ends: the
+    // running window comes to the front, on the journal named.
+    InstanceChannel channel;
+    if (channel.handOverOrListen(InstanceChannel::nameFor(AppInfo::programFolder()), requested))
         return 0;
-    document.keepRecoveryIn(userDataFolder);
-    // The journal moved to the user's data folder: a copy started from now on looks for it there.
-    QObject::connect(&document, &JournalDocument::filePathChanged, &app,
-        [&instance](const QString &path) { instance.follow(path); });
 
-    MainWindow window(document, preferences);
-    mainWindow = &window;
-    window.show();
-    window.offerRecovery();
-    if (endRequested)
+    JournalSession journals(preferences,
+        JournalSession::Places { AppInfo::programFolder(), userDataFolder, JournalBackups::defaultFolder() });
+    session = &journals;
+    QObject::connect(&channel, &InstanceChannel::requested, &journals, &JournalSession::request);
+    if (!journals.start(requested) || endRequested)
         return 0;
     const int exitCode = QApplication::exec();
-    mainWindow = nullptr;
+    session = nullptr;
     return exitCode;
 }

@@ -75,6 +75,11 @@ public:
     SaveReport save(const SaveOptions &options = SaveOptions());
     // The journal is kept at the path from now on (see JournalFile::moveTo).
     MoveResult moveTo(const QString &path);
+    // Where the journal is kept from now on when its own folder cannot be written: the program's
+    // journal in the user's data folder unless set (another journal has a place of its own
+    // there, so that it never takes the program's own journal's place).
+    QString dataFolderPath() const { return m_dataFolderPath.isEmpty() ? dataFolderJournalPath() : m_dataFolderPath; }
+    void setDataFolderPath(const QString &path) { m_dataFolderPath = path; }
     // The unsaved changes are given up (the program ends without saving): nothing counts as
     // unsaved and their recovery file goes, while the days stay as they are.
     void discardChanges();
@@ -124,4 +129,5 @@ private:
     bool m_replaced = false;
     bool m_lastModified = false;
     std::unique_ptr<RecoveryKeeper> m_recovery;
+    QString m_dataFolderPath;
 };

@@ -18,6 +18,10 @@ struct SaveRequest {
     QString filter;
     // Added to a name typed without one: "pdf".
     QString defaultSuffix;
+    // An existing file is to be opened (openFileName), not written.
+    bool forOpening = false;
+    // The dialog asks before a file already at the path is chosen for saving.
+    bool confirmOverwrite = true;
 };
 
 // Answers for the dialog: the chosen path, or an empty string for a cancel.
@@ -29,6 +33,8 @@ void setHandler(Handler handler);
 // Shows the dialog; the path chosen, empty when the user cancelled. A file already at the path
 // has been confirmed for replacing.
 QString saveFileName(const SaveRequest &request, QWidget *parent);
+// The same for choosing an existing file to open; forOpening is set for the handler.
+QString openFileName(SaveRequest request, QWidget *parent);
 
 // The folder an export (and Print to File) offers: the one a file was last written to, while it
 // exists; otherwise the user's documents folder, or the home folder when there is none.

@@ -39,7 +39,7 @@ bool saveAsking(JournalDocument &document, Preferences &preferences, bool mayAsk
             options.withoutBackup = true;
             continue;
         case SaveResult::Status::NotWritable: {
-            const QString dataFolderPath = dataFolderJournalPath();
+            const QString dataFolderPath = document.dataFolderPath();
             if (!mayAsk || document.path() == dataFolderPath)
                 break;
             if (!JournalMessages::askUseDataFolder(report, dataFolderPath, language))
@@ -49,7 +49,9 @@ bool saveAsking(JournalDocument &document, Preferences &preferences, bool mayAsk
                 JournalMessages::showMoveFailed(moved, language);
                 return false;
             }
-            preferences.setJournalInDataFolder(true);
+            // The program's own journal is found there at the next start.
+            if (dataFolderPath == dataFolderJournalPath())
+                preferences.setJournalInDataFolder(true);
             continue;
         }
         case SaveResult::Status::DistanceTooWide:

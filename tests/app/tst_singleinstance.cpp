@@ -1,3 +1,4 @@
+#include "app/instancechannel.h"
 #include "app/singleinstance.h"
 #include "common/unwritablepath.h"
 #include "journal/journal.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,12 +47,16 @@ private slots:
     void lockFollowsMovedJournal();
     void noLockAnywhereStillRuns();
 
+    void laterStartBringsRunningWindowForward();
+    void laterStartHandsItsJournalOver();
+    void journalNamedOnCommandLineOpens();
+
 private:
     // A copy of the program in its own folder, so that its data file is the test's.
     QString installCopy(const QString &folder);
     // Starts the copy in that folder with the session's runtime and data folders.
     QProcess *start(const QString &folder, const QString &runtime = QStringLiteral("runtime-a"),
-        const QString &data = QStringLiteral("data-a"));
+        const QString &data = QStringLiteral("data-a"), const QStringList &arguments = {});
     QString path(const QString &relative) const { return m_root->filePath(relative); }
     // The process id written in the lock file, or 0.
     static qint64 lockOwner(const QString &lockFile);
@@ -90,7 +96,8 @@ QString TestSingleInstance::installCopy(const QString &folder)
     return program;
 }
 
-QProcess *TestSingleInstance::start(const QString &folder, const QString &runtime, const QString &data)
+QProcess *TestSingleInstance::start(
+    const QString &folder, const QString &runtime, const QString &data, const QStringList &arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(runtime));
@@ -101,7 +108,9 @@ QProcess *TestSingleInstance::start(const QString &folder, const QString &runtim
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(path(folder + QStringLiteral("/rallo-vimsa")), {});
+    // Relative journals on the command line are the test folder's.
+    process->setWorkingDirectory(m_root->path());
+    process->start(path(folder + QStringLiteral("/rallo-vimsa")), arguments);
     QProcess *raw = process.get();
     m_processes.push_back(std::move(process));
     return raw;
@@ -482,6 +491,70 @@ void TestSingleInstance::noLockAnywhereStillRuns()
     SingleInstance instance(path(QStringLiteral("missing/datasource.rvk")), path(QStringLiteral("blocker/data")));
     QVERIFY(instance.acquire());
     QCOMPARE(instance.lockPath(), QString());
+}
+
+// A start with no journal named finds the running copy: it ends, and that copy answers for its
+// window, which comes to the front.
+void TestSingleInstance::laterStartBringsRunningWindowForward()
+{
+    const QString lock = path(QStringLiteral("program/datasource.rvk.lock"));
+    QProcess *first = start(QStringLiteral("program"));
+    QTRY_COMPARE_WITH_TIMEOUT(lockOwner(lock), first->processId(), 20000);
+
+    QProcess *second = start(QStringLiteral("program"));
+    QVERIFY(second->waitForFinished(20000));
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 0);
+    QCOMPARE(first->state(), QProcess::Running);
+    QCOMPARE(lockOwner(lock), first->processId());
+
+    // The running copy takes such a request itself, as the second start handed it over.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", runtime); });
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(path(QStringLiteral("runtime-a"))));
+    const QString channel = InstanceChannel::nameFor(path(QStringLiteral("program")));
+    QCOMPARE(QFileInfo(channel).absolutePath(), path(QStringLiteral("runtime-a")));
+    QVERIFY(InstanceChannel::handOver(channel, QString()));
+    // Another installation's copy has a channel of its own.
+    QVERIFY(!InstanceChannel::handOver(InstanceChannel::nameFor(path(QStringLiteral("other"))), QString(), 2000));
+}
+
+// A start that names another journal hands it to the running copy, which opens it there: it
+// takes that journal's lock and lets the one before go.
+void TestSingleInstance::laterStartHandsItsJournalOver()
+{
+    writeBytes(path(QStringLiteral("car.rvk")), journalBytes);
+    const QString ownLock = path(QStringLiteral("program/datasource.rvk.lock"));
+    QProcess *first = start(QStringLiteral("program"));
+    QTRY_COMPARE_WITH_TIMEOUT(lockOwner(ownLock), first->processId(), 20000);
+
+    QProcess *second = start(QStringLiteral("program"), QStringLiteral("runtime-a"), QStringLiteral("data-a"),
+        { QStringLiteral("car.rvk") });
+    QVERIFY(second->waitForFinished(20000));
+    QCOMPARE(second->exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(lockOwner(path(QStringLiteral("car.rvk.lock"))), first->processId(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(ownLock), 20000);
+    QCOMPARE(first->state(), QProcess::Running);
+    // The next start without a journal named opens the one used last.
+    first->terminate();
+    QVERIFY(first->waitForFinished(20000));
+    QProcess *next = start(QStringLiteral("program"));
+    QTRY_COMPARE_WITH_TIMEOUT(lockOwner(path(QStringLiteral("car.rvk.lock"))), next->processId(), 20000);
+    QVERIFY(!QFile::exists(ownLock));
+}
+
+void TestSingleInstance::journalNamedOnCommandLineOpens()
+{
+    const QString journal = path(QStringLiteral("van.rvk"));
+    writeBytes(journal, journalBytes);
+    QProcess *program
+        = start(QStringLiteral("program"), QStringLiteral("runtime-a"), QStringLiteral("data-a"), { journal });
+    QTRY_COMPARE_WITH_TIMEOUT(lockOwner(journal + QStringLiteral(".lock")), program->processId(), 20000);
+    QVERIFY(!QFile::exists(path(QStringLiteral("program/datasource.rvk.lock"))));
+    // Its days are the ones it shows and saves: the program ends on a signal without touching it.
+    program->terminate();
+    QVERIFY(program->waitForFinished(20000));
+    QCOMPARE(readBytes(journal), journalBytes);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

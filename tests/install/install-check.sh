@@ -25,6 +25,46 @@ grep -qx "Icon=$id" "$desktop"
 appstreamcli validate --no-net --strict "$prefix/share/metainfo/$id.metainfo.xml"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$prefix/share/metainfo/$id.metainfo.xml"
 
+# The journal's file type: the MIME database takes it without a word, a journal is of that type by
+# its name and by its first line, the menu entry takes a file and opens that type, and a double-click
+# (gio open) starts the installed program on the journal.
+type=application/x-rallo-vimsa-journal
+grep -qx "Exec=rallo-vimsa %f" "$desktop"
+grep -qx "MimeType=$type;" "$desktop"
+grep -q "<mediatype>$type</mediatype>" "$prefix/share/metainfo/$id.metainfo.xml"
+xmllint --noout "$prefix/share/mime/packages/$id.xml"
+desk() {
+  PATH=$prefix/bin:$PATH XDG_DATA_DIRS=$prefix/share:/usr/share XDG_DATA_HOME=$work/home/.local/share \
+    XDG_CONFIG_HOME=$work/home/.config HOME=$work/home "$@"
+}
+mimeout=$(desk update-mime-database "$prefix/share/mime" 2>&1)
+[ -z "$mimeout" ] || { echo "update-mime-database: $mimeout" >&2; exit 1; }
+desk update-desktop-database "$prefix/share/applications"
+mkdir -p "$work/journals"
+printf "'Source file for Rallo Vimsa\r\n'Do not change this file unless absolutely sure.\r\n2026-05-20     40 Home-Office\r\n" \
+  > "$work/journals/car.rvk"
+cp "$work/journals/car.rvk" "$work/journals/no-extension"
+for file in car.rvk no-extension; do
+  found=$(desk gio info -a standard::content-type "$work/journals/$file" | sed -n 's/.*standard::content-type: //p')
+  [ "$found" = "$type" ] || { echo "$file is of type $found" >&2; exit 1; }
+done
+desk gio mime "$type" | grep -q "^Default application for .*$type.*: $id.desktop" \
+  || { echo "not the default for $type:" >&2; desk gio mime "$type" >&2; exit 1; }
+mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
+desk env XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen gio open "$work/journals/car.rvk"
+for i in $(seq 1 300); do
+  [ -s "$work/journals/car.rvk.lock" ] && break
+  sleep 0.1
+done
+opened=$(head -n 1 "$work/journals/car.rvk.lock" 2>/dev/null || true)
+[ -n "$opened" ] || { echo "gio open did not start the program on the journal" >&2; exit 1; }
+kill "$opened"
+# Gone before the next start, which would otherwise hand itself over to it.
+for i in $(seq 1 300); do
+  kill -0 "$opened" 2>/dev/null || break
+  sleep 0.1
+done
+
 # The manual page renders without a warning and names every file the README lists.
 warnings=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/rallo-vimsa.1.gz" 2>&1 >/dev/null)
 [ -z "$warnings" ] || { echo "man page: $warnings" >&2; exit 1; }

@@ -24,7 +24,7 @@ field() { dpkg-deb -f "$1" "$2"; }
 [ "$(field "$deb" Architecture)" = "$arch" ] || fail "Architecture: $(field "$deb" Architecture)"
 [ -n "$(field "$deb" Description)" ] || fail "no Description"
 depends=$(field "$deb" Depends)
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6; do
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6network6; do
   echo "$depends" | tr ',' '\n' | grep -q "^ *$lib\( \|$\)" || fail "Depends lacks $lib: $depends"
 done
 [ "$(field "$ddeb" Depends)" = "rallo-vimsa (= $version)" ] || fail "dbgsym Depends: $(field "$ddeb" Depends)"
@@ -45,6 +45,7 @@ expected=$(cat <<LIST | sort
 ./usr/share/icons/hicolor/scalable/apps/$id.svg
 ./usr/share/man/man1/rallo-vimsa.1.gz
 ./usr/share/metainfo/$id.metainfo.xml
+./usr/share/mime/packages/$id.xml
 LIST
 )
 files=$(dpkg-deb --contents "$deb" | grep -v '^d' | awk '{print $6}' | sort)

@@ -17,6 +17,7 @@
 #include "gui/journalmessages.h"
 #include "gui/main/daylistview.h"
 #include "gui/main/journalbrowser.h"
+#include "gui/main/journalmenu.h"
 #include "gui/main/mainlayout.h"
 #include "gui/main/unsavedchanges.h"
 #include "gui/messages.h"
@@ -103,6 +104,7 @@ void MainWindow::buildMenus()
     m_fileMenu->addSeparator();
     m_exitAction = named(m_fileMenu->addAction(QString()), "exitAction");
     m_exitAction->setShortcut(QKeySequence::Quit);
+    m_journalMenu = new JournalMenu(m_document, m_preferences, m_fileMenu, m_revertAction, this);
 
     m_editMenu = named(menuBar()->addMenu(QString()), "editMenu");
     buildUndoActions();
@@ -265,6 +267,7 @@ void MainWindow::applyTexts()
     m_checkJournalAction->setText(Mnemonics::marked(m_preferences, TextId::CheckJournalMenu));
     m_historyAction->setText(Mnemonics::marked(m_preferences, TextId::HistoryMenu));
     m_browser->applyTexts();
+    m_journalMenu->applyTexts();
 }
 
 // --- Commands ---

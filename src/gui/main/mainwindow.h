@@ -7,6 +7,7 @@
 
 class JournalDocument;
 class JournalBrowser;
+class JournalMenu;
 class UnsavedChanges;
 class Preferences;
 class QAction;
@@ -60,6 +61,9 @@ public:
 
     // The client area with the journal's years, months and days.
     JournalBrowser *browser() const { return m_browser; }
+    // New, Open, Open recent and Save a copy of journals, whose requests the program's start
+    // code answers.
+    JournalMenu *journalMenu() const { return m_journalMenu; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -130,6 +134,7 @@ private:
     QAction *m_aboutAction = nullptr;
 
     JournalBrowser *m_browser = nullptr;
+    JournalMenu *m_journalMenu = nullptr;
 
     QLabel *m_datePanel = nullptr;
     QLabel *m_timePanel = nullptr;

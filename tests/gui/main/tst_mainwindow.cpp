@@ -59,7 +59,8 @@ void TestMainWindow::menusAndSeparators()
     };
     QCOMPARE(names(m_window->menuBar()->actions()), (QStringList { "fileMenu", "editMenu", "helpMenu" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "fileMenu")->actions()),
-        (QStringList { "revertAction", "saveAction", "restoreAction", "-", "printAction", "exportPdfAction",
+        (QStringList { "newJournalAction", "openJournalAction", "recentJournalsMenu", "saveCopyAction", "-",
+            "revertAction", "saveAction", "restoreAction", "-", "printAction", "exportPdfAction",
             "exportCsvAction", "-", "exitAction" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "editMenu")->actions()),
         (QStringList { "undoAction", "redoAction", "-", "addAction", "editAction", "deleteAction", "-",
