@@ -66,7 +66,12 @@ QString JournalMenu::recentText(int index, const QString &path, const QString &r
     if (!registration.trimmed().isEmpty())
         parts.append(registration.trimmed());
     parts.append(file.fileName());
-    parts.append(QDir::toNativeSeparators(file.absolutePath()));
+    // The home folder as "~", which keeps the entries short.
+    QString folder = file.absolutePath();
+    const QString home = QDir::homePath();
+    if (folder == home || folder.startsWith(home + u'/'))
+        folder = u'~' + folder.mid(home.size());
+    parts.append(QDir::toNativeSeparators(folder));
     // Numbered 1 to 8 so that a key picks an entry; the rest is a name, never a mnemonic.
     return u'&' + QString::number(index + 1) + u' ' + Mnemonics::escaped(parts.join(QStringLiteral(" \u2014 ")));
 }

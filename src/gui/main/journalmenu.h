@@ -30,7 +30,7 @@ public:
     // The window's title: the program's, led by the journal's file name when it is not the
     // program's own journal; "[*]" marks unsaved changes.
     static QString windowTitle(const QString &journalPath, bool ownJournal);
-    // An entry of Open recent: "&1 ABC 123 — car.rvk — /home/anna/Documents".
+    // An entry of Open recent: "&1 ABC 123 — car.rvk — ~/Documents".
     static QString recentText(int index, const QString &path, const QString &registration);
 
 signals:

@@ -447,9 +447,11 @@ void TestJournals::recentMenuShowsRegistrations()
     // Picking an entry opens that journal.
     entries[1]->trigger();
     QTRY_COMPARE(session.document()->path(), opened.front());
-    // A name with '&' is shown as it is.
+    // A name with '&' is shown as it is; the home folder as "~".
     QCOMPARE(JournalMenu::recentText(0, QStringLiteral("/a/B&B.rvk"), QStringLiteral("X&Y")),
         QStringLiteral("&1 X&&Y \u2014 B&&B.rvk \u2014 ") + native(QStringLiteral("/a")));
+    QCOMPARE(JournalMenu::recentText(7, QDir::home().filePath(QStringLiteral("Documents/car.rvk")), QString()),
+        QStringLiteral("&8 car.rvk \u2014 ") + native(QStringLiteral("~/Documents")));
 }
 
 void TestJournals::commandLineJournal_data()
