@@ -18,6 +18,7 @@
 #include "journal/calendar.h"
 #include "journal/journal.h"
 #include "journal/journalcheck.h"
+#include "journal/journaldisplay.h"
 #include "journal/numberformat.h"
 #include "journal/routecompletions.h"
 
