@@ -18,6 +18,8 @@ enum class CommentLineKind {
     Seal,
     // The vehicle: at least five fields; whether they read is the vehicle's own rule.
     Vehicle,
+    // A rate of the vehicle's table: five fields; whether they read is the rate's own rule.
+    Rate,
 };
 
 // The kind of a line without its line end; Comment also for a line that is no comment line.
