@@ -267,6 +267,16 @@ void JournalDocument::replaceDays(const QList<JournalDay> &days)
     resetTo(days, true);
 }
 
+bool JournalDocument::takeOutsideVersion(const OnDiskVersion &version, const QList<JournalDay> &mergedDays)
+{
+    if (!m_file.adoptOnDisk(version))
+        return false;
+    m_undoStack.resetClean();
+    replaceDaysUndoable(mergedDays, [](Language language) { return catalogueText(TextId::MergeCommand, language); });
+    stateChanged();
+    return true;
+}
+
 void JournalDocument::resetTo(const QList<JournalDay> &days, bool modified)
 {
     emit aboutToReset();

@@ -76,6 +76,11 @@ public:
     void adoptRecovery(const QList<JournalDay> &days, const QByteArray &baseDigest);
     // Days replaced as a whole, as an unsaved change, without undo.
     void replaceDays(const QList<JournalDay> &days);
+    // Another program's version of the data file (JournalFile::readOnDisk) becomes the one last
+    // loaded, and the days merged with it the journal's, as one unsaved change undone in one
+    // step. Only a save makes the journal saved again, since no state of the undo history is
+    // what the file holds now. False, with nothing changed, for a version that was not read.
+    bool takeOutsideVersion(const OnDiskVersion &version, const QList<JournalDay> &mergedDays);
     // The complete copy of a save cut short (LoadReport::unfinishedSavePath) is not wanted.
     void dismissUnfinishedSave() const { m_file.dismissUnfinishedSave(); }
     // Writes the data file (see JournalFile::save). Saved: nothing is unsaved any longer.

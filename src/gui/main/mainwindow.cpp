@@ -18,6 +18,7 @@
 #include "gui/main/daylistview.h"
 #include "gui/main/journalbrowser.h"
 #include "gui/main/mainlayout.h"
+#include "gui/main/outsidechanges.h"
 #include "gui/main/unsavedchanges.h"
 #include "gui/messages.h"
 #include "gui/mnemonics.h"
@@ -57,6 +58,7 @@ MainWindow::MainWindow(JournalDocument &document, Preferences &preferences, QWid
     buildStatusBar();
     buildStatistics();
     buildBrowser();
+    buildOutsideChanges();
 
     applyTexts();
     setDayCommandsEnabled(false);
@@ -129,7 +131,10 @@ void MainWindow::buildMenus()
     connect(m_editAction, &QAction::triggered, this, &MainWindow::editButtonClicked);
     connect(m_deleteAction, &QAction::triggered, this, &MainWindow::deleteButtonClicked);
     connect(m_revertAction, &QAction::triggered, this, &MainWindow::revertClicked);
-    connect(m_saveAction, &QAction::triggered, this, [this] { saveAsking(m_document, m_preferences, true); });
+    connect(m_saveAction, &QAction::triggered, this, [this] {
+        if (m_outside->beforeSave())
+            saveAsking(m_document, m_preferences, true);
+    });
     connect(m_restoreAction, &QAction::triggered, this, &MainWindow::restoreClicked);
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
     connect(m_printAction, &QAction::triggered, this, &MainWindow::printClicked);
@@ -212,6 +217,15 @@ void MainWindow::buildBrowser()
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         m_browser->dayList()->addAction(action);
     }
+}
+
+void MainWindow::buildOutsideChanges()
+{
+    m_outside = new OutsideChanges(m_document, m_preferences, this);
+    m_outside->setObjectName(QStringLiteral("outsideChanges"));
+    connect(
+        m_outside, &OutsideChanges::note, statusBar(), [this](const QString &text) { statusBar()->showMessage(text); });
+    m_unsaved->setBeforeSave([this] { return m_outside->beforeSave(); });
 }
 
 void MainWindow::buildStatusBar()

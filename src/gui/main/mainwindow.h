@@ -7,6 +7,7 @@
 
 class JournalDocument;
 class JournalBrowser;
+class OutsideChanges;
 class UnsavedChanges;
 class Preferences;
 class QAction;
@@ -71,6 +72,9 @@ private:
     void buildStatusBar();
 
     void buildBrowser();
+    // Changes of the journal's files by other programs, taken in as they come; the status bar
+    // tells of them.
+    void buildOutsideChanges();
 
     void addButtonClicked();
     void editButtonClicked();
@@ -141,4 +145,6 @@ private:
     QAction *m_statisticsAction = nullptr;
     QAction *m_checkJournalAction = nullptr;
     QLabel *m_yearTotalPanel = nullptr;
+
+    OutsideChanges *m_outside = nullptr;
 };
