@@ -16,6 +16,7 @@
 #include "gui/dialogs/vehicledialog.h"
 #include "gui/journalmessages.h"
 #include "gui/main/daylistview.h"
+#include "gui/main/entryactions.h"
 #include "gui/main/journalbrowser.h"
 #include "gui/main/mainlayout.h"
 #include "gui/main/unsavedchanges.h"
@@ -57,6 +58,8 @@ MainWindow::MainWindow(JournalDocument &document, Preferences &preferences, QWid
     buildStatusBar();
     buildStatistics();
     buildBrowser();
+    m_entryActions
+        = new EntryActions(m_document, m_preferences, *m_browser, *m_editMenu, m_deleteAction, m_vehicleAction, this);
 
     applyTexts();
     setDayCommandsEnabled(false);
@@ -265,6 +268,8 @@ void MainWindow::applyTexts()
     m_checkJournalAction->setText(Mnemonics::marked(m_preferences, TextId::CheckJournalMenu));
     m_historyAction->setText(Mnemonics::marked(m_preferences, TextId::HistoryMenu));
     m_browser->applyTexts();
+    if (m_entryActions)
+        m_entryActions->applyTexts();
 }
 
 // --- Commands ---
