@@ -73,6 +73,32 @@ private:
     Text m_text;
 };
 
+// Every day replaced at once (a merge, a conversion of every distance), undone by putting the days
+// before back as they were, in their order.
+class ReplaceCommand : public DocumentCommand
+{
+public:
+    using Apply = std::function<void(const QList<JournalDay> &)>;
+
+    ReplaceCommand(QList<JournalDay> before, QList<JournalDay> after, JournalDocument::CommandName name, Apply apply)
+        : m_before(std::move(before))
+        , m_after(std::move(after))
+        , m_name(std::move(name))
+        , m_apply(std::move(apply))
+    {
+    }
+
+    void setLanguage(Language language) override { setText(m_name(language)); }
+    void redo() override { m_apply(m_after); }
+    void undo() override { m_apply(m_before); }
+
+private:
+    QList<JournalDay> m_before;
+    QList<JournalDay> m_after;
+    JournalDocument::CommandName m_name;
+    Apply m_apply;
+};
+
 int dateKey(qint16 year, qint16 month, qint16 day)
 {
     return (int { year } * 100 + month) * 100 + day;
@@ -152,6 +178,23 @@ Journal::Status JournalDocument::importDays(const QList<JournalDay> &days)
     const qsizetype count = commands.size();
     return push(std::make_unique<DaysCommand>(std::move(commands),
         [count](Language language) { return catalogueText(TextId::ImportedDaysAction, language).arg(count); }));
+}
+
+void JournalDocument::replaceDaysUndoable(const QList<JournalDay> &days, const QString &text)
+{
+    replaceDaysUndoable(days, [text](Language) { return text; });
+}
+
+void JournalDocument::replaceDaysUndoable(const QList<JournalDay> &days, CommandName name)
+{
+    if (days == m_journal.days())
+        return;
+    push(std::make_unique<ReplaceCommand>(m_journal.days(), days, std::move(name), [this](const QList<JournalDay> &to) {
+        emit aboutToReset();
+        m_journal.setDays(to);
+        emit reset();
+        stateChanged();
+    }));
 }
 
 void JournalDocument::setVehicle(const Vehicle &vehicle)

@@ -13,6 +13,7 @@
 #include <QUndoStack>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 // One journal as the program works on it: its days, its data file, the undo stack through which
@@ -53,6 +54,12 @@ public:
     // Adds all the days as one change, undone in one step; none when one of their dates is taken
     // in the journal or among them (DateTaken) or they do not all fit (Full).
     Journal::Status importDays(const QList<JournalDay> &days);
+    // Names a command in a language, for commands whose text a caller makes.
+    using CommandName = std::function<QString(Language)>;
+    // Every day replaced by these, as one command undone in one step (a merge, every distance
+    // converted); observers hear aboutToReset and reset both ways. Nothing when they are the same.
+    void replaceDaysUndoable(const QList<JournalDay> &days, const QString &text);
+    void replaceDaysUndoable(const QList<JournalDay> &days, CommandName name);
     // Replaces the journal's vehicle as one command; nothing when it is the same.
     void setVehicle(const Vehicle &vehicle);
     // The same for the places the user named.

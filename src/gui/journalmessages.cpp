@@ -1,6 +1,7 @@
 #include "gui/journalmessages.h"
 
 #include "gui/messages.h"
+#include "journal/journaldisplay.h"
 #include "texts/catalogue.h"
 
 #include <QDir>

@@ -21,6 +21,7 @@
 #include "journal/import/kindrule.h"
 #include "journal/journal.h"
 #include "journal/journalcheck.h"
+#include "journal/journaldisplay.h"
 #include "journal/numberformat.h"
 #include "journal/routecompletions.h"
 

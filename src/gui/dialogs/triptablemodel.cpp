@@ -1,6 +1,6 @@
 #include "gui/dialogs/triptablemodel.h"
 
-#include "journal/journalfile.h"
+#include "journal/journaldisplay.h"
 #include "journal/numberformat.h"
 
 namespace {
