@@ -52,6 +52,10 @@ public:
     // Adds all the days as one change, undone in one step; none when one of their dates is taken
     // in the journal or among them (DateTaken) or they do not all fit (Full).
     Journal::Status importDays(const QList<JournalDay> &days);
+    // The same, and the days of changed (an import's trips added to days the journal holds) take
+    // the place of the journal's days of their dates, all in one step; nothing when a changed
+    // day's date is not in the journal (NotFound) or is there twice among them (DateTaken).
+    Journal::Status importDays(const QList<JournalDay> &added, const QList<JournalDay> &changed);
     // Replaces the journal's vehicle as one command; nothing when it is the same.
     void setVehicle(const Vehicle &vehicle);
 
