@@ -60,6 +60,10 @@ public:
     // converted); observers hear aboutToReset and reset both ways. Nothing when they are the same.
     void replaceDaysUndoable(const QList<JournalDay> &days, const QString &text);
     void replaceDaysUndoable(const QList<JournalDay> &days, CommandName name);
+    // The same, and the days of changed (an import's trips added to days the journal holds) take
+    // the place of the journal's days of their dates, all in one step; nothing when a changed
+    // day's date is not in the journal (NotFound) or is there twice among them (DateTaken).
+    Journal::Status importDays(const QList<JournalDay> &added, const QList<JournalDay> &changed);
     // Replaces the journal's vehicle as one command; nothing when it is the same.
     void setVehicle(const Vehicle &vehicle);
     // The same for the places the user named.
