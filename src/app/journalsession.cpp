@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QStatusBar>
 
 namespace {
 
@@ -65,12 +66,6 @@ bool JournalSession::takeLock(SingleInstance &lock, const QString &path, bool si
 {
     if (lock.acquire())
         return true;
-    const Language language = m_preferences.language();
-    // A copy on another computer may have crashed: the user decides.
-    if (lock.holder() == SingleInstance::Holder::OtherComputer) {
-        return JournalMessages::askOpenLockedElsewhere(lock.otherComputer(), lock.lockedSince(), language)
-            && lock.takeOverFromOtherComputer();
-    }
     if (!silentWhenHeld)
         Messages::inform(uiText(m_preferences, TextId::CommandLineLocked).arg(native(path)));
     return false;
@@ -176,6 +171,12 @@ void JournalSession::show(std::unique_ptr<JournalDocument> document, std::unique
         if (!own)
             remember(QString(), QString());
     });
+    // Open on another computer too: said, since what that one saves comes in as merges.
+    if (!lock->otherComputer().isEmpty()) {
+        window->statusBar()->showMessage(
+            uiText(m_preferences, TextId::OpenElsewhereNote)
+                .arg(lock->otherComputer(), lock->lockedSince().toString(u"yyyy-MM-dd HH:mm")));
+    }
     if (m_window) {
         window->restoreGeometry(m_window->saveGeometry());
         window->show();

@@ -8,6 +8,8 @@
 class JournalDocument;
 class JournalBrowser;
 class JournalMenu;
+class OutsideChanges;
+class EntryActions;
 class UnsavedChanges;
 class Preferences;
 class QAction;
@@ -64,6 +66,8 @@ public:
     // New, Open, Open recent and Save a copy of journals, whose requests the program's start
     // code answers.
     JournalMenu *journalMenu() const { return m_journalMenu; }
+    // Places... and Copy day...
+    EntryActions *entryActions() const { return m_entryActions; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -75,6 +79,9 @@ private:
     void buildStatusBar();
 
     void buildBrowser();
+    // Changes of the journal's files by other programs, taken in as they come; the status bar
+    // tells of them.
+    void buildOutsideChanges();
 
     void addButtonClicked();
     void editButtonClicked();
@@ -129,6 +136,7 @@ private:
     QAction *m_settingsAction = nullptr;
     QAction *m_userInfoAction = nullptr;
     QAction *m_vehicleAction = nullptr;
+    EntryActions *m_entryActions = nullptr;
     QAction *m_productPageAction = nullptr;
     QAction *m_makerPageAction = nullptr;
     QAction *m_aboutAction = nullptr;
@@ -146,4 +154,6 @@ private:
     QAction *m_statisticsAction = nullptr;
     QAction *m_checkJournalAction = nullptr;
     QLabel *m_yearTotalPanel = nullptr;
+
+    OutsideChanges *m_outside = nullptr;
 };
