@@ -141,5 +141,8 @@ void InstanceChannel::readRequest(QLocalSocket *socket)
     socket->putChar(char(taken));
     socket->flush();
     socket->disconnectFromServer();
-    emit requested(journalPath);
+    // Answered from the event loop: the request may ask questions (unsaved changes) in a loop of
+    // their own, during which this socket goes.
+    QMetaObject::invokeMethod(
+        this, [this, journalPath] { emit requested(journalPath); }, Qt::QueuedConnection);
 }
