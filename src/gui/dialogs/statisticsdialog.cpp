@@ -13,6 +13,8 @@
 #include "journal/calendar.h"
 #include "journal/journal.h"
 #include "journal/journalstatistics.h"
+#include "journal/odometeryears.h"
+#include "journal/rates.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -48,6 +50,23 @@ QString barName(const StatisticsRow &row, StatisticsModel::RowNames names)
         return QString::number(row.year);
     const QString month = QLocale().standaloneMonthName(row.month, QLocale::ShortFormat);
     return names == StatisticsModel::RowNames::MonthsWithYear ? month + u' ' + QString::number(row.year) : month;
+}
+
+// The amounts at the vehicle's rates of each row's days within from and to, and of the whole
+// period last; none when the vehicle has no rates.
+QList<AllowanceValuation> rowValuations(
+    const Journal &journal, const JournalStatistics &statistics, QDate from, QDate to, DistanceUnit unit)
+{
+    if (journal.vehicle().rates.isEmpty() || statistics.rows.isEmpty())
+        return {};
+    QList<AllowanceValuation> valuations;
+    for (const StatisticsRow &row : statistics.rows) {
+        const QDate first(row.year, row.month > 0 ? row.month : 1, 1);
+        const QDate last = row.month > 0 ? first.addMonths(1).addDays(-1) : QDate(row.year, 12, 31);
+        valuations.append(allowanceValuation(journal, std::max(first, from), std::min(last, to), unit));
+    }
+    valuations.append(allowanceValuation(journal, from, to, unit));
+    return valuations;
 }
 
 } // namespace
@@ -263,18 +282,33 @@ void StatisticsDialog::refresh()
 
     JournalStatistics statistics;
     StatisticsModel::RowNames names = StatisticsModel::RowNames::Months;
+    QDate from;
+    QDate to;
     if (byYear) {
-        statistics = yearStatistics(m_journal, m_yearCombo->currentData().toInt());
+        const int year = m_yearCombo->currentData().toInt();
+        statistics = yearStatistics(m_journal, year);
+        from = QDate(year, 1, 1);
+        to = QDate(year, 12, 31);
     } else if (interval) {
         // From later than to gives no rows.
-        statistics = journalStatistics(m_journal, DateCombos::chosenDate(m_dates[Start]),
-            DateCombos::chosenDate(m_dates[End]), StatisticsGrouping::ByMonth);
+        from = DateCombos::chosenDate(m_dates[Start]);
+        to = DateCombos::chosenDate(m_dates[End]);
+        statistics = journalStatistics(m_journal, from, to, StatisticsGrouping::ByMonth);
         names = StatisticsModel::RowNames::MonthsWithYear;
     } else {
         statistics = allYearsStatistics(m_journal);
         names = StatisticsModel::RowNames::Years;
+        if (!statistics.rows.isEmpty()) {
+            from = QDate(statistics.rows.first().year, 1, 1);
+            to = QDate(statistics.rows.last().year, 12, 31);
+        }
     }
     m_model->setStatistics(statistics, names, m_allowance, m_preferences.unitWord(), m_preferences.language());
+    const DistanceUnit unit = distanceUnitOf(m_preferences.unitWord());
+    // Without a vehicle, the table is as it always was.
+    m_model->setVehicleFigures(
+        m_journal.vehicle().hasCar() ? odometerYears(m_journal, unit) : QList<OdometerYearSummary>(),
+        rowValuations(m_journal, statistics, from, to, unit));
     m_table->resizeColumnsToContents();
     // Every column stays in sight where the screen has room for them all, the chart taking the
     // rest of the width; on a narrower screen or with a larger font the table scrolls instead.
