@@ -161,8 +161,11 @@ void MainWindow::vehicleClicked()
     const Journal &journal = m_document.journal();
     VehicleDialog dialog(
         journal.vehicle(), odometerYears(journal, distanceUnitOf(m_preferences.unitWord())), m_preferences, this);
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted) {
         m_document.setVehicle(dialog.vehicle());
+        // The totals' amounts follow the vehicle's rates.
+        m_browser->applySettings();
+    }
 }
 
 void MainWindow::settingsClicked()
