@@ -318,18 +318,6 @@ bool askRestoreUnfinishedSave(const LoadReport &report, Language language)
         == Button::Yes;
 }
 
-bool askOpenLockedElsewhere(const QString &computer, const QDateTime &since, Language language)
-{
-    using Messages::Button;
-    Messages::Request request;
-    request.text
-        = catalogueText(TextId::LockedOnOtherComputer, language).arg(computer, since.toString(u"yyyy-MM-dd HH:mm"));
-    request.buttons = { Button::Yes, Button::No };
-    request.icon = Messages::Icon::Question;
-    request.defaultButton = Button::No;
-    return Messages::show(request) == Button::Yes;
-}
-
 void showMoveFailed(const MoveResult &result, Language language)
 {
     Messages::inform(catalogueText(TextId::MoveFailed, language).arg(native(result.failedPath), result.errorString));

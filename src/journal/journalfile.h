@@ -121,6 +121,10 @@ public:
     // in another computer's save): noticed, read, and merged with this journal's days.
     // The days as the data file held them at the last load or save: the base of a merge.
     const QList<JournalDay> &savedDays() const { return m_savedDays; }
+    // False when the data file's content at the last load or save is not known (changes kept by
+    // an earlier run on other content, a move onto another journal): savedDays() is then no
+    // base for what is unsaved.
+    bool knowsSavedVersion() const { return m_known && m_known->known(); }
     // True when the data file is no longer what this program last loaded or saved there: its
     // status is compared first, and its bytes only when the status may have changed.
     bool changedOnDisk() const;

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -578,7 +579,7 @@ void TestStatisticsDialog::totalsByKindAndCompanyCarLimits()
     const Journal journal = journalWithTrips(swedish ? DistanceUnit::SwedishMile : DistanceUnit::Kilometre);
     StatisticsDialog dialog(journal, env->preferences(), 2026);
     dialog.show();
-    auto *label = child<QLabel>(dialog, "companyCarLabel");
+    auto *label = child<QPlainTextEdit>(dialog, "companyCarNotes");
 
     // One year's months: only the whole year is marked, and the months split by kind.
     const QList<QStringList> months = tableTexts(dialog);
@@ -586,7 +587,7 @@ void TestStatisticsDialog::totalsByKindAndCompanyCarLimits()
     QCOMPARE(months.at(1).mid(3, 5), (QStringList { "", "", "", "", "" }));
     QCOMPARE(markedCells(dialog).size(), 3);
     QVERIFY(markedCells(dialog).first().startsWith(months.last().first() + u'/'));
-    QCOMPARE(label->text(), notes);
+    QCOMPARE(label->toPlainText(), notes);
     QVERIFY(label->isVisible());
     // A screen reader reads the notes, not only the label's name.
     QAccessibleInterface *readout = QAccessible::queryAccessibleInterface(label);
@@ -596,7 +597,7 @@ void TestStatisticsDialog::totalsByKindAndCompanyCarLimits()
     QTest::mouseClick(child<QRadioButton>(dialog, "allYearsRadio"), Qt::LeftButton);
     QCOMPARE(tableTexts(dialog), allYears);
     QCOMPARE(markedCells(dialog), marked);
-    QCOMPARE(label->text(), notes);
+    QCOMPARE(label->toPlainText(), notes);
 
     // An interval is not a year: nothing is marked.
     QTest::mouseClick(child<QRadioButton>(dialog, "intervalRadio"), Qt::LeftButton);
