@@ -1,4 +1,5 @@
 #include "journal/journalformat.h"
+#include "journal/rates.h"
 
 #include "journal/beside.h"
 #include "journal/commentlines.h"
@@ -590,6 +591,8 @@ public:
                 m_tripsBelongTo = -1;
                 if (kind == CommentLineKind::Vehicle)
                     addVehicle(withoutCarriageReturns(line));
+                else if (kind == CommentLineKind::Rate)
+                    addRate(withoutCarriageReturns(line));
             }
             return true;
         }
@@ -619,7 +622,7 @@ public:
                     m_whole.empty() ? -1 : line - m_whole.data());
                 return true;
             }
-            if (kind == CommentLineKind::Vehicle) {
+            if (kind == CommentLineKind::Vehicle || kind == CommentLineKind::Rate) {
                 const QByteArrayView bytes(line, size);
                 return add(encoding == ByteEncoding::Windows1252 ? fromWindows1252(bytes) : fromUtf8(bytes));
             }
@@ -810,10 +813,24 @@ private:
     {
         std::optional<Vehicle> vehicle = m_vehicleRead ? std::nullopt : parseVehicleLine(line);
         if (vehicle) {
+            // Rate lines are the vehicle's wherever they stand.
+            vehicle->rates = std::move(m_report.vehicle.rates);
             m_report.vehicle = std::move(*vehicle);
             m_vehicleRead = true;
         } else {
             m_report.damagedLines.append(DamagedLine { m_lineNumber, line.toString(), DamagedLine::Reason::Vehicle });
+        }
+    }
+
+    // A rate line that does not read is a damaged line, so that the first save keeps the file as
+    // it was.
+    void addRate(QStringView line)
+    {
+        if (std::optional<Rate> rate = parseRateLine(line)) {
+            m_report.vehicle.rates.append(*rate);
+            sortRates(m_report.vehicle.rates);
+        } else {
+            m_report.damagedLines.append(DamagedLine { m_lineNumber, line.toString(), DamagedLine::Reason::Rate });
         }
     }
 
@@ -1487,8 +1504,10 @@ SaveResult writeJournalBytes(
     const QList<JournalDay> &days, const Vehicle &vehicle, HistoryWrite *history, QByteArray &bytes)
 {
     const char16_t separator = NumberFormat::decimalSeparator().unicode();
-    // No vehicle, no line: the file is as it always was.
-    const QByteArray vehicleBytes = vehicle.isEmpty() ? QByteArray() : vehicleLine(vehicle).toUtf8() + "\r\n";
+    // No vehicle, no line: the file is as it always was. Its rates follow it, one line each.
+    QByteArray vehicleBytes = vehicle.hasCar() ? vehicleLine(vehicle).toUtf8() + "\r\n" : QByteArray();
+    for (const Rate &rate : vehicle.rates)
+        vehicleBytes += rateLine(rate).toUtf8() + "\r\n";
     qsizetype capacity = qsizetype(sizeof headerLines) - 1 + vehicleBytes.size();
     for (const JournalDay &day : days) {
         capacity += lineCapacity(day);

@@ -30,6 +30,8 @@ struct DamagedLine {
         Trip,
         // A vehicle line that does not read, or a second one.
         Vehicle,
+        // A rate line that does not read.
+        Rate,
     };
     qsizetype number = 0; // counted from 1
     QString text; // without its line end
