@@ -1,5 +1,6 @@
 #include "app/singleinstance.h"
 
+#include "app/journallock.h"
 #include "journal/recoveryfile.h"
 
 #include <QDir>
@@ -21,13 +22,12 @@ bool processRuns(qint64 pid)
 
 // Takes the lock, or says who holds it. Unavailable when no lock can be made there: the folder
 // cannot be written, or a stale lock there cannot be removed.
-Outcome take(QLockFile &lock, QString *otherComputer, QDateTime *since)
+Outcome take(JournalLock &lock, QString *otherComputer, QDateTime *since)
 {
     // A lock whose process is gone is stale at once; a running copy keeps it for its lifetime.
-    lock.setStaleLockTime(0);
-    if (lock.tryLock(0))
+    if (lock.tryLock())
         return Outcome::Taken;
-    if (lock.error() != QLockFile::LockFailedError)
+    if (lock.error() != JournalLock::Error::Held)
         return Outcome::Unavailable;
     qint64 pid = 0;
     QString host;
@@ -36,7 +36,7 @@ Outcome take(QLockFile &lock, QString *otherComputer, QDateTime *since)
     if (!readable) {
         // A copy that starts this very moment writes its lock right after making it.
         QThread::msleep(200);
-        if (lock.tryLock(0))
+        if (lock.tryLock())
             return Outcome::Taken;
         readable = lock.getLockInfo(&pid, &host, &application);
     }
@@ -53,9 +53,9 @@ Outcome take(QLockFile &lock, QString *otherComputer, QDateTime *since)
     // elsewhere.
     if (!lock.removeStaleLockFile())
         return Outcome::Unavailable;
-    if (lock.tryLock(0))
+    if (lock.tryLock())
         return Outcome::Taken;
-    return lock.error() == QLockFile::LockFailedError ? Outcome::HeldHere : Outcome::Unavailable;
+    return lock.error() == JournalLock::Error::Held ? Outcome::HeldHere : Outcome::Unavailable;
 }
 
 } // namespace
@@ -87,7 +87,7 @@ bool SingleInstance::acquire()
     m_lockedSince = QDateTime();
 
     // Beside the file, every copy finds the same lock, whatever its user or runtime folder.
-    auto beside = std::make_unique<QLockFile>(canonicalJournalPath(m_journalPath) + QStringLiteral(".lock"));
+    auto beside = std::make_unique<JournalLock>(canonicalJournalPath(m_journalPath) + QStringLiteral(".lock"));
     switch (take(*beside, &m_otherComputer, &m_lockedSince)) {
     case Outcome::Taken:
         m_lock = std::move(beside);
@@ -104,7 +104,7 @@ bool SingleInstance::acquire()
     }
 
     QDir().mkpath(m_userDataFolder);
-    auto kept = std::make_unique<QLockFile>(
+    auto kept = std::make_unique<JournalLock>(
         QDir(m_userDataFolder).filePath(journalKeyName(m_journalPath) + QStringLiteral(".lock")));
     QString keptElsewhere;
     QDateTime keptSince;

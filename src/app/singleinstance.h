@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QDateTime>
-#include <QLockFile>
 #include <QString>
 
 #include <memory>
+
+class JournalLock;
 
 // Holds the lock that lets one copy of the program at a time work on a data file, from whichever
 // login session it is started. The lock lies beside the data file, where every copy finds it;
@@ -49,7 +50,7 @@ public:
 private:
     QString m_journalPath;
     QString m_userDataFolder;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<JournalLock> m_lock;
     Holder m_holder = Holder::None;
     QString m_otherComputer;
     QDateTime m_lockedSince;

@@ -16,6 +16,7 @@
 #include "gui/dialogs/vehicledialog.h"
 #include "gui/journalmessages.h"
 #include "gui/main/daylistview.h"
+#include "gui/main/entryactions.h"
 #include "gui/main/journalbrowser.h"
 #include "gui/main/mainlayout.h"
 #include "gui/main/outsidechanges.h"
@@ -59,6 +60,8 @@ MainWindow::MainWindow(JournalDocument &document, Preferences &preferences, QWid
     buildStatistics();
     buildBrowser();
     buildOutsideChanges();
+    m_entryActions
+        = new EntryActions(m_document, m_preferences, *m_browser, *m_editMenu, m_deleteAction, m_vehicleAction, this);
 
     applyTexts();
     setDayCommandsEnabled(false);
@@ -279,6 +282,8 @@ void MainWindow::applyTexts()
     m_checkJournalAction->setText(Mnemonics::marked(m_preferences, TextId::CheckJournalMenu));
     m_historyAction->setText(Mnemonics::marked(m_preferences, TextId::HistoryMenu));
     m_browser->applyTexts();
+    if (m_entryActions)
+        m_entryActions->applyTexts();
 }
 
 // --- Commands ---

@@ -8,6 +8,7 @@
 class JournalDocument;
 class JournalBrowser;
 class OutsideChanges;
+class EntryActions;
 class UnsavedChanges;
 class Preferences;
 class QAction;
@@ -61,6 +62,8 @@ public:
 
     // The client area with the journal's years, months and days.
     JournalBrowser *browser() const { return m_browser; }
+    // Places... and Copy day...
+    EntryActions *entryActions() const { return m_entryActions; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -129,6 +132,7 @@ private:
     QAction *m_settingsAction = nullptr;
     QAction *m_userInfoAction = nullptr;
     QAction *m_vehicleAction = nullptr;
+    EntryActions *m_entryActions = nullptr;
     QAction *m_productPageAction = nullptr;
     QAction *m_makerPageAction = nullptr;
     QAction *m_aboutAction = nullptr;
