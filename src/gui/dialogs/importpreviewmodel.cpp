@@ -1,6 +1,7 @@
 #include "gui/dialogs/importpreviewmodel.h"
 
 #include "journal/journal.h"
+#include "journal/journaldisplay.h"
 #include "journal/journalfile.h"
 #include "journal/numberformat.h"
 
