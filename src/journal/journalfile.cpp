@@ -1,7 +1,6 @@
 #include "journal/journalfile.h"
 
 #include "core/clock.h"
-#include "journal/beside.h"
 #include "journal/journal.h"
 #include "journal/recoveryfile.h"
 #include "journal/savesteps.h"
@@ -71,9 +70,8 @@ OnDiskVersion readSteadily(const QString &path, bool create, QByteArray *bytesRe
     for (int attempt = 0; attempt < attempts; ++attempt) {
         const FileFingerprint before = FileFingerprint::statusOf(path);
         bytes.clear();
-        QByteArray hash;
-        version.report = create ? readJournalFile(path, &bytes, &hash) : readExistingJournalFile(path, &bytes, &hash);
-        const FileFingerprint after = FileFingerprint::ofHashed(path, hash);
+        version.report = create ? readJournalFile(path, &bytes) : readExistingJournalFile(path, &bytes);
+        const FileFingerprint after = FileFingerprint::of(path, bytes);
         if (before.sameStatus(after)) {
             version.fingerprint = version.report.failure ? FileFingerprint::of(path) : after;
             break;
@@ -286,13 +284,8 @@ SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
     } else {
         written = journalFileBytes(journal.days(), journal.vehicle(), bytes);
     }
-    // The fingerprint's hash is made while the disk takes the bytes.
-    std::future<QByteArray> hash;
-    if (written.saved()) {
-        if (!inPlace)
-            hash = runBeside(bytes.size() >= besideThreshold, [&bytes] { return FileFingerprint::contentHash(bytes); });
+    if (written.saved())
         written = inPlace ? writeInPlace(bytes) : writeJournalBytes(m_path, bytes);
-    }
     static_cast<SaveResult &>(report) = written;
     if (!written.saved())
         return report;
@@ -302,7 +295,7 @@ SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
     if (const SaveSteps::UnfinishedSave unfinished(m_path, m_backupFolder);
         !m_backupFolder.isEmpty() && unfinished.exists())
         unfinished.finish();
-    m_known = inPlace ? FileFingerprint::of(m_path) : FileFingerprint::ofHashed(m_path, hash.get());
+    m_known = inPlace ? FileFingerprint::of(m_path) : FileFingerprint::of(m_path, bytes);
     saved(journal);
     return report;
 }
@@ -508,7 +501,7 @@ QString defaultJournalPath(const QString &programFolder, bool keptInDataFolder)
     return path;
 }
 
-LoadReport readJournalFile(const QString &path, QByteArray *bytesRead, QByteArray *contentHash)
+LoadReport readJournalFile(const QString &path, QByteArray *bytesRead)
 {
     LoadReport report;
     report.path = path;
@@ -520,10 +513,10 @@ LoadReport readJournalFile(const QString &path, QByteArray *bytesRead, QByteArra
         }
         create.close();
     }
-    return readExistingJournalFile(path, bytesRead, contentHash);
+    return readExistingJournalFile(path, bytesRead);
 }
 
-LoadReport readExistingJournalFile(const QString &path, QByteArray *bytesRead, QByteArray *contentHash)
+LoadReport readExistingJournalFile(const QString &path, QByteArray *bytesRead)
 {
     LoadReport report;
     report.path = path;
@@ -547,14 +540,8 @@ LoadReport readExistingJournalFile(const QString &path, QByteArray *bytesRead, Q
     }
     file.close();
 
-    // The fingerprint's hash is made while the days are read.
-    std::future<QByteArray> hash;
-    if (contentHash)
-        hash = runBeside(bytes.size() >= besideThreshold, [&bytes] { return FileFingerprint::contentHash(bytes); });
     LoadReport read = readJournalBytes(bytes);
     read.path = report.path;
-    if (contentHash)
-        *contentHash = hash.get();
     if (bytesRead)
         *bytesRead = bytes;
     return read;

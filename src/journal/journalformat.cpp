@@ -1,7 +1,6 @@
 #include "journal/journalformat.h"
 #include "journal/rates.h"
 
-#include "journal/beside.h"
 #include "journal/commentlines.h"
 #include "journal/journal.h"
 #include "journal/journaldisplay.h"
@@ -14,10 +13,12 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -538,6 +539,23 @@ template <typename Char, typename Line> void forEachLine(const Char *p, const Ch
     }
 }
 
+// Bytes from which the history's digest pays for a thread of its own: a full journal's BLAKE2b
+// pass takes as long as a third of its load, or the writing of its lines.
+constexpr qsizetype digestThreadThreshold = 256 * 1024;
+
+// The work run on a thread of its own while the caller goes on, when worthAThread; otherwise, or
+// when no thread can be started, by get() in the caller.
+template <typename Work> std::future<std::invoke_result_t<Work>> runBeside(bool worthAThread, Work work)
+{
+    if (worthAThread) {
+        try {
+            return std::async(std::launch::async, work);
+        } catch (const std::system_error &) {
+        }
+    }
+    return std::async(std::launch::deferred, std::move(work));
+}
+
 // Where the last line of the bytes starts, line ends after it aside, as forEachLine splits them.
 qsizetype lastLineStart(QByteArrayView bytes)
 {
@@ -569,7 +587,7 @@ public:
         if (whole.sliced(seal).startsWith("'V\t")) {
             m_digestOffset = seal;
             m_digest = runBeside(
-                seal >= besideThreshold, [sealed = whole.first(seal)] { return historyDataDigest(sealed); });
+                seal >= digestThreadThreshold, [sealed = whole.first(seal)] { return historyDataDigest(sealed); });
         }
     }
 
@@ -1536,7 +1554,7 @@ SaveResult writeJournalBytes(
     char *out = bytes.data();
     std::optional<DigestBeside> digest;
     if (history)
-        digest.emplace(out, capacity >= besideThreshold);
+        digest.emplace(out, capacity >= digestThreadThreshold);
     std::memcpy(out, headerLines, sizeof headerLines - 1);
     out += sizeof headerLines - 1;
     std::memcpy(out, vehicleBytes.constData(), size_t(vehicleBytes.size()));
