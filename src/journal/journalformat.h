@@ -105,9 +105,6 @@ struct HistoryWrite {
     QList<DayStamps> stamps; // one for each day, or fewer
     QList<HistoryEntry> entries; // oldest first
     QString savedAt; // the time of this save
-    // Set by the save: the digest of the bytes before the seal line, and their number.
-    QByteArray sealedDigest;
-    qsizetype sealedSize = -1;
 };
 
 // The days of a data file's bytes, read with the current locale's decimal separator; the
