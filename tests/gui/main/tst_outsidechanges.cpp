@@ -256,7 +256,9 @@ void TestOutsideChanges::conflictChosenInDialog()
     QVERIFY(m_document->isModified());
     QCOMPARE(readBytes(m_env->dataFile()), theirs);
     if (!choice.isEmpty()) {
-        QCOMPARE(statusText(), text(TextId::MergedNote).arg(0).arg(0).arg(0));
+        // A conflict's choice counts as the change it makes here.
+        const int changed = choice == QLatin1String("keepTheirs") ? 1 : 0;
+        QCOMPARE(statusText(), text(TextId::MergedNote).arg(0).arg(changed).arg(0));
         return;
     }
     // Cancelled: not asked again until the user saves, where the way back is the question
