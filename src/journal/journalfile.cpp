@@ -111,11 +111,28 @@ LoadReport JournalFile::loadBytes(Journal &journal, QByteArrayView bytes)
     return version.report;
 }
 
-void JournalFile::loadVersion(Journal &journal, OnDiskVersion &version)
+void JournalFile::giveTo(Journal &journal, OnDiskVersion &version)
 {
     journal.setVehicle(version.report.vehicle);
     journal.setDays(version.report.days);
     version.report.days = journal.days();
+}
+
+bool JournalFile::loadOnDisk(Journal &journal, OnDiskVersion version)
+{
+    if (version.report.failure)
+        return false;
+    giveTo(journal, version);
+    adoptOnDisk(version);
+    if (m_pendingFinding)
+        journal.markChanged();
+    m_restoredDamaged.clear();
+    return true;
+}
+
+void JournalFile::loadVersion(Journal &journal, OnDiskVersion &version)
+{
+    giveTo(journal, version);
     takeAsLoaded(version);
     // The finding is recorded by the next save, so there is something to save.
     if (m_pendingFinding)
