@@ -1,6 +1,7 @@
 #include "document/journaldocument.h"
 
 #include "journal/daycopy.h"
+#include "journal/journaldisplay.h"
 #include "texts/catalogue.h"
 
 #include <QSet>

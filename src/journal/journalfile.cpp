@@ -116,6 +116,7 @@ LoadReport JournalFile::loadBytes(Journal &journal, QByteArrayView bytes)
 void JournalFile::loadVersion(Journal &journal, OnDiskVersion &version)
 {
     journal.setVehicle(version.report.vehicle);
+    journal.setPlacesAndTemplates(version.report.placesAndTemplates);
     journal.setDays(version.report.days);
     version.report.days = journal.days();
     takeAsLoaded(version);
@@ -281,7 +282,8 @@ SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
     QByteArray sealedDigest;
     qsizetype sealedSize = -1;
     if (!keepsHistory()) {
-        SaveResult written = journalFileBytes(journal.days(), journal.vehicle(), bytes);
+        SaveResult written
+            = journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), nullptr, bytes);
         if (written.saved())
             written = inPlace ? writeInPlace(bytes) : writeJournalBytes(m_path, bytes);
         static_cast<SaveResult &>(report) = written;
@@ -289,7 +291,8 @@ SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
             return report;
     } else {
         HistoryWrite history = historyToWrite(journal.days(), now, changedOutside);
-        SaveResult written = journalFileBytes(journal.days(), journal.vehicle(), history, bytes);
+        SaveResult written
+            = journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), &history, bytes);
         if (written.saved())
             written = inPlace ? writeInPlace(bytes) : writeJournalBytes(m_path, bytes);
         static_cast<SaveResult &>(report) = written;
@@ -314,10 +317,10 @@ SaveResult JournalFile::saveBytes(Journal &journal, QByteArray &bytes, const QDa
         return SaveResult { SaveResult::Status::RefusedPartialLoad, {}, {} };
     SaveResult result;
     if (!keepsHistory()) {
-        result = journalFileBytes(journal.days(), journal.vehicle(), bytes);
+        result = journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), nullptr, bytes);
     } else {
         HistoryWrite history = historyToWrite(journal.days(), now, false);
-        result = journalFileBytes(journal.days(), journal.vehicle(), history, bytes);
+        result = journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), &history, bytes);
         if (result.saved())
             keepHistory(std::move(history));
     }
@@ -374,6 +377,7 @@ LoadReport JournalFile::restore(Journal &journal, const QString &source)
     // days are recorded in it as changes at the next save.
     report.history.finding.reset();
     journal.setVehicle(report.vehicle);
+    journal.setPlacesAndTemplates(report.placesAndTemplates);
     journal.setDays(report.days);
     journal.markChanged();
     // The data file stays as it is until the next save, which keeps it if it must be kept.

@@ -1,5 +1,7 @@
 #include "journal/journalformat.h"
 
+#include "journal/placesandtemplates.h"
+
 #include "journal/commentlines.h"
 #include "journal/journal.h"
 #include "journal/journaldisplay.h"
@@ -550,6 +552,8 @@ public:
     {
         ++m_lineNumber;
         const CommentLineKind kind = commentLineKind(withoutCarriageReturns(line));
+        if (!isPlacesOrTemplatesLine(kind))
+            m_placesAndTemplates.interrupt();
         if (isHistoryKind(kind)) {
             addHistoryLine(withoutCarriageReturns(line).toString(), -1);
             return true;
@@ -563,6 +567,8 @@ public:
                 m_tripsBelongTo = -1;
                 if (kind == CommentLineKind::Vehicle)
                     addVehicle(withoutCarriageReturns(line));
+                else if (isPlacesOrTemplatesLine(kind))
+                    addPlacesOrTemplatesLine(kind, withoutCarriageReturns(line));
             }
             return true;
         }
@@ -585,6 +591,8 @@ public:
                 addStampLine(QByteArrayView(line + 3, size - 3));
                 return true;
             }
+            if (!isPlacesOrTemplatesLine(kind))
+                m_placesAndTemplates.interrupt();
             if (isHistoryKind(kind)) {
                 ++m_lineNumber;
                 const QByteArrayView bytes(line, size);
@@ -592,7 +600,7 @@ public:
                     m_whole.empty() ? -1 : line - m_whole.data());
                 return true;
             }
-            if (kind == CommentLineKind::Vehicle) {
+            if (kind == CommentLineKind::Vehicle || isPlacesOrTemplatesLine(kind)) {
                 const QByteArrayView bytes(line, size);
                 return add(encoding == ByteEncoding::Windows1252 ? fromWindows1252(bytes) : fromUtf8(bytes));
             }
@@ -614,6 +622,7 @@ public:
             JournalDay day;
             if (parseAsciiColumns(line, size, m_separator, encoding, m_routes, day)) {
                 ++m_lineNumber;
+                m_placesAndTemplates.interrupt();
                 m_afterHistory = m_afterHistory || m_historyStart >= 0;
                 return addDay(std::move(day));
             }
@@ -789,6 +798,17 @@ private:
         }
     }
 
+    // A place, template or template's trip; one that does not read is a damaged line, so that
+    // the first save keeps the file as it was.
+    void addPlacesOrTemplatesLine(CommentLineKind kind, QStringView line)
+    {
+        if (m_placesAndTemplates.add(kind, line))
+            m_report.placesAndTemplates = m_placesAndTemplates.lists();
+        else
+            m_report.damagedLines.append(
+                DamagedLine { m_lineNumber, line.toString(), DamagedLine::Reason::PlaceOrTemplate });
+    }
+
     // A trip line of UTF-8 bytes, read as addTrip reads its text, without decoding the line.
     void addTripBytes(QByteArrayView line)
     {
@@ -874,6 +894,7 @@ private:
     LoadReport &m_report;
     char16_t m_separator;
     bool m_vehicleRead = false;
+    PlacesAndTemplatesReader m_placesAndTemplates;
     SharedTexts m_tripTexts;
     SharedTexts m_routes;
     qsizetype m_lineNumber = 0;
@@ -1375,12 +1396,14 @@ qsizetype stampLineCapacity(const DayStamps &stamps)
     return capacity;
 }
 
-SaveResult writeJournalBytes(
-    const QList<JournalDay> &days, const Vehicle &vehicle, HistoryWrite *history, QByteArray &bytes)
+SaveResult writeJournalBytes(const QList<JournalDay> &days, const Vehicle &vehicle,
+    const PlacesAndTemplates &placesAndTemplates, HistoryWrite *history, QByteArray &bytes)
 {
     const char16_t separator = NumberFormat::decimalSeparator().unicode();
-    // No vehicle, no line: the file is as it always was.
-    const QByteArray vehicleBytes = vehicle.isEmpty() ? QByteArray() : vehicleLine(vehicle).toUtf8() + "\r\n";
+    // No vehicle, no line, and no places or templates, none of theirs: the file is as it always
+    // was. Both lie before the history's entries, under its seal.
+    const QByteArray vehicleBytes = (vehicle.isEmpty() ? QByteArray() : vehicleLine(vehicle).toUtf8() + "\r\n")
+        + placesAndTemplatesBytes(placesAndTemplates);
     qsizetype capacity = qsizetype(sizeof headerLines) - 1 + vehicleBytes.size();
     for (const JournalDay &day : days) {
         capacity += lineCapacity(day);
@@ -1480,21 +1503,27 @@ SaveResult writeJournalBytes(
 
 SaveResult journalFileBytes(const QList<JournalDay> &days, QByteArray &bytes)
 {
-    return writeJournalBytes(days, Vehicle(), nullptr, bytes);
+    return writeJournalBytes(days, Vehicle(), {}, nullptr, bytes);
 }
 
 SaveResult journalFileBytes(const QList<JournalDay> &days, const Vehicle &vehicle, QByteArray &bytes)
 {
-    return writeJournalBytes(days, vehicle, nullptr, bytes);
+    return writeJournalBytes(days, vehicle, {}, nullptr, bytes);
 }
 
 SaveResult journalFileBytes(const QList<JournalDay> &days, HistoryWrite &history, QByteArray &bytes)
 {
-    return writeJournalBytes(days, Vehicle(), &history, bytes);
+    return writeJournalBytes(days, Vehicle(), {}, &history, bytes);
 }
 
 SaveResult journalFileBytes(
     const QList<JournalDay> &days, const Vehicle &vehicle, HistoryWrite &history, QByteArray &bytes)
 {
-    return writeJournalBytes(days, vehicle, &history, bytes);
+    return writeJournalBytes(days, vehicle, {}, &history, bytes);
+}
+
+SaveResult journalFileBytes(const QList<JournalDay> &days, const Vehicle &vehicle,
+    const PlacesAndTemplates &placesAndTemplates, HistoryWrite *history, QByteArray &bytes)
+{
+    return writeJournalBytes(days, vehicle, placesAndTemplates, history, bytes);
 }

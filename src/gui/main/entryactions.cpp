@@ -11,6 +11,7 @@
 #include "gui/messages.h"
 #include "gui/mnemonics.h"
 #include "gui/uitext.h"
+#include "journal/journaldisplay.h"
 
 #include <QAction>
 #include <QMenu>
