@@ -953,6 +953,8 @@ void DayDialog::repeatDayBefore()
 
 void DayDialog::fillTemplateMenu()
 {
+    // The submenu of the last opening goes with its actions.
+    qDeleteAll(m_templateMenu->findChildren<QMenu *>(Qt::FindDirectChildrenOnly));
     m_templateMenu->clear();
     const QList<DayTemplate> &templates = journal().templates();
     for (const DayTemplate &dayTemplate : templates) {
@@ -1054,7 +1056,8 @@ void DayDialog::applyKindRule(int row)
     const std::optional<TripKind> chosen = m_preferences.defaultTripKindLetter().size() == 1
         ? tripKindOfLetter(m_preferences.defaultTripKindLetter().front())
         : std::nullopt;
-    const QDate date(getYear(), getMonth(), m_dayCombo->currentIndex() >= 0 ? getDay() : 1);
+    // Without a day the weekday is not known: no trip counts as a weekday's.
+    const QDate date = m_dayCombo->currentIndex() >= 0 ? QDate(getYear(), getMonth(), getDay()) : QDate();
     m_tripModel->setRuleKind(
         row, kindByRule(trip.from, trip.to, date, importPlaces(journal().places()), chosen.value_or(trip.kind)));
 }
