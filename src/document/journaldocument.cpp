@@ -160,19 +160,35 @@ Journal::Status JournalDocument::removeDay(DayDate date)
 
 Journal::Status JournalDocument::importDays(const QList<JournalDay> &days)
 {
-    if (days.isEmpty())
+    return importDays(days, {});
+}
+
+Journal::Status JournalDocument::importDays(const QList<JournalDay> &added, const QList<JournalDay> &changed)
+{
+    if (added.isEmpty() && changed.isEmpty())
         return Journal::Status::Ok;
-    if (m_journal.count() + days.size() > Journal::maximumDays)
+    if (m_journal.count() + added.size() > Journal::maximumDays)
         return Journal::Status::Full;
     QSet<int> dates;
-    for (const JournalDay &day : days) {
+    for (const JournalDay &day : changed) {
+        if (!isDateTaken(day.year, day.month, day.day))
+            return Journal::Status::NotFound;
+        if (dates.contains(dateKey(day.year, day.month, day.day)))
+            return Journal::Status::DateTaken;
+        dates.insert(dateKey(day.year, day.month, day.day));
+    }
+    for (const JournalDay &day : added) {
         if (isDateTaken(day.year, day.month, day.day) || dates.contains(dateKey(day.year, day.month, day.day)))
             return Journal::Status::DateTaken;
         dates.insert(dateKey(day.year, day.month, day.day));
     }
     std::vector<std::unique_ptr<DayCommand>> commands;
-    commands.reserve(size_t(days.size()));
-    for (const JournalDay &day : days) {
+    commands.reserve(size_t(added.size() + changed.size()));
+    for (const JournalDay &day : changed) {
+        commands.push_back(DayCommand::edit(m_journal, day.year, day.month, day.day, day));
+        listen(*commands.back());
+    }
+    for (const JournalDay &day : added) {
         commands.push_back(DayCommand::add(m_journal, day));
         listen(*commands.back());
     }
@@ -345,6 +361,28 @@ void JournalDocument::adoptRecovery(const QList<JournalDay> &days, const QByteAr
 void JournalDocument::replaceDays(const QList<JournalDay> &days)
 {
     resetTo(days, true);
+}
+
+bool JournalDocument::takeOutsideVersion(const OnDiskVersion &version, const QList<JournalDay> &mergedDays)
+{
+    if (!m_file.adoptOnDisk(version))
+        return false;
+    m_undoStack.resetClean();
+    replaceDaysUndoable(mergedDays, [](Language language) { return catalogueText(TextId::MergeCommand, language); });
+    stateChanged();
+    return true;
+}
+
+bool JournalDocument::loadOutsideVersion(const OnDiskVersion &version)
+{
+    if (version.report.failure)
+        return false;
+    emit aboutToReset();
+    m_file.adoptOnDisk(version);
+    m_journal.setVehicle(version.report.vehicle);
+    m_journal.setDays(version.report.days);
+    startOver(m_file.pendingFinding().has_value());
+    return true;
 }
 
 void JournalDocument::resetTo(const QList<JournalDay> &days, bool modified)

@@ -60,6 +60,10 @@ public:
     // converted); observers hear aboutToReset and reset both ways. Nothing when they are the same.
     void replaceDaysUndoable(const QList<JournalDay> &days, const QString &text);
     void replaceDaysUndoable(const QList<JournalDay> &days, CommandName name);
+    // The same, and the days of changed (an import's trips added to days the journal holds) take
+    // the place of the journal's days of their dates, all in one step; nothing when a changed
+    // day's date is not in the journal (NotFound) or is there twice among them (DateTaken).
+    Journal::Status importDays(const QList<JournalDay> &added, const QList<JournalDay> &changed);
     // Replaces the journal's vehicle as one command; nothing when it is the same.
     void setVehicle(const Vehicle &vehicle);
     // The same for the places the user named.
@@ -86,6 +90,15 @@ public:
     void adoptRecovery(const QList<JournalDay> &days, const QByteArray &baseDigest);
     // Days replaced as a whole, as an unsaved change, without undo.
     void replaceDays(const QList<JournalDay> &days);
+    // Another program's version of the data file (JournalFile::readOnDisk) becomes the one last
+    // loaded, and the days merged with it the journal's, as one unsaved change undone in one
+    // step. Only a save makes the journal saved again, since no state of the undo history is
+    // what the file holds now. False, with nothing changed, for a version that was not read.
+    bool takeOutsideVersion(const OnDiskVersion &version, const QList<JournalDay> &mergedDays);
+    // The same version loaded as it is, with nothing unsaved here: as load(), from the bytes read
+    // then (the file may be gone for a moment now), and a history kept here goes on over a version
+    // saved without one (which leaves that finding to save).
+    bool loadOutsideVersion(const OnDiskVersion &version);
     // The complete copy of a save cut short (LoadReport::unfinishedSavePath) is not wanted.
     void dismissUnfinishedSave() const { m_file.dismissUnfinishedSave(); }
     // Writes the data file (see JournalFile::save). Saved: nothing is unsaved any longer.

@@ -76,6 +76,7 @@ constexpr int tripFields = 8;
 constexpr int entryFields = 7;
 constexpr int sealFields = 3;
 constexpr int vehicleFields = 5;
+constexpr int rateFields = 5;
 constexpr int placeFields = 6;
 constexpr int templateFields = 3;
 constexpr int templateTripFields = 7;
@@ -132,6 +133,9 @@ template <typename View> CommentLineKind kindOf(View line)
     case u'C':
         eachField(line, [&](int, qsizetype, qsizetype) { return ++fields, true; });
         return fields >= vehicleFields ? Kind::Vehicle : Kind::Comment;
+    case u'R':
+        eachField(line, [&](int, qsizetype, qsizetype) { return ++fields <= rateFields; });
+        return fields == rateFields ? Kind::Rate : Kind::Comment;
     case u'P': {
         const bool shaped = eachField(line, [&](int index, qsizetype begin, qsizetype end) {
             ++fields;

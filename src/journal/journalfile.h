@@ -121,6 +121,10 @@ public:
     // in another computer's save): noticed, read, and merged with this journal's days.
     // The days as the data file held them at the last load or save: the base of a merge.
     const QList<JournalDay> &savedDays() const { return m_savedDays; }
+    // False when the data file's content at the last load or save is not known (changes kept by
+    // an earlier run on other content, a move onto another journal): savedDays() is then no
+    // base for what is unsaved.
+    bool knowsSavedVersion() const { return m_known && m_known->known(); }
     // True when the data file is no longer what this program last loaded or saved there: its
     // status is compared first, and its bytes only when the status may have changed.
     bool changedOnDisk() const;
@@ -203,11 +207,13 @@ struct JournalChoice {
 JournalChoice chooseJournal(const QString &programFolder, bool keptInDataFolder);
 
 // Reads the file at the path, creating it empty when it is missing.
-// bytesRead, when given, receives the bytes the days were read from.
-LoadReport readJournalFile(const QString &path, QByteArray *bytesRead = nullptr);
+// bytesRead, when given, receives the bytes the days were read from, and contentHash their
+// FileFingerprint::contentHash (empty when the file could not be read).
+LoadReport readJournalFile(const QString &path, QByteArray *bytesRead = nullptr, QByteArray *contentHash = nullptr);
 // The same for a file that must be there (a backup, the version another program left): a missing
 // file is a failure to open, and is not created.
-LoadReport readExistingJournalFile(const QString &path, QByteArray *bytesRead = nullptr);
+LoadReport readExistingJournalFile(
+    const QString &path, QByteArray *bytesRead = nullptr, QByteArray *contentHash = nullptr);
 // Replaces the file at the path by the two comment lines and one line per day. The previous
 // file stays whole until the new one is complete.
 // bytesWritten, when given, receives what the file now holds.

@@ -19,6 +19,7 @@
 #include "gui/main/entryactions.h"
 #include "gui/main/journalbrowser.h"
 #include "gui/main/mainlayout.h"
+#include "gui/main/outsidechanges.h"
 #include "gui/main/unsavedchanges.h"
 #include "gui/messages.h"
 #include "gui/mnemonics.h"
@@ -58,6 +59,7 @@ MainWindow::MainWindow(JournalDocument &document, Preferences &preferences, QWid
     buildStatusBar();
     buildStatistics();
     buildBrowser();
+    buildOutsideChanges();
     m_entryActions
         = new EntryActions(m_document, m_preferences, *m_browser, *m_editMenu, m_deleteAction, m_vehicleAction, this);
 
@@ -132,7 +134,10 @@ void MainWindow::buildMenus()
     connect(m_editAction, &QAction::triggered, this, &MainWindow::editButtonClicked);
     connect(m_deleteAction, &QAction::triggered, this, &MainWindow::deleteButtonClicked);
     connect(m_revertAction, &QAction::triggered, this, &MainWindow::revertClicked);
-    connect(m_saveAction, &QAction::triggered, this, [this] { saveAsking(m_document, m_preferences, true); });
+    connect(m_saveAction, &QAction::triggered, this, [this] {
+        if (m_outside->beforeSave())
+            saveAsking(m_document, m_preferences, true);
+    });
     connect(m_restoreAction, &QAction::triggered, this, &MainWindow::restoreClicked);
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
     connect(m_printAction, &QAction::triggered, this, &MainWindow::printClicked);
@@ -164,8 +169,11 @@ void MainWindow::vehicleClicked()
     const Journal &journal = m_document.journal();
     VehicleDialog dialog(
         journal.vehicle(), odometerYears(journal, distanceUnitOf(m_preferences.unitWord())), m_preferences, this);
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted) {
         m_document.setVehicle(dialog.vehicle());
+        // The totals' amounts follow the vehicle's rates.
+        m_browser->applySettings();
+    }
 }
 
 void MainWindow::settingsClicked()
@@ -173,7 +181,9 @@ void MainWindow::settingsClicked()
     {
         SettingsDialog dialog(m_preferences, this);
         dialog.setHistoryStarted(m_document.file().historyInFile());
-        dialog.exec();
+        dialog.setJournal(&m_document.journal());
+        if (dialog.exec() == QDialog::Accepted)
+            applyUnitChange(dialog);
     }
     m_document.setHistoryEnabled(m_preferences.keepHistory());
     showHistoryAction();
@@ -181,6 +191,17 @@ void MainWindow::settingsClicked()
     applyQtLanguage(m_preferences.language());
     applyTexts();
     m_browser->applySettings();
+}
+
+void MainWindow::applyUnitChange(const SettingsDialog &dialog)
+{
+    if (dialog.convertedDays().isEmpty())
+        return;
+    // The command is named with the unit word of the day it was made.
+    const QString unitWord = m_preferences.unitWord().trimmed();
+    const TextId text = dialog.convertsEveryDay() ? TextId::ConvertDistancesCommand : TextId::TripDaysFollowCommand;
+    m_document.replaceDaysUndoable(dialog.convertedDays(),
+        [text, unitWord](Language language) { return catalogueText(text, language).arg(unitWord); });
 }
 
 void MainWindow::aboutClicked()
@@ -215,6 +236,15 @@ void MainWindow::buildBrowser()
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         m_browser->dayList()->addAction(action);
     }
+}
+
+void MainWindow::buildOutsideChanges()
+{
+    m_outside = new OutsideChanges(m_document, m_preferences, this);
+    m_outside->setObjectName(QStringLiteral("outsideChanges"));
+    connect(
+        m_outside, &OutsideChanges::note, statusBar(), [this](const QString &text) { statusBar()->showMessage(text); });
+    m_unsaved->setBeforeSave([this] { return m_outside->beforeSave(); });
 }
 
 void MainWindow::buildStatusBar()

@@ -7,9 +7,11 @@
 
 class JournalDocument;
 class JournalBrowser;
+class OutsideChanges;
 class EntryActions;
 class UnsavedChanges;
 class Preferences;
+class SettingsDialog;
 class QAction;
 class QLabel;
 class QMenu;
@@ -74,6 +76,9 @@ private:
     void buildStatusBar();
 
     void buildBrowser();
+    // Changes of the journal's files by other programs, taken in as they come; the status bar
+    // tells of them.
+    void buildOutsideChanges();
 
     void addButtonClicked();
     void editButtonClicked();
@@ -87,6 +92,8 @@ private:
     void userInfoClicked();
     void vehicleClicked();
     void settingsClicked();
+    // The days as the change of unit in the settings dialog leaves them, as one undoable step.
+    void applyUnitChange(const SettingsDialog &dialog);
     void aboutClicked();
     void openWebPage(const QString &address);
     void statisticsClicked();
@@ -145,4 +152,6 @@ private:
     QAction *m_statisticsAction = nullptr;
     QAction *m_checkJournalAction = nullptr;
     QLabel *m_yearTotalPanel = nullptr;
+
+    OutsideChanges *m_outside = nullptr;
 };

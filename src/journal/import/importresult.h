@@ -136,3 +136,7 @@ inline constexpr double maximumDriveMetres = 5'000'000;
 // journal's limit are left out with a JournalFull problem, and so are days whose distance the data file cannot hold
 // (more than six characters: 12345.6 km), with a DistanceTooLong problem.
 void addDrives(ImportResult &result, QList<ImportedDrive> drives, const ImportOptions &options);
+
+// Each day with trips gets the distance and route its trips give; a day whose distance the data file cannot hold is
+// left out with a DistanceTooLong problem.
+void summariseTripDays(ImportResult &result, DistanceUnit unit);
