@@ -114,6 +114,7 @@ LoadReport JournalFile::loadBytes(Journal &journal, QByteArrayView bytes)
 void JournalFile::giveTo(Journal &journal, OnDiskVersion &version)
 {
     journal.setVehicle(version.report.vehicle);
+    journal.setPlacesAndTemplates(version.report.placesAndTemplates);
     journal.setDays(version.report.days);
     version.report.days = journal.days();
 }
@@ -297,9 +298,9 @@ SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
     SaveResult written;
     if (keepsHistory()) {
         history = historyToWrite(journal.days(), now, changedOutside);
-        written = journalFileBytes(journal.days(), journal.vehicle(), *history, bytes);
+        written = journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), &*history, bytes);
     } else {
-        written = journalFileBytes(journal.days(), journal.vehicle(), bytes);
+        written = journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), nullptr, bytes);
     }
     if (written.saved())
         written = inPlace ? writeInPlace(bytes) : writeJournalBytes(m_path, bytes);
@@ -323,10 +324,10 @@ SaveResult JournalFile::saveBytes(Journal &journal, QByteArray &bytes, const QDa
         return SaveResult { SaveResult::Status::RefusedPartialLoad, {}, {} };
     SaveResult result;
     if (!keepsHistory()) {
-        result = journalFileBytes(journal.days(), journal.vehicle(), bytes);
+        result = journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), nullptr, bytes);
     } else {
         HistoryWrite history = historyToWrite(journal.days(), now, false);
-        result = journalFileBytes(journal.days(), journal.vehicle(), history, bytes);
+        result = journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), &history, bytes);
         if (result.saved())
             keepHistory(std::move(history));
     }
@@ -383,6 +384,7 @@ LoadReport JournalFile::restore(Journal &journal, const QString &source)
     // days are recorded in it as changes at the next save.
     report.history.finding.reset();
     journal.setVehicle(report.vehicle);
+    journal.setPlacesAndTemplates(report.placesAndTemplates);
     journal.setDays(report.days);
     journal.markChanged();
     // The data file stays as it is until the next save, which keeps it if it must be kept.
