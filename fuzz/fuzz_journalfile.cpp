@@ -15,6 +15,7 @@
 // target of its own, since each of its inputs reads a full journal.
 
 #include "journal/journal.h"
+#include "journal/journaldisplay.h"
 #include "journal/journalfile.h"
 #include "journal/numberformat.h"
 

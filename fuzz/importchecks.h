@@ -6,7 +6,7 @@
 
 #include "journal/import/importresult.h"
 #include "journal/journal.h"
-#include "journal/journalfile.h"
+#include "journal/journalformat.h"
 
 #include <QDate>
 

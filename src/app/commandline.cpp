@@ -9,6 +9,7 @@
 #include "journal/import/importplan.h"
 #include "journal/journal.h"
 #include "journal/journalbackups.h"
+#include "journal/journaldisplay.h"
 #include "journal/journalfile.h"
 #include "print/csvexport.h"
 #include "print/pdfexport.h"

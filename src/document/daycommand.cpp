@@ -1,6 +1,6 @@
 #include "document/daycommand.h"
 
-#include "journal/journalfile.h"
+#include "journal/journaldisplay.h"
 
 #include <QUndoStack>
 

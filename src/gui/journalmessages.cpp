@@ -1,6 +1,7 @@
 #include "gui/journalmessages.h"
 
 #include "gui/messages.h"
+#include "journal/journaldisplay.h"
 #include "texts/catalogue.h"
 
 #include <QDir>
@@ -310,18 +311,6 @@ bool askRestoreUnfinishedSave(const LoadReport &report, Language language)
                    .arg(native(report.path), native(report.unfinishedSavePath)),
                { Button::Yes, Button::No }, Button::Yes)
         == Button::Yes;
-}
-
-bool askOpenLockedElsewhere(const QString &computer, const QDateTime &since, Language language)
-{
-    using Messages::Button;
-    Messages::Request request;
-    request.text
-        = catalogueText(TextId::LockedOnOtherComputer, language).arg(computer, since.toString(u"yyyy-MM-dd HH:mm"));
-    request.buttons = { Button::Yes, Button::No };
-    request.icon = Messages::Icon::Question;
-    request.defaultButton = Button::No;
-    return Messages::show(request) == Button::Yes;
 }
 
 void showMoveFailed(const MoveResult &result, Language language)

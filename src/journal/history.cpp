@@ -1,6 +1,6 @@
 #include "journal/history.h"
 
-#include "journal/journalfile.h"
+#include "journal/journaldisplay.h"
 
 #include <QCryptographicHash>
 #include <QHash>

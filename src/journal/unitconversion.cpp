@@ -1,6 +1,6 @@
 #include "journal/unitconversion.h"
 
-#include "journal/journalfile.h"
+#include "journal/journaldisplay.h"
 #include "journal/numberformat.h"
 
 #include <charconv>

@@ -2,7 +2,7 @@
 
 #include "journal/calendar.h"
 #include "journal/journal.h"
-#include "journal/journalfile.h"
+#include "journal/journaldisplay.h"
 #include "journal/numberformat.h"
 #include "journal/trip.h"
 

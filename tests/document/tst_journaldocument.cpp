@@ -82,6 +82,7 @@ private slots:
     void operations_data();
     void operations();
     void importIsOneStep();
+    void replaceIsOneStep();
     void importExtendsDaysInOneStep();
     void importRefused_data();
     void importRefused();
@@ -226,6 +227,41 @@ void TestJournalDocument::importIsOneStep()
     m_document->undoStack()->redo();
     QCOMPARE(m_document->journal().count(), loaded.size() + 3);
     QCOMPARE(m_document->journal().day(2003, 1, 2)->route, QStringLiteral("b"));
+}
+
+// A replace of every day keeps the hand-edited order for undo, and a day edited before it is still
+// undone where it was.
+void TestJournalDocument::replaceIsOneStep()
+{
+    const QStringList loaded = storeOrder(m_document->journal());
+    QCOMPARE(m_document->changeDay({ 2004, 5, 20 }, { 2004, 5, 20, 41, "A2" }), Journal::Status::Ok);
+    const QStringList edited = storeOrder(m_document->journal());
+    Recorder recorder(*m_document);
+
+    m_document->replaceDaysUndoable(m_document->journal().days(), QStringLiteral("same"));
+    QCOMPARE(m_document->undoStack()->count(), 1);
+    QVERIFY(recorder.take().isEmpty());
+
+    const QList<JournalDay> merged { { 2004, 3, 7, 5, "merged" }, { 2004, 5, 20, 41, "A2" } };
+    m_document->replaceDaysUndoable(merged, [](Language language) {
+        return language == Language::Swedish ? QStringLiteral("sammanslagning") : QStringLiteral("merge");
+    });
+    QCOMPARE(recorder.take(), (QStringList { "about to reset", "reset" }));
+    QCOMPARE(m_document->journal().days(), merged);
+    QCOMPARE(m_document->undoStack()->count(), 2);
+    QCOMPARE(m_document->undoStack()->undoText(), QStringLiteral("merge"));
+    m_document->setLanguage(Language::Swedish);
+    QCOMPARE(m_document->undoStack()->undoText(), QStringLiteral("sammanslagning"));
+
+    m_document->undoStack()->undo();
+    QCOMPARE(storeOrder(m_document->journal()), edited);
+    QVERIFY(m_document->isModified());
+    m_document->undoStack()->undo();
+    QCOMPARE(storeOrder(m_document->journal()), loaded);
+    QVERIFY(!m_document->isModified());
+    m_document->undoStack()->redo();
+    m_document->undoStack()->redo();
+    QCOMPARE(m_document->journal().days(), merged);
 }
 
 void TestJournalDocument::importExtendsDaysInOneStep()

@@ -8,6 +8,7 @@
 //   look                       as at focus-in       days    the dates it holds, oldest first
 
 #include "journal/journal.h"
+#include "journal/journaldisplay.h"
 #include "journal/journalfile.h"
 #include "journal/journalwatcher.h"
 #include "journal/outsidechange.h"

@@ -2,6 +2,7 @@
 #include "goldenjournal.h"
 
 #include "journal/journal.h"
+#include "journal/journaldisplay.h"
 #include "journal/journalfile.h"
 
 #include <QDir>

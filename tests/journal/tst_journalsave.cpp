@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "journal/backupsummary.h"
 #include "journal/journal.h"
+#include "journal/journaldisplay.h"
 #include "journal/journalfile.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "journal/journalfile.h"
+#include "journal/journalformat.h"
 #include "journal/trip.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "common/testsupport.h"
 
-#include "journal/journalfile.h"
+#include "journal/journaldisplay.h"
 #include "journal/unitconversion.h"
 
 #include <QTest>

@@ -9,7 +9,7 @@
 #include "gui/namedwidget.h"
 #include "gui/uitext.h"
 #include "journal/journal.h"
-#include "journal/journalfile.h"
+#include "journal/journaldisplay.h"
 #include "journal/numberformat.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "gui/dialogs/importpreviewmodel.h"
 
 #include "journal/journal.h"
-#include "journal/journalfile.h"
+#include "journal/journaldisplay.h"
 #include "journal/numberformat.h"
 
 #include <algorithm>

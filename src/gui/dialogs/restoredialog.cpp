@@ -4,7 +4,7 @@
 #include "gui/mnemonics.h"
 #include "gui/namedwidget.h"
 #include "gui/uitext.h"
-#include "journal/journalfile.h"
+#include "journal/journaldisplay.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 
 #include "document/journaldocument.h"
 #include "journal/journalcheck.h"
-#include "journal/journalfile.h"
+#include "journal/journaldisplay.h"
 #include "journal/journalstatistics.h"
 #include "journal/numberformat.h"
 

@@ -16,9 +16,11 @@
 #include "gui/dialogs/vehicledialog.h"
 #include "gui/journalmessages.h"
 #include "gui/main/daylistview.h"
+#include "gui/main/entryactions.h"
 #include "gui/main/importaction.h"
 #include "gui/main/journalbrowser.h"
 #include "gui/main/mainlayout.h"
+#include "gui/main/outsidechanges.h"
 #include "gui/main/unsavedchanges.h"
 #include "gui/messages.h"
 #include "gui/mnemonics.h"
@@ -58,6 +60,9 @@ MainWindow::MainWindow(JournalDocument &document, Preferences &preferences, QWid
     buildStatusBar();
     buildStatistics();
     buildBrowser();
+    buildOutsideChanges();
+    m_entryActions
+        = new EntryActions(m_document, m_preferences, *m_browser, *m_editMenu, m_deleteAction, m_vehicleAction, this);
 
     applyTexts();
     setDayCommandsEnabled(false);
@@ -132,7 +137,10 @@ void MainWindow::buildMenus()
     connect(m_editAction, &QAction::triggered, this, &MainWindow::editButtonClicked);
     connect(m_deleteAction, &QAction::triggered, this, &MainWindow::deleteButtonClicked);
     connect(m_revertAction, &QAction::triggered, this, &MainWindow::revertClicked);
-    connect(m_saveAction, &QAction::triggered, this, [this] { saveAsking(m_document, m_preferences, true); });
+    connect(m_saveAction, &QAction::triggered, this, [this] {
+        if (m_outside->beforeSave())
+            saveAsking(m_document, m_preferences, true);
+    });
     connect(m_restoreAction, &QAction::triggered, this, &MainWindow::restoreClicked);
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
     connect(m_printAction, &QAction::triggered, this, &MainWindow::printClicked);
@@ -217,6 +225,15 @@ void MainWindow::buildBrowser()
     }
 }
 
+void MainWindow::buildOutsideChanges()
+{
+    m_outside = new OutsideChanges(m_document, m_preferences, this);
+    m_outside->setObjectName(QStringLiteral("outsideChanges"));
+    connect(
+        m_outside, &OutsideChanges::note, statusBar(), [this](const QString &text) { statusBar()->showMessage(text); });
+    m_unsaved->setBeforeSave([this] { return m_outside->beforeSave(); });
+}
+
 void MainWindow::buildStatusBar()
 {
     QStatusBar *bar = statusBar();
@@ -269,6 +286,8 @@ void MainWindow::applyTexts()
     m_checkJournalAction->setText(Mnemonics::marked(m_preferences, TextId::CheckJournalMenu));
     m_historyAction->setText(Mnemonics::marked(m_preferences, TextId::HistoryMenu));
     m_browser->applyTexts();
+    if (m_entryActions)
+        m_entryActions->applyTexts();
 }
 
 // --- Commands ---

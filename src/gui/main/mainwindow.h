@@ -7,6 +7,8 @@
 
 class JournalDocument;
 class JournalBrowser;
+class OutsideChanges;
+class EntryActions;
 class UnsavedChanges;
 class Preferences;
 class QAction;
@@ -60,6 +62,8 @@ public:
 
     // The client area with the journal's years, months and days.
     JournalBrowser *browser() const { return m_browser; }
+    // Places... and Copy day...
+    EntryActions *entryActions() const { return m_entryActions; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -71,6 +75,9 @@ private:
     void buildStatusBar();
 
     void buildBrowser();
+    // Changes of the journal's files by other programs, taken in as they come; the status bar
+    // tells of them.
+    void buildOutsideChanges();
 
     void addButtonClicked();
     void editButtonClicked();
@@ -126,6 +133,7 @@ private:
     QAction *m_settingsAction = nullptr;
     QAction *m_userInfoAction = nullptr;
     QAction *m_vehicleAction = nullptr;
+    EntryActions *m_entryActions = nullptr;
     QAction *m_productPageAction = nullptr;
     QAction *m_makerPageAction = nullptr;
     QAction *m_aboutAction = nullptr;
@@ -142,4 +150,6 @@ private:
     QAction *m_statisticsAction = nullptr;
     QAction *m_checkJournalAction = nullptr;
     QLabel *m_yearTotalPanel = nullptr;
+
+    OutsideChanges *m_outside = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "journal/import/csvreader.h"
 
 #include "journal/journal.h"
-#include "journal/journalfile.h"
+#include "journal/journaldisplay.h"
 #include "journal/numberformat.h"
 
 #include <QStringDecoder>

@@ -2,7 +2,7 @@
 
 #include "journal/import/kindrule.h"
 #include "journal/journal.h"
-#include "journal/journalfile.h"
+#include "journal/journaldisplay.h"
 
 #include <algorithm>
 #include <cmath>

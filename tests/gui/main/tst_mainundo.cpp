@@ -2,7 +2,7 @@
 #include "mainwindowtesting.h"
 
 #include "gui/main/mainwindow.h"
-#include "journal/journalfile.h"
+#include "journal/journalformat.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,0 +1,1500 @@
+#include "journal/journalformat.h"
+
+#include "journal/commentlines.h"
+#include "journal/journal.h"
+#include "journal/journaldisplay.h"
+#include "journal/numberformat.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr char headerLines[] = "'Source file for Rallo Vimsa\r\n"
+                               "'Do not change this file unless absolutely sure.\r\n";
+// Width of the distance field (columns 12 to 17).
+constexpr qsizetype distanceWidth = 6;
+// The route starts at column 19; the columns before it are the fixed fields.
+constexpr qsizetype fixedColumns = 18;
+// A line break inside a route is written as LINE SEPARATOR, so that one line stays one day.
+constexpr char16_t lineSeparator = 0x2028;
+constexpr char lineSeparatorUtf8[] = "\xE2\x80\xA8";
+constexpr bool littleEndian = std::endian::native == std::endian::little;
+
+// --- Decoding ---
+
+// Windows-1252 bytes 0x80..0x9F; the other bytes are the same code points as Latin-1.
+// The five unassigned bytes keep their C1 code points, as Windows itself maps them.
+constexpr std::array<char16_t, 32> windows1252High { 0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178 };
+
+QString fromWindows1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = (b >= 0x80 && b <= 0x9F) ? windows1252High[b - 0x80] : char16_t(b);
+    }
+    return text;
+}
+
+constexpr uint64_t highBits = 0x8080808080808080u;
+
+constexpr uint64_t lowBits = 0x0101010101010101u;
+
+// True when one of the eight bytes is zero.
+constexpr bool hasZeroByte(uint64_t eight)
+{
+    return ((eight - lowBits) & ~eight & highBits) != 0;
+}
+
+// What one pass over the file's bytes tells.
+struct ByteScan {
+    bool utf8 = true; // strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF
+    bool ascii = true;
+    bool nul = false;
+};
+
+ByteScan scanBytes(QByteArrayView bytes)
+{
+    ByteScan scan;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        // Journals are mostly ASCII: skip it eight bytes at a time.
+        uint64_t eight;
+        while (end - p >= 8 && (std::memcpy(&eight, p, 8), (eight & highBits) == 0)) {
+            scan.nul = scan.nul || hasZeroByte(eight);
+            p += 8;
+        }
+        if (p == end)
+            break;
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            scan.nul = scan.nul || b == 0;
+            ++p;
+            continue;
+        }
+        scan.ascii = false;
+        int extra = 0;
+        unsigned lowest = 0; // allowed range of the second byte
+        unsigned highest = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1;
+            lowest = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2;
+            lowest = b == 0xE0 ? 0xA0 : 0x80;
+            highest = b == 0xED ? 0x9F : 0xBF;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3;
+            lowest = b == 0xF0 ? 0x90 : 0x80;
+            highest = b == 0xF4 ? 0x8F : 0xBF;
+        }
+        bool valid = extra > 0 && end - p > extra && p[1] >= lowest && p[1] <= highest;
+        for (int i = 2; valid && i <= extra; ++i)
+            valid = (p[i] & 0xC0) == 0x80;
+        if (!valid) {
+            // Windows-1252 then; only a NUL is still to be looked for.
+            scan.utf8 = false;
+            scan.nul = scan.nul || std::memchr(p, 0, size_t(end - p)) != nullptr;
+            return scan;
+        }
+        p += extra + 1;
+    }
+    return scan;
+}
+
+bool isAscii(const char *p, qsizetype size)
+{
+    uint64_t first = 0;
+    uint64_t second = 0;
+    if (size == fixedColumns) {
+        // The fixed columns of a day's line, at once.
+        std::memcpy(&first, p, 8);
+        std::memcpy(&second, p + 8, 8);
+        return ((first | second) & highBits) == 0 && (static_cast<unsigned char>(p[16] | p[17]) & 0x80) == 0;
+    }
+    for (qsizetype i = 0; i < size; ++i) {
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
+
+// UTF-8 as it stands. QString::fromUtf8 drops a byte-order mark at the start of what it is
+// given; inside the file (a line, a route) that is a character like any other.
+QString fromUtf8(QByteArrayView bytes)
+{
+    qsizetype marks = 0;
+    while (bytes.sliced(3 * marks).startsWith(byteOrderMark))
+        ++marks;
+    if (marks == 0)
+        return QString::fromUtf8(bytes);
+    return QString(marks, QChar(0xFEFF)) + QString::fromUtf8(bytes.sliced(3 * marks));
+}
+
+// UTF-16 after its byte-order mark. A unit without its pair, and an odd last byte, become
+// U+FFFD, as they would in any decoder, so that what is read is what the next save writes.
+QString fromUtf16(QByteArrayView bytes, bool bigEndian)
+{
+    const qsizetype units = bytes.size() / 2;
+    QString text(units + bytes.size() % 2, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    for (qsizetype i = 0; i < units; ++i) {
+        const unsigned char first = in[2 * i];
+        const unsigned char second = in[2 * i + 1];
+        out[i] = bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
+    }
+    if (bytes.size() % 2)
+        out[units] = QChar::ReplacementCharacter;
+    for (qsizetype i = 0; i < units; ++i) {
+        if (QChar::isHighSurrogate(out[i]) && i + 1 < units && QChar::isLowSurrogate(out[i + 1]))
+            ++i;
+        else if (QChar::isSurrogate(out[i]))
+            out[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
+// --- Fields ---
+
+template <typename Char> char16_t unitOf(Char c)
+{
+    if constexpr (sizeof(Char) == 1)
+        return char16_t(static_cast<unsigned char>(c));
+    else
+        return char16_t(c);
+}
+
+// Blanks as QString::trimmed sees them.
+template <typename Char> void trim(const Char *&begin, const Char *&end)
+{
+    while (begin < end && QChar::isSpace(unitOf(*begin)))
+        ++begin;
+    while (end > begin && QChar::isSpace(unitOf(end[-1])))
+        --end;
+}
+
+// A whole number with optional blanks around and an optional sign, in the 16-bit range.
+template <typename Char> bool parseShort(const Char *begin, const Char *end, qint16 &value)
+{
+    trim(begin, end);
+    bool negative = false;
+    if (begin < end && (unitOf(*begin) == u'+' || unitOf(*begin) == u'-')) {
+        negative = unitOf(*begin) == u'-';
+        ++begin;
+    }
+    if (begin == end)
+        return false;
+    int number = 0;
+    for (; begin < end; ++begin) {
+        const char16_t c = unitOf(*begin);
+        if (c < u'0' || c > u'9')
+            return false;
+        number = number * 10 + (c - u'0');
+        if (number > 32768)
+            return false;
+    }
+    if (negative)
+        number = -number;
+    if (number > 32767 || number < -32768)
+        return false;
+    value = static_cast<qint16>(number);
+    return true;
+}
+
+// A distance of the file: blanks around, an optional sign, digits with at most one decimal
+// separator and, as other programs write tiny and huge numbers (1E-05), an optional exponent.
+// No digit grouping.
+template <typename Char> std::optional<double> parseDistance(const Char *begin, const Char *end, char16_t separator)
+{
+    trim(begin, end);
+    char plain[64];
+    if (end - begin >= qsizetype(sizeof plain))
+        return std::nullopt;
+    qsizetype length = 0;
+    qsizetype digits = 0;
+    qsizetype exponentDigits = 0;
+    bool seenSeparator = false;
+    bool seenExponent = false;
+    for (const Char *p = begin; p < end; ++p) {
+        const char16_t c = unitOf(*p);
+        const bool signPlace = p == begin || (seenExponent && plain[length - 1] == 'e');
+        if (signPlace && (c == u'+' || c == u'-')) {
+            if (c == u'-' || seenExponent)
+                plain[length++] = char(c);
+        } else if (c >= u'0' && c <= u'9') {
+            plain[length++] = char(c);
+            ++(seenExponent ? exponentDigits : digits);
+        } else if (c == separator && !seenSeparator && !seenExponent) {
+            plain[length++] = '.';
+            seenSeparator = true;
+        } else if ((c == u'e' || c == u'E') && digits > 0 && !seenExponent) {
+            plain[length++] = 'e';
+            seenExponent = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0 || (seenExponent && exponentDigits == 0))
+        return std::nullopt;
+    if (!seenExponent && digits <= 15) {
+        // Digits that fit a double exactly, divided by an exact power of ten: the division's
+        // rounding is the decimal's, as from_chars would give it.
+        static constexpr std::array<double, 16> powers { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+            1e12, 1e13, 1e14, 1e15 };
+        int64_t mantissa = 0;
+        qsizetype places = 0;
+        bool fraction = false;
+        for (qsizetype i = 0; i < length; ++i) {
+            if (plain[i] == '.')
+                fraction = true;
+            else if (plain[i] != '-') {
+                mantissa = mantissa * 10 + (plain[i] - '0');
+                places += fraction;
+            }
+        }
+        const double value = double(mantissa) / powers[size_t(places)];
+        return plain[0] == '-' ? -value : value;
+    }
+    double value = 0;
+    const auto [last, error] = std::from_chars(plain, plain + length, value);
+    if (error != std::errc() || last != plain + length || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// The locale's separator first; a journal written under other regional settings has the other
+// one. The file never holds digit grouping, so either reads unambiguously, and a changed locale
+// loses no day.
+template <typename Char>
+std::optional<double> parseDistanceField(const Char *begin, const Char *end, char16_t separator)
+{
+    std::optional<double> distance = parseDistance(begin, end, separator);
+    if (!distance)
+        distance = parseDistance(begin, end, separator == u',' ? u'.' : u',');
+    return distance;
+}
+
+// A route as the file holds it: LINE SEPARATOR stands for a line break. A carriage return
+// given inside a line (never one of the file's, where it ends the line) is a line break too.
+void restoreLineBreaks(QString &route)
+{
+    for (QChar &c : route) {
+        if (c == lineSeparator || c == u'\r')
+            c = u'\n';
+    }
+}
+
+// Offsets of the first columns of the line, counted in characters (a character outside the
+// basic plane takes two UTF-16 units but is one column).
+struct Columns {
+    std::array<qsizetype, fixedColumns + 1> start {};
+};
+
+Columns columnsOf(QStringView line)
+{
+    Columns columns;
+    qsizetype offset = 0;
+    for (size_t column = 0; column < columns.start.size(); ++column) {
+        columns.start[column] = offset;
+        if (offset < line.size()) {
+            const bool pair
+                = line[offset].isHighSurrogate() && offset + 1 < line.size() && line[offset + 1].isLowSurrogate();
+            offset += pair ? 2 : 1;
+        }
+    }
+    return columns;
+}
+
+QStringView withoutCarriageReturns(QStringView line)
+{
+    while (line.endsWith(u'\r'))
+        line.chop(1);
+    return line;
+}
+
+// The fields of a line whose columns are counted in characters: every line read from text,
+// and lines of the file whose first columns are not plain ASCII.
+ParsedLine parseLine(QStringView line, char16_t separator)
+{
+    using Reason = DamagedLine::Reason;
+    ParsedLine parsed;
+    line = withoutCarriageReturns(line);
+    if (line.startsWith(u'\'')) {
+        parsed.kind = ParsedLine::Kind::Comment;
+        return parsed;
+    }
+    auto damaged = [&](Reason reason) {
+        parsed.reason = line.trimmed().isEmpty() ? Reason::Blank : reason;
+        return parsed;
+    };
+    const Columns columns = columnsOf(line);
+    const char16_t *text = line.utf16();
+    auto from = [&](int column) { return text + columns.start[size_t(column - 1)]; };
+    auto to = [&](int column) { return text + columns.start[size_t(column)]; };
+    JournalDay &d = parsed.day;
+    if (!parseShort(from(1), to(4), d.year))
+        return damaged(Reason::Year);
+    if (!parseShort(from(6), to(7), d.month))
+        return damaged(Reason::Month);
+    if (!parseShort(from(9), to(10), d.day))
+        return damaged(Reason::Day);
+    const std::optional<double> distance = parseDistanceField(from(12), to(17), separator);
+    if (!distance)
+        return damaged(Reason::Distance);
+    d.distance = *distance;
+    d.route = line.sliced(columns.start[fixedColumns]).toString();
+    restoreLineBreaks(d.route);
+    parsed.kind = ParsedLine::Kind::Day;
+    return parsed;
+}
+
+// The same fields read straight from the bytes of a line whose first 18 bytes are ASCII, so
+// that its columns are its bytes; only the route is decoded. False when the line is not a day
+// (parseLine then says why).
+// How a UTF-8 or Windows-1252 file's lines are decoded; plain ASCII is both.
+enum class ByteEncoding { Ascii, Utf8, Windows1252 };
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The date as the program writes it, "2004-03-07" (whatever the separator columns hold), read
+// at once; false for any other form, which the general rule reads.
+bool readPlainDate(const char *line, qsizetype size, JournalDay &day)
+{
+    if (size < 10 || !isDigit(line[0]) || !isDigit(line[1]) || !isDigit(line[2]) || !isDigit(line[3])
+        || !isDigit(line[5]) || !isDigit(line[6]) || !isDigit(line[8]) || !isDigit(line[9]))
+        return false;
+    auto digits = [line](int at, int count) {
+        int value = 0;
+        for (int i = at; i < at + count; ++i)
+            value = value * 10 + (line[i] - '0');
+        return qint16(value);
+    };
+    day.year = digits(0, 4);
+    day.month = digits(5, 2);
+    day.day = digits(8, 2);
+    return true;
+}
+
+// The distance as the program writes it, blanks, a sign, digits and one separator ("  12.5",
+// "    -2"), read at once; false for any other form, which the general rule reads (and may
+// refuse). Either separator is taken, as the general rule takes the other one when the
+// locale's does not read.
+bool readPlainDistance(const char *begin, const char *end, char16_t separator, double &distance)
+{
+    const char16_t other = separator == u',' ? u'.' : u',';
+    while (begin < end && *begin == ' ')
+        ++begin;
+    while (end > begin && end[-1] == ' ')
+        --end;
+    const bool negative = begin < end && *begin == '-';
+    if (negative)
+        ++begin;
+    int64_t mantissa = 0;
+    int digits = 0;
+    int places = -1;
+    for (; begin < end; ++begin) {
+        const char c = *begin;
+        if (isDigit(c)) {
+            mantissa = mantissa * 10 + (c - '0');
+            ++digits;
+            places += places >= 0;
+        } else if ((char16_t(c) == separator || char16_t(c) == other) && places < 0) {
+            places = 0;
+        } else {
+            return false;
+        }
+    }
+    // Six columns hold at most six digits: exact in a double, and divided by an exact power of
+    // ten the rounding is the decimal's, as from_chars gives it.
+    static constexpr std::array<double, 7> powers { 1, 10, 100, 1000, 10000, 100000, 1000000 };
+    if (digits == 0 || digits > 6)
+        return false;
+    const double value = double(mantissa) / powers[size_t(std::max(places, 0))];
+    distance = negative ? -value : value;
+    return true;
+}
+
+// Texts of the file read once each: a journal names the same few places, purposes and
+// companies again and again, and a day of trips has the route of its trips, the same as on
+// many other days; entries that share a text share its memory. Keyed by the file's bytes.
+class SharedTexts
+{
+public:
+    template <typename Decode> QString text(QByteArrayView bytes, Decode decode)
+    {
+        if (bytes.empty())
+            return QString();
+        const std::string_view key(bytes.data(), size_t(bytes.size()));
+        const auto found = m_texts.find(key);
+        if (found != m_texts.end())
+            return found->second;
+        QString text = decode(bytes);
+        // Texts that never come again (a note on one trip) are not all kept.
+        if (m_texts.size() < 4096)
+            m_texts.emplace(std::string(key), text);
+        return text;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+};
+
+bool parseAsciiColumns(
+    const char *line, qsizetype size, char16_t separator, ByteEncoding encoding, SharedTexts &routes, JournalDay &day)
+{
+    auto from = [&](int column) { return line + std::min<qsizetype>(column - 1, size); };
+    auto to = [&](int column) { return line + std::min<qsizetype>(column, size); };
+    if (!readPlainDate(line, size, day)
+        && (!parseShort(from(1), to(4), day.year) || !parseShort(from(6), to(7), day.month)
+            || !parseShort(from(9), to(10), day.day)))
+        return false;
+    if (!readPlainDistance(from(12), to(17), separator, day.distance)) {
+        const std::optional<double> distance = parseDistanceField(from(12), to(17), separator);
+        if (!distance)
+            return false;
+        day.distance = *distance;
+    }
+    const QByteArrayView route(from(fixedColumns + 1), line + size);
+    if (encoding == ByteEncoding::Ascii) {
+        day.route = QString::fromLatin1(route);
+    } else if (encoding == ByteEncoding::Utf8) {
+        // LINE SEPARATOR is the only line break a route of the file can hold; it starts with
+        // 0xE2, as does the dash between the places of a day of trips, whose route is shared.
+        if (std::memchr(route.data(), 0xE2, size_t(route.size()))) {
+            day.route = routes.text(route, [](QByteArrayView bytes) {
+                QString text = fromUtf8(bytes);
+                restoreLineBreaks(text);
+                return text;
+            });
+        } else {
+            day.route = fromUtf8(route);
+        }
+    } else {
+        day.route = fromWindows1252(route);
+    }
+    return true;
+}
+
+// Calls line(begin, end) for each line; LF, CR LF and a CR alone end a line, and so do several
+// CRs before an LF (a file whose line ends were converted twice). Stops when line returns false.
+template <typename Char, typename Line> void forEachLine(const Char *p, const Char *end, Line line)
+{
+    while (p < end) {
+        const Char *stop = p;
+        if constexpr (sizeof(Char) == 1) {
+            // Eight bytes at a time up to the first that may be a CR or an LF.
+            uint64_t eight;
+            while (end - stop >= 8
+                && (std::memcpy(&eight, stop, 8),
+                    !hasZeroByte(eight ^ (lowBits * '\n')) && !hasZeroByte(eight ^ (lowBits * '\r'))))
+                stop += 8;
+            while (stop < end && *stop != '\n' && *stop != '\r')
+                ++stop;
+        } else {
+            while (stop < end && *stop != u'\n' && *stop != u'\r')
+                ++stop;
+        }
+        const Char *next = stop;
+        if (next < end && *next == Char('\r')) {
+            const Char *q = next;
+            while (q < end && *q == Char('\r'))
+                ++q;
+            next = q < end && *q == Char('\n') ? q + 1 : next + 1;
+        } else if (next < end) {
+            ++next;
+        }
+        if (!line(p, stop))
+            return;
+        p = next;
+    }
+}
+
+// Gathers the days and damaged lines of a file, up to the journal's limit.
+class Reader
+{
+public:
+    Reader(LoadReport &report, char16_t separator)
+        : m_report(report)
+        , m_separator(separator)
+    {
+    }
+
+    // The file's bytes, when lines are given as bytes: the history's seal covers them.
+    void setBytes(QByteArrayView whole) { m_whole = whole; }
+
+    // One line of text; false once the journal's limit stops reading.
+    bool add(QStringView line)
+    {
+        ++m_lineNumber;
+        const CommentLineKind kind = commentLineKind(withoutCarriageReturns(line));
+        if (isHistoryKind(kind)) {
+            addHistoryLine(withoutCarriageReturns(line).toString(), -1);
+            return true;
+        }
+        m_afterHistory = m_afterHistory || m_historyStart >= 0;
+        ParsedLine parsed = parseLine(line, m_separator);
+        if (parsed.kind == ParsedLine::Kind::Comment) {
+            if (kind == CommentLineKind::Trip) {
+                addTrip(withoutCarriageReturns(line));
+            } else {
+                m_tripsBelongTo = -1;
+                if (kind == CommentLineKind::Vehicle)
+                    addVehicle(withoutCarriageReturns(line));
+            }
+            return true;
+        }
+        if (parsed.kind == ParsedLine::Kind::Damaged) {
+            m_tripsBelongTo = -1;
+            m_report.damagedLines.append(
+                DamagedLine { m_lineNumber, withoutCarriageReturns(line).toString(), parsed.reason });
+            return true;
+        }
+        return addDay(std::move(parsed.day));
+    }
+
+    // One line of a UTF-8 or Windows-1252 file.
+    bool add(const char *line, qsizetype size, ByteEncoding encoding)
+    {
+        if (size > 0 && line[0] == '\'') {
+            const CommentLineKind kind = commentLineKind(QByteArrayView(line, size));
+            if (kind == CommentLineKind::Stamp && encoding != ByteEncoding::Windows1252) {
+                ++m_lineNumber;
+                addStampLine(QByteArrayView(line + 3, size - 3));
+                return true;
+            }
+            if (isHistoryKind(kind)) {
+                ++m_lineNumber;
+                const QByteArrayView bytes(line, size);
+                addHistoryLine(encoding == ByteEncoding::Windows1252 ? fromWindows1252(bytes) : fromUtf8(bytes),
+                    m_whole.empty() ? -1 : line - m_whole.data());
+                return true;
+            }
+            if (kind == CommentLineKind::Vehicle) {
+                const QByteArrayView bytes(line, size);
+                return add(encoding == ByteEncoding::Windows1252 ? fromWindows1252(bytes) : fromUtf8(bytes));
+            }
+            if (kind == CommentLineKind::Trip) {
+                const QByteArrayView bytes(line, size);
+                if (encoding == ByteEncoding::Windows1252)
+                    return add(fromWindows1252(bytes));
+                ++m_lineNumber;
+                m_afterHistory = m_afterHistory || m_historyStart >= 0;
+                addTripBytes(bytes);
+                return true;
+            }
+            ++m_lineNumber;
+            m_tripsBelongTo = -1;
+            m_afterHistory = m_afterHistory || m_historyStart >= 0;
+            return true;
+        }
+        if (isAscii(line, std::min(size, fixedColumns))) {
+            JournalDay day;
+            if (parseAsciiColumns(line, size, m_separator, encoding, m_routes, day)) {
+                ++m_lineNumber;
+                m_afterHistory = m_afterHistory || m_historyStart >= 0;
+                return addDay(std::move(day));
+            }
+        }
+        const QByteArrayView bytes(line, size);
+        return add(encoding == ByteEncoding::Windows1252 ? fromWindows1252(bytes) : fromUtf8(bytes));
+    }
+
+    // Checks the history's seal once every line is read, and when it does not hold, its chain,
+    // to tell which lines were changed.
+    void verifyHistory()
+    {
+        HistoryRead &history = m_report.history;
+        if (!history.present)
+            return;
+        if (m_seals.size() == 1) {
+            history.savedAt = m_seals.front().time;
+        } else if (!history.entries.isEmpty()) {
+            history.savedAt = history.entries.back().when;
+        } else {
+            // Only the stamps are left: the newest of them.
+            for (const auto &[index, stamps] : std::as_const(history.stamps)) {
+                history.savedAt = std::max({ history.savedAt, stamps.day.entered, stamps.day.changed });
+                for (const EntryStamp &trip : stamps.trips)
+                    history.savedAt = std::max({ history.savedAt, trip.entered, trip.changed });
+            }
+        }
+        const qsizetype count = qsizetype(m_entryHashes.size());
+        const bool shaped = count > 0 && m_seals.size() == 1 && !m_entryAfterSeal && !m_afterHistory
+            && m_seals.front().entries == count;
+        const QByteArray lastHash = count > 0 ? m_entryHashes.back().second : historyChainStart();
+        // The program writes UTF-8 only, so a file read as text was rewritten by another one.
+        if (shaped && !m_whole.empty() && m_seals.front().offset >= 0) {
+            history.sealedSize = m_seals.front().offset;
+            history.sealedDigest = historyDataDigest(m_whole.first(history.sealedSize));
+        }
+        const bool sealHolds = !history.sealedDigest.isEmpty()
+            && historySeal(history.sealedDigest, lastHash, m_seals.front().time.toUtf8()) == m_seals.front().hash;
+        // The seal covers every byte before it: the file is as the program wrote it, chain and all.
+        if (sealHolds) {
+            for (qsizetype i = 0; i < count; ++i) {
+                history.entries[i].hash = m_entryHashes[size_t(i)].second;
+                history.entries[i].sealed = true;
+            }
+            return;
+        }
+        QByteArray hash = historyChainStart();
+        bool chainHolds = count > 0 && m_seals.size() == 1 && !m_entryAfterSeal && m_seals.front().entries == count;
+        for (qsizetype i = 0; i < count && chainHolds; ++i) {
+            hash = historyEntryHash(hash, m_entryHashes[size_t(i)].first);
+            chainHolds = hash == m_entryHashes[size_t(i)].second;
+        }
+        using Reason = HistoryFinding::Reason;
+        history.finding = HistoryFinding { chainHolds ? Reason::Days : Reason::History, history.savedAt };
+    }
+
+private:
+    static bool isHistoryKind(CommentLineKind kind)
+    {
+        return kind == CommentLineKind::Stamp || kind == CommentLineKind::HistoryEntry || kind == CommentLineKind::Seal;
+    }
+
+    // A stamp line of UTF-8 bytes after its mark, read without decoding the whole line: a full
+    // journal has one for each day, most of them holding the times of a few saves.
+    void addStampLine(QByteArrayView fields)
+    {
+        HistoryRead &history = m_report.history;
+        history.present = true;
+        m_afterHistory = m_afterHistory || m_historyStart >= 0;
+        if (m_report.days.isEmpty())
+            return;
+        // Most days of a journal kept with a history have stamps.
+        if (history.stamps.isEmpty())
+            history.stamps.reserve(m_report.days.capacity());
+        DayStamps stamps;
+        int n = 0;
+        EntryStamp trip;
+        for (qsizetype at = 0; at <= fields.size(); ++n) {
+            const char *tab
+                = static_cast<const char *>(std::memchr(fields.data() + at, '\t', size_t(fields.size() - at)));
+            const qsizetype end = tab ? tab - fields.data() : fields.size();
+            const QString text = stampText(fields.sliced(at, end - at));
+            at = end + 1;
+            if (n == 0)
+                stamps.day.entered = text;
+            else if (n == 1)
+                stamps.day.changed = text;
+            else if (n % 2 == 0)
+                trip.entered = text;
+            else
+                stamps.trips.append(EntryStamp { trip.entered, text });
+        }
+        history.stamps.append({ m_report.days.size() - 1, std::move(stamps) });
+    }
+
+    // The time of a stamp; the times of the last few saves are shared, not read again.
+    QString stampText(QByteArrayView bytes)
+    {
+        if (bytes.isEmpty())
+            return QString();
+        for (const auto &[raw, text] : m_recentStamps) {
+            if (raw == bytes)
+                return text;
+        }
+        QString text = fromUtf8(bytes);
+        std::rotate(m_recentStamps.rbegin(), m_recentStamps.rbegin() + 1, m_recentStamps.rend());
+        m_recentStamps.front() = { QByteArray(bytes.data(), bytes.size()), text };
+        return text;
+    }
+
+    // A stamp line belongs to the day before it and leaves the day's trips open; entries and
+    // the seal come after every day. offset: where the line starts in the file's bytes, or -1.
+    void addHistoryLine(const QString &line, qsizetype offset)
+    {
+        HistoryRead &history = m_report.history;
+        history.present = true;
+        if (line[1] == u'S') {
+            m_afterHistory = m_afterHistory || m_historyStart >= 0;
+            if (!m_report.days.isEmpty())
+                history.stamps.append({ m_report.days.size() - 1, parseStampLine(line) });
+            return;
+        }
+        if (m_historyStart < 0)
+            m_historyStart = offset >= 0 ? offset : 0;
+        if (line[1] == u'V') {
+            const QList<QStringView> fields = QStringView(line).sliced(3).split(u'\t');
+            bool counted = false;
+            const qsizetype entries = fields.value(1).toLongLong(&counted);
+            m_seals.push_back({ fields.value(0).toString(), counted ? entries : -1, fields.value(2).toUtf8(),
+                m_whole.empty() ? -1 : offset });
+            return;
+        }
+        m_entryAfterSeal = m_entryAfterSeal || !m_seals.empty();
+        QStringView hash;
+        history.entries.append(parseHistoryEntry(line, &hash));
+        const qsizetype textSize = hash.isNull() ? line.size() : hash.data() - line.constData() - 1;
+        m_entryHashes.push_back({ QStringView(line).first(textSize).toUtf8(), hash.toUtf8() });
+    }
+
+    bool addDay(JournalDay &&day)
+    {
+        if (m_report.days.size() == Journal::maximumDays) {
+            m_report.limitReached = true;
+            m_report.partial = true;
+            return false;
+        }
+        m_report.days.append(std::move(day));
+        m_tripsBelongTo = m_report.days.size() - 1;
+        return true;
+    }
+
+    // A trip line belongs to the day line it follows; one that does not read, or follows no
+    // day, is a damaged line, never dropped without a word.
+    void addTrip(QStringView line)
+    {
+        std::optional<Trip> trip = m_tripsBelongTo >= 0 ? parseTripLine(line) : std::nullopt;
+        if (trip)
+            m_report.days[m_tripsBelongTo].trips.append(std::move(*trip));
+        else
+            m_report.damagedLines.append(DamagedLine { m_lineNumber, line.toString(), DamagedLine::Reason::Trip });
+    }
+
+    // The first vehicle line is the journal's; one that does not read, or a second one, is a
+    // damaged line, so that the first save keeps the file as it was.
+    void addVehicle(QStringView line)
+    {
+        std::optional<Vehicle> vehicle = m_vehicleRead ? std::nullopt : parseVehicleLine(line);
+        if (vehicle) {
+            m_report.vehicle = std::move(*vehicle);
+            m_vehicleRead = true;
+        } else {
+            m_report.damagedLines.append(DamagedLine { m_lineNumber, line.toString(), DamagedLine::Reason::Vehicle });
+        }
+    }
+
+    // A trip line of UTF-8 bytes, read as addTrip reads its text, without decoding the line.
+    void addTripBytes(QByteArrayView line)
+    {
+        std::optional<Trip> trip = m_tripsBelongTo >= 0 ? readTripFields(line.sliced(3)) : std::nullopt;
+        if (trip) {
+            QList<Trip> &trips = m_report.days[m_tripsBelongTo].trips;
+            // A day of trips mostly has two, out and back: room for both at once, in one block.
+            if (trips.isEmpty())
+                trips.reserve(2);
+            trips.append(std::move(*trip));
+        } else
+            m_report.damagedLines.append(DamagedLine { m_lineNumber, fromUtf8(line), DamagedLine::Reason::Trip });
+    }
+
+    // The fields of a trip line after its mark, as parseTripLine reads them.
+    std::optional<Trip> readTripFields(QByteArrayView line)
+    {
+        std::array<QByteArrayView, 8> fields;
+        const char *p = line.data();
+        const char *last = p + line.size();
+        for (size_t i = 0;; ++i) {
+            // Fields are short: a plain scan beats a call.
+            const char *tab = p;
+            while (tab < last && *tab != '\t')
+                ++tab;
+            if (tab == last)
+                tab = nullptr;
+            if (i == fields.size() - 1) {
+                if (tab)
+                    return std::nullopt;
+                fields[i] = QByteArrayView(p, last);
+                break;
+            }
+            if (!tab)
+                return std::nullopt;
+            fields[i] = QByteArrayView(p, tab);
+            p = tab + 1;
+        }
+        Trip trip;
+        if (!fields[0].empty()) {
+            const std::optional<QTime> start = parseTripTime(fields[0].data(), fields[0].size());
+            if (!start)
+                return std::nullopt;
+            trip.start = *start;
+        }
+        const std::optional<qint64> start = readingOfBytes(fields[1]);
+        const std::optional<qint64> end = readingOfBytes(fields[2]);
+        const std::optional<TripKind> kind
+            = fields[3].size() == 1 ? tripKindOfLetter(QChar(uchar(fields[3].front()))) : std::optional<TripKind>();
+        if (!start || !end || !kind)
+            return std::nullopt;
+        trip.startReading = *start;
+        trip.endReading = *end;
+        trip.kind = *kind;
+        auto decode = [](QByteArrayView bytes) {
+            QString text = isAscii(bytes.data(), bytes.size()) ? QString::fromLatin1(bytes) : fromUtf8(bytes);
+            // A LINE SEPARATOR is the only one of the blanks a field is written with that a line can hold.
+            text.replace(QChar(0x2028), u' ');
+            return text;
+        };
+        trip.from = m_tripTexts.text(fields[4], decode);
+        trip.to = m_tripTexts.text(fields[5], decode);
+        trip.purpose = m_tripTexts.text(fields[6], decode);
+        trip.visited = m_tripTexts.text(fields[7], decode);
+        return trip;
+    }
+
+    static std::optional<qint64> readingOfBytes(QByteArrayView field)
+    {
+        if (!isAscii(field.data(), field.size()))
+            return parseReading(fromUtf8(field));
+        // The blanks QChar::isSpace knows in ASCII.
+        auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+        const char *begin = field.data();
+        const char *end = begin + field.size();
+        while (begin < end && blank(*begin))
+            ++begin;
+        while (end > begin && blank(end[-1]))
+            --end;
+        return parseReadingDigits(begin, end);
+    }
+
+    LoadReport &m_report;
+    char16_t m_separator;
+    bool m_vehicleRead = false;
+    SharedTexts m_tripTexts;
+    SharedTexts m_routes;
+    qsizetype m_lineNumber = 0;
+    // The day the following trip lines belong to; only trip and stamp lines may stand between
+    // them.
+    qsizetype m_tripsBelongTo = -1;
+    QByteArrayView m_whole;
+    // Where the first entry or seal line starts in the file's bytes; -1 before one.
+    qsizetype m_historyStart = -1;
+    // A day, trip, stamp or comment line after the history's start, which the seal does not cover.
+    bool m_afterHistory = false;
+    bool m_entryAfterSeal = false;
+    // Each entry's line without its hash field, in UTF-8, and the hash it holds.
+    std::vector<std::pair<QByteArray, QByteArray>> m_entryHashes;
+    // The seal lines: the time of the save, the number of entries before it and the hash; one
+    // in a file the program wrote.
+    struct Seal {
+        QString time;
+        qsizetype entries;
+        QByteArray hash;
+        qsizetype offset; // where its line starts in the file's bytes; -1 when unknown
+    };
+    std::vector<Seal> m_seals;
+    std::array<std::pair<QByteArray, QString>, 4> m_recentStamps;
+};
+
+// --- Writing ---
+
+// Digits of value, at least width of them after a minus sign, as the file writes dates: a
+// year below 1000 still fills its four columns.
+constexpr std::array<char, 200> twoDigitTable = [] {
+    std::array<char, 200> table {};
+    for (int i = 0; i < 100; ++i) {
+        table[size_t(2 * i)] = char('0' + i / 10);
+        table[size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return table;
+}();
+
+char *writeTwoDigits(char *out, int value)
+{
+    std::memcpy(out, &twoDigitTable[size_t(2 * value)], 2);
+    return out + 2;
+}
+
+char *writeNumber(char *out, int value, int width)
+{
+    if (width == 4 && value >= 1000 && value <= 9999)
+        return writeTwoDigits(writeTwoDigits(out, value / 100), value % 100);
+    if (width == 2 && value >= 0 && value <= 99)
+        return writeTwoDigits(out, value);
+    if (value < 0) {
+        *out++ = '-';
+        value = -value;
+        --width;
+    }
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int i = n; i < width; ++i)
+        *out++ = '0';
+    while (n > 0)
+        *out++ = digits[--n];
+    return out;
+}
+
+char *writeDate(char *out, const JournalDay &d)
+{
+    out = writeNumber(out, d.year, 4);
+    *out++ = '-';
+    out = writeNumber(out, d.month, 2);
+    *out++ = '-';
+    return writeNumber(out, d.day, 2);
+}
+
+// A fraction such as .02001 or -.0001 (typed, or read from the file) fits six columns only
+// without its leading zero; written so, it reads back exactly. Empty when that does not help.
+QString fractionWithoutLeadingZero(double distance, QChar separator)
+{
+    if (!(distance > -1 && distance < 1) || distance == 0)
+        return QString();
+    QString text = QString::number(distance, 'f', int(distanceWidth) - 1);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    text.remove(text.startsWith(u'-') ? 1 : 0, 1);
+    if (text.size() > distanceWidth || NumberFormat::toDouble(QStringView(text), separator) != distance)
+        return QString();
+    return text;
+}
+
+// The distance in its columns, with '.' for the separator, by the general rule: 15 significant
+// digits, and a fraction that is too wide only because of its leading zero without it. Length
+// 0 when it does not fit in a form that reads back (wider than six, an exponent, not a number).
+// This is the exact rule for every distance; fieldChars below is its quick form.
+qsizetype generalFieldChars(double distance, char (&text)[NumberFormat::charsCapacity])
+{
+    const qsizetype length = NumberFormat::toChars(distance, text);
+    bool plain = length > 0 && length <= distanceWidth;
+    for (qsizetype i = 0; plain && i < length; ++i)
+        plain = (text[i] >= '0' && text[i] <= '9') || text[i] == '-' || text[i] == '.';
+    if (plain)
+        return length;
+    const QString fraction = fractionWithoutLeadingZero(distance, QChar(u'.'));
+    for (qsizetype i = 0; i < fraction.size(); ++i)
+        text[i] = char(fraction[i].unicode());
+    return fraction.size();
+}
+
+// The same text, quickly, for the distances a journal holds: a decimal of at most five places
+// that gives back the very double. Such a decimal has fewer than 15 significant digits, so it
+// is exactly the general text (which uses an exponent below 0.0001, where only the fraction
+// without its leading zero fits). Other values take the general road.
+qsizetype fieldChars(double distance, char (&text)[NumberFormat::charsCapacity])
+{
+    static constexpr std::array<double, distanceWidth> powers { 1, 10, 100, 1000, 10000, 100000 };
+    static constexpr std::array<int64_t, distanceWidth> integerPowers { 1, 10, 100, 1000, 10000, 100000 };
+    if (distance == 0) {
+        text[0] = '0';
+        return 1;
+    }
+    if (!(distance > -1e6 && distance < 1e6))
+        return generalFieldChars(distance, text);
+    size_t places = 0;
+    int64_t scaled = 0;
+    if (const auto whole = int64_t(distance); double(whole) == distance) {
+        scaled = whole;
+    } else {
+        for (places = 1; places < powers.size(); ++places) {
+            // The nearest whole number; if there is a decimal, the comparison finds it.
+            const double shifted = distance * powers[places];
+            const auto rounded = int64_t(shifted + (shifted < 0 ? -0.5 : 0.5));
+            if (double(rounded) / powers[places] == distance) {
+                scaled = rounded;
+                break;
+            }
+        }
+    }
+    if (places == powers.size())
+        return generalFieldChars(distance, text);
+
+    const bool negative = scaled < 0;
+    const int64_t magnitude = negative ? -scaled : scaled;
+    char digits[24];
+    qsizetype n = 0;
+    if (negative)
+        digits[n++] = '-';
+    const qsizetype wholeStart = n;
+    int64_t whole = magnitude / integerPowers[places];
+    do {
+        digits[n++] = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    std::reverse(digits + wholeStart, digits + n);
+    if (places > 0) {
+        digits[n++] = '.';
+        int64_t fraction = magnitude % integerPowers[places];
+        for (size_t i = places; i > 0; --i, fraction /= 10)
+            digits[n + qsizetype(i) - 1] = char('0' + fraction % 10);
+        n += qsizetype(places);
+    }
+    // Below 0.0001 the general text has an exponent; the plain form then fits only without its
+    // leading zero, as does any fraction that is too wide with it.
+    const bool tiny = places == distanceWidth - 1 && magnitude < 10;
+    qsizetype skipped = -1;
+    if (n > distanceWidth || tiny) {
+        if (digits[wholeStart] != '0' || digits[wholeStart + 1] != '.' || n - 1 > distanceWidth)
+            return 0;
+        skipped = wholeStart;
+    }
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i != skipped)
+            text[length++] = digits[i];
+    }
+    return length;
+}
+
+// Appends a character as UTF-8.
+char *writeUtf8(char *out, char16_t c)
+{
+    if (c < 0x80) {
+        *out++ = char(c);
+    } else if (c < 0x800) {
+        *out++ = char(0xC0 | c >> 6);
+        *out++ = char(0x80 | (c & 0x3F));
+    } else {
+        *out++ = char(0xE0 | c >> 12);
+        *out++ = char(0x80 | (c >> 6 & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+// Writes the distance right-aligned in its six columns; nullptr when it does not fit.
+char *writeDistanceField(char *out, double distance, char16_t separator)
+{
+    char text[NumberFormat::charsCapacity];
+    const qsizetype length = fieldChars(distance, text);
+    if (length == 0)
+        return nullptr;
+    for (qsizetype i = length; i < distanceWidth; ++i)
+        *out++ = ' ';
+    for (qsizetype i = 0; i < length; ++i) {
+        if (text[i] == '.')
+            out = writeUtf8(out, separator);
+        else
+            *out++ = text[i];
+    }
+    return out;
+}
+
+// How a text stands in its line: a route keeps its line breaks as LINE SEPARATOR; a field of a
+// trip line has a blank for each tab, LF, CR and LINE SEPARATOR, so that it stays one field.
+enum class TextForm { Route, TripField };
+
+// The text as UTF-8 in one pass, in its form: for a route each line break (LF, CR LF or a CR
+// alone) as LINE SEPARATOR. A UTF-16 unit without its pair becomes '?', as QString::toUtf8
+// writes it.
+template <TextForm form> char *writeText(char *out, const QString &route)
+{
+    const auto *p = reinterpret_cast<const char16_t *>(route.utf16());
+    const char16_t *end = p + route.size();
+    while (p < end) {
+        // Four printable ASCII units at a time: routes are mostly plain text.
+        uint64_t four;
+        while (littleEndian && end - p >= 4 && (std::memcpy(&four, p, 8), (four & 0xFF80FF80FF80FF80u) == 0)
+            && ((four + 0x0060006000600060u) & 0x0080008000800080u) == 0x0080008000800080u) {
+            const auto bytes
+                = uint32_t((four & 0xFF) | (four >> 8 & 0xFF00) | (four >> 16 & 0xFF0000) | (four >> 24 & 0xFF000000));
+            std::memcpy(out, &bytes, 4);
+            out += 4;
+            p += 4;
+        }
+        if (p == end)
+            break;
+        const char16_t c = *p++;
+        if (form == TextForm::TripField && (c == u'\t' || c == u'\n' || c == u'\r' || c == 0x2028)) {
+            *out++ = ' ';
+        } else if (c < 0x80) {
+            if (c == u'\n' || c == u'\r') {
+                std::memcpy(out, lineSeparatorUtf8, 3);
+                out += 3;
+                if (c == u'\r' && p < end && *p == u'\n')
+                    ++p;
+            } else {
+                *out++ = char(c);
+            }
+        } else if (!QChar::isSurrogate(c)) {
+            out = writeUtf8(out, c);
+        } else if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
+            const char32_t u = QChar::surrogateToUcs4(c, *p++);
+            *out++ = char(0xF0 | u >> 18);
+            *out++ = char(0x80 | (u >> 12 & 0x3F));
+            *out++ = char(0x80 | (u >> 6 & 0x3F));
+            *out++ = char(0x80 | (u & 0x3F));
+        } else {
+            *out++ = '?';
+        }
+    }
+    return out;
+}
+
+char *writeRoute(char *out, const QString &route)
+{
+    return writeText<TextForm::Route>(out, route);
+}
+
+// An odometer reading as readingText writes it.
+char *writeReading(char *out, qint64 tenths)
+{
+    if (tenths < 0) {
+        // Never read from a file nor accepted by the dialog; written as the text gives it.
+        const QByteArray text = readingText(tenths).toUtf8();
+        std::memcpy(out, text.constData(), size_t(text.size()));
+        return out + text.size();
+    }
+    const auto [end, error] = std::to_chars(out, out + 20, tenths / 10);
+    out = end;
+    if (tenths % 10 != 0) {
+        *out++ = '.';
+        *out++ = char('0' + tenths % 10);
+    }
+    return out;
+}
+
+// The most bytes a trip's line can take, with its line end.
+qsizetype tripLineCapacity(const Trip &trip)
+{
+    return 3 + 5 + 2 * (1 + 24) + 2 + 4
+        + 3 * (trip.from.size() + trip.to.size() + trip.purpose.size() + trip.visited.size()) + 2;
+}
+
+// The trip's line as tripLine gives it, in UTF-8, without its end.
+char *writeTripLine(char *out, const Trip &trip)
+{
+    std::memcpy(out, "'T\t", 3);
+    out += 3;
+    if (trip.start.isValid()) {
+        out = writeTwoDigits(out, trip.start.hour());
+        *out++ = ':';
+        out = writeTwoDigits(out, trip.start.minute());
+    }
+    *out++ = '\t';
+    out = writeReading(out, trip.startReading);
+    *out++ = '\t';
+    out = writeReading(out, trip.endReading);
+    *out++ = '\t';
+    *out++ = tripKindLetter(trip.kind);
+    for (const QString *field : { &trip.from, &trip.to, &trip.purpose, &trip.visited }) {
+        *out++ = '\t';
+        out = writeText<TextForm::TripField>(out, *field);
+    }
+    return out;
+}
+
+// The most bytes a day's line can take: a date of three 16-bit numbers and its separators,
+// the distance field with a separator of up to three bytes, the route at three bytes a unit
+// (a surrogate pair takes four bytes for two), and the line end.
+qsizetype lineCapacity(const JournalDay &day)
+{
+    return 6 + 1 + 6 + 1 + 6 + 1 + (distanceWidth + 2) + 1 + 3 * day.route.size() + 2;
+}
+
+// Writes the day's line without its end; nullptr when its distance does not fit.
+char *writeLine(char *out, const JournalDay &day, char16_t separator)
+{
+    out = writeDate(out, day);
+    *out++ = ' ';
+    out = writeDistanceField(out, day.distance, separator);
+    if (!out)
+        return nullptr;
+    *out++ = ' ';
+    return writeRoute(out, day.route);
+}
+
+} // namespace
+
+bool LoadReport::notAJournal() const
+{
+    qsizetype notDays = 0;
+    for (const DamagedLine &line : damagedLines)
+        notDays += line.reason != DamagedLine::Reason::Blank;
+    return notDays > 0 && (binary || notDays > days.size());
+}
+
+namespace {
+
+// True when a line of the bytes holds UTF-8 beyond ASCII: a file written as UTF-8, not a Windows
+// file throughout.
+bool holdsUtf8Line(QByteArrayView bytes)
+{
+    bool found = false;
+    forEachLine(bytes.data(), bytes.data() + bytes.size(), [&](const char *from, const char *to) {
+        const ByteScan line = scanBytes(QByteArrayView(from, to));
+        found = line.utf8 && !line.ascii;
+        return !found;
+    });
+    return found;
+}
+
+} // namespace
+
+LoadReport readJournalBytes(QByteArrayView bytes)
+{
+    LoadReport report;
+    Reader reader(report, NumberFormat::decimalSeparator().unicode());
+
+    const bool utf16LittleEndian = bytes.startsWith("\xFF\xFE");
+    if (utf16LittleEndian || bytes.startsWith("\xFE\xFF")) {
+        report.encoding = utf16LittleEndian ? FileEncoding::Utf16LittleEndian : FileEncoding::Utf16BigEndian;
+        const QString text = fromUtf16(bytes.sliced(2), !utf16LittleEndian);
+        report.binary = text.contains(QChar(u'\0'));
+        const auto *begin = reinterpret_cast<const char16_t *>(text.utf16());
+        forEachLine(begin, begin + text.size(),
+            [&](const char16_t *from, const char16_t *to) { return reader.add(QStringView(from, to)); });
+        reader.verifyHistory();
+        return report;
+    }
+
+    reader.setBytes(bytes);
+    const bool marked = bytes.startsWith(byteOrderMark);
+    if (marked)
+        bytes = bytes.sliced(3);
+    // The whole file decides, as one byte that is not UTF-8 makes it a Windows file throughout.
+    const ByteScan scan = scanBytes(bytes);
+    const bool utf8 = scan.utf8;
+    // A second mark (a file marked twice) is dropped too, as reading the whole file as UTF-8
+    // always did.
+    if (utf8 && bytes.startsWith(byteOrderMark))
+        bytes = bytes.sliced(3);
+    report.encoding = utf8 ? FileEncoding::Utf8 : FileEncoding::Windows1252;
+    report.binary = scan.nul;
+    report.days.reserve(std::min<qsizetype>(Journal::maximumDays, bytes.size() / 32 + 1));
+    if (!utf8 && (marked || holdsUtf8Line(bytes))) {
+        // A UTF-8 file with a few bad bytes (a route pasted from elsewhere): only the lines that
+        // are not UTF-8 are read as Windows-1252, so that one byte does not garble every route.
+        report.encoding = FileEncoding::Utf8;
+        forEachLine(bytes.data(), bytes.data() + bytes.size(), [&](const char *from, const char *to) {
+            const ByteScan line = scanBytes(QByteArrayView(from, to));
+            report.windows1252Lines += !line.utf8;
+            return reader.add(from, to - from,
+                line.ascii      ? ByteEncoding::Ascii
+                    : line.utf8 ? ByteEncoding::Utf8
+                                : ByteEncoding::Windows1252);
+        });
+        reader.verifyHistory();
+        return report;
+    }
+    forEachLine(bytes.data(), bytes.data() + bytes.size(),
+        [&,
+            encoding = scan.ascii ? ByteEncoding::Ascii
+                : utf8            ? ByteEncoding::Utf8
+                                  : ByteEncoding::Windows1252](
+            const char *from, const char *to) { return reader.add(from, to - from, encoding); });
+    reader.verifyHistory();
+    return report;
+}
+
+ParsedLine parseJournalLine(QStringView line)
+{
+    return parseLine(line, NumberFormat::decimalSeparator().unicode());
+}
+
+QString journalDateText(const JournalDay &day)
+{
+    char text[32];
+    return QString::fromLatin1(text, writeDate(text, day) - text);
+}
+
+QString journalDistanceText(double distance, QChar decimalSeparator)
+{
+    char text[NumberFormat::charsCapacity];
+    const qsizetype length = fieldChars(distance, text);
+    if (length == 0) {
+        QString whole = NumberFormat::toString(distance, QLocale::c());
+        whole.replace(u'.', decimalSeparator);
+        return whole;
+    }
+    QString field = QString::fromLatin1(text, length);
+    if (decimalSeparator != u'.')
+        field.replace(u'.', decimalSeparator);
+    return field;
+}
+
+QString journalLine(const JournalDay &day)
+{
+    const char16_t separator = NumberFormat::decimalSeparator().unicode();
+    const QByteArray whole = NumberFormat::toString(day.distance).toUtf8();
+    QByteArray bytes(lineCapacity(day) + whole.size(), Qt::Uninitialized);
+    char *out = writeDate(bytes.data(), day);
+    *out++ = ' ';
+    if (char *field = writeDistanceField(out, day.distance, separator)) {
+        out = field;
+    } else {
+        // The form that writeJournalFile refuses to write: the general text, whole.
+        for (qsizetype i = whole.size(); i < distanceWidth; ++i)
+            *out++ = ' ';
+        std::memcpy(out, whole.constData(), size_t(whole.size()));
+        out += whole.size();
+    }
+    *out++ = ' ';
+    out = writeRoute(out, day.route);
+    return QString::fromUtf8(bytes.constData(), out - bytes.constData());
+}
+
+namespace {
+
+// The most bytes a field of the history takes in UTF-8, with the tab before it.
+qsizetype fieldCapacity(const QString &text)
+{
+    return 1 + 3 * text.size();
+}
+
+char *writeStampLine(char *out, const DayStamps &stamps)
+{
+    std::memcpy(out, "'S", 2);
+    out += 2;
+    auto field = [&out](const QString &text) {
+        *out++ = '\t';
+        out = writeRoute(out, text);
+    };
+    field(stamps.day.entered);
+    field(stamps.day.changed);
+    for (const EntryStamp &trip : stamps.trips) {
+        field(trip.entered);
+        field(trip.changed);
+    }
+    return out;
+}
+
+qsizetype stampLineCapacity(const DayStamps &stamps)
+{
+    qsizetype capacity = 2 + fieldCapacity(stamps.day.entered) + fieldCapacity(stamps.day.changed) + 2;
+    for (const EntryStamp &trip : stamps.trips)
+        capacity += fieldCapacity(trip.entered) + fieldCapacity(trip.changed);
+    return capacity;
+}
+
+SaveResult writeJournalBytes(
+    const QList<JournalDay> &days, const Vehicle &vehicle, HistoryWrite *history, QByteArray &bytes)
+{
+    const char16_t separator = NumberFormat::decimalSeparator().unicode();
+    // No vehicle, no line: the file is as it always was.
+    const QByteArray vehicleBytes = vehicle.isEmpty() ? QByteArray() : vehicleLine(vehicle).toUtf8() + "\r\n";
+    qsizetype capacity = qsizetype(sizeof headerLines) - 1 + vehicleBytes.size();
+    for (const JournalDay &day : days) {
+        capacity += lineCapacity(day);
+        for (const Trip &trip : day.trips)
+            capacity += tripLineCapacity(trip);
+    }
+    // The history's stamps go into the buffer as they are; its entries, few, as text.
+    std::vector<QByteArray> entryLines;
+    if (history) {
+        for (const DayStamps &stamps : history->stamps)
+            capacity += stampLineCapacity(stamps);
+        entryLines.reserve(size_t(history->entries.size()));
+        for (HistoryEntry &entry : history->entries) {
+            // An entry read or written before goes back as it was, whether or not this version
+            // understands all of it.
+            if (entry.text.isEmpty())
+                entry.text = historyEntryText(entry).toUtf8();
+            entryLines.push_back(entry.text);
+            // A hash kept from the file is as long as the file had it; a line without one may
+            // get up to six empty fields before it.
+            capacity += entryLines.back().size() + std::max<qsizetype>(64, entry.hash.size()) + 3 + 6;
+        }
+        capacity += 3 + fieldCapacity(history->savedAt) + 64 + 3;
+    }
+    bytes = QByteArray(capacity, Qt::Uninitialized);
+    char *out = bytes.data();
+    std::memcpy(out, headerLines, sizeof headerLines - 1);
+    out += sizeof headerLines - 1;
+    std::memcpy(out, vehicleBytes.constData(), size_t(vehicleBytes.size()));
+    out += vehicleBytes.size();
+    for (qsizetype d = 0; d < days.size(); ++d) {
+        const JournalDay &day = days[d];
+        out = writeLine(out, day, separator);
+        if (!out) {
+            bytes.clear();
+            return SaveResult { SaveResult::Status::DistanceTooWide, day, {} };
+        }
+        *out++ = '\r';
+        *out++ = '\n';
+        for (const Trip &trip : day.trips) {
+            out = writeTripLine(out, trip);
+            *out++ = '\r';
+            *out++ = '\n';
+        }
+        // A day's stamps follow its trips, so that a reader that knows only trip lines still
+        // finds the trips right after their day.
+        if (history && d < history->stamps.size() && !history->stamps[d].isEmpty()) {
+            out = writeStampLine(out, history->stamps[d]);
+            *out++ = '\r';
+            *out++ = '\n';
+        }
+    }
+    if (history) {
+        QByteArray hash = historyChainStart();
+        bool chained = true;
+        for (qsizetype i = 0; i < qsizetype(entryLines.size()); ++i) {
+            HistoryEntry &entry = history->entries[i];
+            chained = chained && entry.sealed;
+            if (!chained) {
+                // A line too short to hold its hash gets the fields it lacks, so that its hash is
+                // read as one.
+                if (!entry.hashField) {
+                    for (qsizetype tabs = entry.text.count('\t'); tabs < 6; ++tabs)
+                        entry.text += '\t';
+                    entryLines[size_t(i)] = entry.text;
+                }
+                entry.hash = historyEntryHash(hash, entry.text);
+                entry.hashField = true;
+                entry.sealed = true;
+            }
+            hash = entry.hash;
+            const QByteArray &line = entryLines[size_t(i)];
+            std::memcpy(out, line.constData(), size_t(line.size()));
+            out += line.size();
+            if (entry.hashField) {
+                *out++ = '\t';
+                std::memcpy(out, hash.constData(), size_t(hash.size()));
+                out += hash.size();
+            }
+            *out++ = '\r';
+            *out++ = '\n';
+        }
+        const QByteArray savedAt = history->savedAt.toUtf8();
+        history->sealedSize = out - bytes.constData();
+        history->sealedDigest = historyDataDigest(QByteArrayView(bytes.constData(), history->sealedSize));
+        const QByteArray seal = historySeal(history->sealedDigest, hash, savedAt);
+        const QByteArray sealLine
+            = "'V\t" + savedAt + '\t' + QByteArray::number(entryLines.size()) + '\t' + seal + "\r\n";
+        std::memcpy(out, sealLine.constData(), size_t(sealLine.size()));
+        out += sealLine.size();
+    }
+    bytes.truncate(out - bytes.constData());
+    return SaveResult {};
+}
+
+} // namespace
+
+SaveResult journalFileBytes(const QList<JournalDay> &days, QByteArray &bytes)
+{
+    return writeJournalBytes(days, Vehicle(), nullptr, bytes);
+}
+
+SaveResult journalFileBytes(const QList<JournalDay> &days, const Vehicle &vehicle, QByteArray &bytes)
+{
+    return writeJournalBytes(days, vehicle, nullptr, bytes);
+}
+
+SaveResult journalFileBytes(const QList<JournalDay> &days, HistoryWrite &history, QByteArray &bytes)
+{
+    return writeJournalBytes(days, Vehicle(), &history, bytes);
+}
+
+SaveResult journalFileBytes(
+    const QList<JournalDay> &days, const Vehicle &vehicle, HistoryWrite &history, QByteArray &bytes)
+{
+    return writeJournalBytes(days, vehicle, &history, bytes);
+}
