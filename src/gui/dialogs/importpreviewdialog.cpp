@@ -3,7 +3,7 @@
 #include "core/preferences.h"
 #include "gui/dialogs/importpreviewmodel.h"
 #include "gui/filedialogs.h"
-#include "gui/importtexts.h"
+#include "gui/importsupport.h"
 #include "gui/messages.h"
 #include "gui/mnemonics.h"
 #include "gui/namedwidget.h"
