@@ -373,6 +373,18 @@ bool JournalDocument::takeOutsideVersion(const OnDiskVersion &version, const QLi
     return true;
 }
 
+bool JournalDocument::loadOutsideVersion(const OnDiskVersion &version)
+{
+    if (version.report.failure)
+        return false;
+    emit aboutToReset();
+    m_file.adoptOnDisk(version);
+    m_journal.setVehicle(version.report.vehicle);
+    m_journal.setDays(version.report.days);
+    startOver(m_file.pendingFinding().has_value());
+    return true;
+}
+
 void JournalDocument::resetTo(const QList<JournalDay> &days, bool modified)
 {
     emit aboutToReset();

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -98,9 +99,6 @@ struct HistoryRead {
     QList<std::pair<qsizetype, DayStamps>> stamps;
     QString savedAt; // the seal's time: when the program last saved the file
     std::optional<HistoryFinding> finding;
-    // The digest of the bytes before the seal line and their number, when the load computed it.
-    QByteArray sealedDigest;
-    qsizetype sealedSize = -1;
 };
 
 // The hash the chain starts from.
@@ -111,6 +109,16 @@ QByteArray historyEntryHash(QByteArrayView previousHash, QByteArrayView entryTex
 // The digest (hex) of the file's bytes before its first entry or seal line: BLAKE2b-256, which
 // reads a full journal several times faster than SHA-256 does.
 QByteArray historyDataDigest(QByteArrayView dataBytes);
+// The same digest of bytes given piece by piece.
+class HistoryDataHasher
+{
+public:
+    void addData(QByteArrayView bytes) { m_hash.addData(bytes); }
+    QByteArray result() const { return m_hash.result().toHex(); }
+
+private:
+    QCryptographicHash m_hash { QCryptographicHash::Blake2b_256 };
+};
 // The seal (hex) that ends the chain: SHA-256 of the last entry's hash, the time of the save and
 // the data digest, separated by tabs.
 QByteArray historySeal(QByteArrayView dataDigest, QByteArrayView lastHash, QByteArrayView savedAt);

@@ -1,6 +1,7 @@
 #include "journal/journalfile.h"
 
 #include "core/clock.h"
+#include "journal/beside.h"
 #include "journal/journal.h"
 #include "journal/recoveryfile.h"
 #include "journal/savesteps.h"
@@ -59,11 +60,10 @@ int dateKey(const JournalDay &day)
     return day.year * 10000 + day.month * 100 + day.day;
 }
 
-// Reads the file with read: the bytes read are the bytes remembered. A file that changes while it
-// is read is read again, and one that never holds still gets a fingerprint that matches no file,
-// so that the next save takes it as changed.
-OnDiskVersion readSteadily(
-    const QString &path, LoadReport (*read)(const QString &, QByteArray *), QByteArray *bytesRead = nullptr)
+// Reads the file (created when missing and create says so): the bytes read are the bytes
+// remembered. A file that changes while it is read is read again, and one that never holds still
+// gets a fingerprint that matches no file, so that the next save takes it as changed.
+OnDiskVersion readSteadily(const QString &path, bool create, QByteArray *bytesRead = nullptr)
 {
     constexpr int attempts = 3;
     OnDiskVersion version { {}, FileFingerprint::unknown() };
@@ -71,9 +71,9 @@ OnDiskVersion readSteadily(
     for (int attempt = 0; attempt < attempts; ++attempt) {
         const FileFingerprint before = FileFingerprint::statusOf(path);
         bytes.clear();
-        version.report = read(path, &bytes);
-        const FileFingerprint after
-            = FileFingerprint::of(path, bytes, version.report.history.sealedDigest, version.report.history.sealedSize);
+        QByteArray hash;
+        version.report = create ? readJournalFile(path, &bytes, &hash) : readExistingJournalFile(path, &bytes, &hash);
+        const FileFingerprint after = FileFingerprint::ofHashed(path, hash);
         if (before.sameStatus(after)) {
             version.fingerprint = version.report.failure ? FileFingerprint::of(path) : after;
             break;
@@ -89,7 +89,7 @@ OnDiskVersion readSteadily(
 LoadReport JournalFile::load(Journal &journal)
 {
     QByteArray bytes;
-    OnDiskVersion version = readSteadily(m_path, readJournalFile, &bytes);
+    OnDiskVersion version = readSteadily(m_path, true, &bytes);
     loadVersion(journal, version);
     LoadReport &report = version.report;
     // A save written in place that did not finish left its complete content behind.
@@ -157,7 +157,7 @@ bool JournalFile::changedOnDisk() const
 
 OnDiskVersion JournalFile::readOnDisk() const
 {
-    return readSteadily(m_path, readExistingJournalFile);
+    return readSteadily(m_path, false);
 }
 
 bool JournalFile::adoptOnDisk(const OnDiskVersion &version)
@@ -278,32 +278,31 @@ SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
         return report;
 
     QByteArray bytes;
-    QByteArray sealedDigest;
-    qsizetype sealedSize = -1;
-    if (!keepsHistory()) {
-        SaveResult written = journalFileBytes(journal.days(), journal.vehicle(), bytes);
-        if (written.saved())
-            written = inPlace ? writeInPlace(bytes) : writeJournalBytes(m_path, bytes);
-        static_cast<SaveResult &>(report) = written;
-        if (!written.saved())
-            return report;
+    std::optional<HistoryWrite> history;
+    SaveResult written;
+    if (keepsHistory()) {
+        history = historyToWrite(journal.days(), now, changedOutside);
+        written = journalFileBytes(journal.days(), journal.vehicle(), *history, bytes);
     } else {
-        HistoryWrite history = historyToWrite(journal.days(), now, changedOutside);
-        SaveResult written = journalFileBytes(journal.days(), journal.vehicle(), history, bytes);
-        if (written.saved())
-            written = inPlace ? writeInPlace(bytes) : writeJournalBytes(m_path, bytes);
-        static_cast<SaveResult &>(report) = written;
-        if (!written.saved())
-            return report;
-        sealedDigest = history.sealedDigest;
-        sealedSize = history.sealedSize;
-        keepHistory(std::move(history));
+        written = journalFileBytes(journal.days(), journal.vehicle(), bytes);
     }
+    // The fingerprint's hash is made while the disk takes the bytes.
+    std::future<QByteArray> hash;
+    if (written.saved()) {
+        if (!inPlace)
+            hash = runBeside(bytes.size() >= besideThreshold, [&bytes] { return FileFingerprint::contentHash(bytes); });
+        written = inPlace ? writeInPlace(bytes) : writeJournalBytes(m_path, bytes);
+    }
+    static_cast<SaveResult &>(report) = written;
+    if (!written.saved())
+        return report;
+    if (history)
+        keepHistory(std::move(*history));
     // The file is whole: a copy of a save cut short earlier is of no more use.
     if (const SaveSteps::UnfinishedSave unfinished(m_path, m_backupFolder);
         !m_backupFolder.isEmpty() && unfinished.exists())
         unfinished.finish();
-    m_known = inPlace ? FileFingerprint::of(m_path) : FileFingerprint::of(m_path, bytes, sealedDigest, sealedSize);
+    m_known = inPlace ? FileFingerprint::of(m_path) : FileFingerprint::ofHashed(m_path, hash.get());
     saved(journal);
     return report;
 }
@@ -509,7 +508,7 @@ QString defaultJournalPath(const QString &programFolder, bool keptInDataFolder)
     return path;
 }
 
-LoadReport readJournalFile(const QString &path, QByteArray *bytesRead)
+LoadReport readJournalFile(const QString &path, QByteArray *bytesRead, QByteArray *contentHash)
 {
     LoadReport report;
     report.path = path;
@@ -521,10 +520,10 @@ LoadReport readJournalFile(const QString &path, QByteArray *bytesRead)
         }
         create.close();
     }
-    return readExistingJournalFile(path, bytesRead);
+    return readExistingJournalFile(path, bytesRead, contentHash);
 }
 
-LoadReport readExistingJournalFile(const QString &path, QByteArray *bytesRead)
+LoadReport readExistingJournalFile(const QString &path, QByteArray *bytesRead, QByteArray *contentHash)
 {
     LoadReport report;
     report.path = path;
@@ -548,8 +547,14 @@ LoadReport readExistingJournalFile(const QString &path, QByteArray *bytesRead)
     }
     file.close();
 
+    // The fingerprint's hash is made while the days are read.
+    std::future<QByteArray> hash;
+    if (contentHash)
+        hash = runBeside(bytes.size() >= besideThreshold, [&bytes] { return FileFingerprint::contentHash(bytes); });
     LoadReport read = readJournalBytes(bytes);
     read.path = report.path;
+    if (contentHash)
+        *contentHash = hash.get();
     if (bytesRead)
         *bytesRead = bytes;
     return read;

@@ -207,11 +207,13 @@ struct JournalChoice {
 JournalChoice chooseJournal(const QString &programFolder, bool keptInDataFolder);
 
 // Reads the file at the path, creating it empty when it is missing.
-// bytesRead, when given, receives the bytes the days were read from.
-LoadReport readJournalFile(const QString &path, QByteArray *bytesRead = nullptr);
+// bytesRead, when given, receives the bytes the days were read from, and contentHash their
+// FileFingerprint::contentHash (empty when the file could not be read).
+LoadReport readJournalFile(const QString &path, QByteArray *bytesRead = nullptr, QByteArray *contentHash = nullptr);
 // The same for a file that must be there (a backup, the version another program left): a missing
 // file is a failure to open, and is not created.
-LoadReport readExistingJournalFile(const QString &path, QByteArray *bytesRead = nullptr);
+LoadReport readExistingJournalFile(
+    const QString &path, QByteArray *bytesRead = nullptr, QByteArray *contentHash = nullptr);
 // Replaces the file at the path by the two comment lines and one line per day. The previous
 // file stays whole until the new one is complete.
 // bytesWritten, when given, receives what the file now holds.

@@ -1,5 +1,7 @@
 #include "journal/journalformat.h"
+#include "journal/rates.h"
 
+#include "journal/beside.h"
 #include "journal/commentlines.h"
 #include "journal/journal.h"
 #include "journal/journaldisplay.h"
@@ -10,9 +12,13 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -532,6 +538,18 @@ template <typename Char, typename Line> void forEachLine(const Char *p, const Ch
     }
 }
 
+// Where the last line of the bytes starts, line ends after it aside, as forEachLine splits them.
+qsizetype lastLineStart(QByteArrayView bytes)
+{
+    qsizetype end = bytes.size();
+    while (end > 0 && (bytes[end - 1] == '\n' || bytes[end - 1] == '\r'))
+        --end;
+    qsizetype start = end;
+    while (start > 0 && bytes[start - 1] != '\n' && bytes[start - 1] != '\r')
+        --start;
+    return start;
+}
+
 // Gathers the days and damaged lines of a file, up to the journal's limit.
 class Reader
 {
@@ -542,8 +560,18 @@ public:
     {
     }
 
-    // The file's bytes, when lines are given as bytes: the history's seal covers them.
-    void setBytes(QByteArrayView whole) { m_whole = whole; }
+    // The file's bytes, when lines are given as bytes: the history's seal covers them. When the
+    // last line is a seal, the digest it needs is made while the lines are read.
+    void setBytes(QByteArrayView whole)
+    {
+        m_whole = whole;
+        const qsizetype seal = lastLineStart(whole);
+        if (whole.sliced(seal).startsWith("'V\t")) {
+            m_digestOffset = seal;
+            m_digest = runBeside(
+                seal >= besideThreshold, [sealed = whole.first(seal)] { return historyDataDigest(sealed); });
+        }
+    }
 
     // One line of text; false once the journal's limit stops reading.
     bool add(QStringView line)
@@ -563,6 +591,8 @@ public:
                 m_tripsBelongTo = -1;
                 if (kind == CommentLineKind::Vehicle)
                     addVehicle(withoutCarriageReturns(line));
+                else if (kind == CommentLineKind::Rate)
+                    addRate(withoutCarriageReturns(line));
             }
             return true;
         }
@@ -592,7 +622,7 @@ public:
                     m_whole.empty() ? -1 : line - m_whole.data());
                 return true;
             }
-            if (kind == CommentLineKind::Vehicle) {
+            if (kind == CommentLineKind::Vehicle || kind == CommentLineKind::Rate) {
                 const QByteArrayView bytes(line, size);
                 return add(encoding == ByteEncoding::Windows1252 ? fromWindows1252(bytes) : fromUtf8(bytes));
             }
@@ -646,12 +676,13 @@ public:
             && m_seals.front().entries == count;
         const QByteArray lastHash = count > 0 ? m_entryHashes.back().second : historyChainStart();
         // The program writes UTF-8 only, so a file read as text was rewritten by another one.
+        QByteArray digest;
         if (shaped && !m_whole.empty() && m_seals.front().offset >= 0) {
-            history.sealedSize = m_seals.front().offset;
-            history.sealedDigest = historyDataDigest(m_whole.first(history.sealedSize));
+            const qsizetype sealed = m_seals.front().offset;
+            digest = sealed == m_digestOffset ? m_digest.get() : historyDataDigest(m_whole.first(sealed));
         }
-        const bool sealHolds = !history.sealedDigest.isEmpty()
-            && historySeal(history.sealedDigest, lastHash, m_seals.front().time.toUtf8()) == m_seals.front().hash;
+        const bool sealHolds
+            = !digest.isEmpty() && historySeal(digest, lastHash, m_seals.front().time.toUtf8()) == m_seals.front().hash;
         // The seal covers every byte before it: the file is as the program wrote it, chain and all.
         if (sealHolds) {
             for (qsizetype i = 0; i < count; ++i) {
@@ -782,10 +813,24 @@ private:
     {
         std::optional<Vehicle> vehicle = m_vehicleRead ? std::nullopt : parseVehicleLine(line);
         if (vehicle) {
+            // Rate lines are the vehicle's wherever they stand.
+            vehicle->rates = std::move(m_report.vehicle.rates);
             m_report.vehicle = std::move(*vehicle);
             m_vehicleRead = true;
         } else {
             m_report.damagedLines.append(DamagedLine { m_lineNumber, line.toString(), DamagedLine::Reason::Vehicle });
+        }
+    }
+
+    // A rate line that does not read is a damaged line, so that the first save keeps the file as
+    // it was.
+    void addRate(QStringView line)
+    {
+        if (std::optional<Rate> rate = parseRateLine(line)) {
+            m_report.vehicle.rates.append(*rate);
+            sortRates(m_report.vehicle.rates);
+        } else {
+            m_report.damagedLines.append(DamagedLine { m_lineNumber, line.toString(), DamagedLine::Reason::Rate });
         }
     }
 
@@ -898,6 +943,9 @@ private:
     };
     std::vector<Seal> m_seals;
     std::array<std::pair<QByteArray, QString>, 4> m_recentStamps;
+    // The digest of the bytes before the last line, when that is a seal, and where it starts.
+    qsizetype m_digestOffset = -1;
+    std::future<QByteArray> m_digest;
 };
 
 // --- Writing ---
@@ -1375,12 +1423,91 @@ qsizetype stampLineCapacity(const DayStamps &stamps)
     return capacity;
 }
 
+// The history's digest of a buffer's bytes, made on a thread of its own while the bytes after
+// them are still being written: for a full journal, its pass takes about as long as writing the
+// lines. A small buffer is hashed at the end in the caller.
+class DigestBeside
+{
+public:
+    DigestBeside(const char *begin, bool threaded)
+        : m_begin(begin)
+    {
+        if (!threaded)
+            return;
+        try {
+            m_worker = std::thread([this] { run(); });
+        } catch (const std::system_error &) {
+        }
+    }
+    ~DigestBeside()
+    {
+        if (m_worker.joinable())
+            finish(m_ready);
+    }
+    DigestBeside(const DigestBeside &) = delete;
+    DigestBeside &operator=(const DigestBeside &) = delete;
+
+    // The bytes before end are written and stay as they are.
+    void ready(qsizetype end)
+    {
+        if (!m_worker.joinable())
+            return;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_ready = end;
+        }
+        m_changed.notify_one();
+    }
+
+    // The digest of the bytes before end, the last of them written now.
+    QByteArray finish(qsizetype end)
+    {
+        if (!m_worker.joinable())
+            return historyDataDigest(QByteArrayView(m_begin, end));
+        {
+            const std::lock_guard lock(m_mutex);
+            m_ready = end;
+            m_finished = true;
+        }
+        m_changed.notify_one();
+        m_worker.join();
+        return m_hasher.result();
+    }
+
+private:
+    void run()
+    {
+        qsizetype hashed = 0;
+        for (bool finished = false; !finished;) {
+            qsizetype end = 0;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return m_ready > hashed || m_finished; });
+                end = m_ready;
+                finished = m_finished;
+            }
+            m_hasher.addData(QByteArrayView(m_begin + hashed, end - hashed));
+            hashed = end;
+        }
+    }
+
+    const char *m_begin;
+    HistoryDataHasher m_hasher;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    qsizetype m_ready = 0;
+    bool m_finished = false;
+    std::thread m_worker;
+};
+
 SaveResult writeJournalBytes(
     const QList<JournalDay> &days, const Vehicle &vehicle, HistoryWrite *history, QByteArray &bytes)
 {
     const char16_t separator = NumberFormat::decimalSeparator().unicode();
-    // No vehicle, no line: the file is as it always was.
-    const QByteArray vehicleBytes = vehicle.isEmpty() ? QByteArray() : vehicleLine(vehicle).toUtf8() + "\r\n";
+    // No vehicle, no line: the file is as it always was. Its rates follow it, one line each.
+    QByteArray vehicleBytes = vehicle.hasCar() ? vehicleLine(vehicle).toUtf8() + "\r\n" : QByteArray();
+    for (const Rate &rate : vehicle.rates)
+        vehicleBytes += rateLine(rate).toUtf8() + "\r\n";
     qsizetype capacity = qsizetype(sizeof headerLines) - 1 + vehicleBytes.size();
     for (const JournalDay &day : days) {
         capacity += lineCapacity(day);
@@ -1407,6 +1534,9 @@ SaveResult writeJournalBytes(
     }
     bytes = QByteArray(capacity, Qt::Uninitialized);
     char *out = bytes.data();
+    std::optional<DigestBeside> digest;
+    if (history)
+        digest.emplace(out, capacity >= besideThreshold);
     std::memcpy(out, headerLines, sizeof headerLines - 1);
     out += sizeof headerLines - 1;
     std::memcpy(out, vehicleBytes.constData(), size_t(vehicleBytes.size()));
@@ -1415,6 +1545,8 @@ SaveResult writeJournalBytes(
         const JournalDay &day = days[d];
         out = writeLine(out, day, separator);
         if (!out) {
+            // The thread reading the buffer ends before it goes.
+            digest.reset();
             bytes.clear();
             return SaveResult { SaveResult::Status::DistanceTooWide, day, {} };
         }
@@ -1432,6 +1564,9 @@ SaveResult writeJournalBytes(
             *out++ = '\r';
             *out++ = '\n';
         }
+        // Handed on in pieces of some tens of kilobytes.
+        if (digest && d % 512 == 511)
+            digest->ready(out - bytes.constData());
     }
     if (history) {
         QByteArray hash = historyChainStart();
@@ -1464,9 +1599,7 @@ SaveResult writeJournalBytes(
             *out++ = '\n';
         }
         const QByteArray savedAt = history->savedAt.toUtf8();
-        history->sealedSize = out - bytes.constData();
-        history->sealedDigest = historyDataDigest(QByteArrayView(bytes.constData(), history->sealedSize));
-        const QByteArray seal = historySeal(history->sealedDigest, hash, savedAt);
+        const QByteArray seal = historySeal(digest->finish(out - bytes.constData()), hash, savedAt);
         const QByteArray sealLine
             = "'V\t" + savedAt + '\t' + QByteArray::number(entryLines.size()) + '\t' + seal + "\r\n";
         std::memcpy(out, sealLine.constData(), size_t(sealLine.size()));

@@ -30,6 +30,8 @@ struct DamagedLine {
         Trip,
         // A vehicle line that does not read, or a second one.
         Vehicle,
+        // A rate line that does not read.
+        Rate,
     };
     qsizetype number = 0; // counted from 1
     QString text; // without its line end
@@ -103,9 +105,6 @@ struct HistoryWrite {
     QList<DayStamps> stamps; // one for each day, or fewer
     QList<HistoryEntry> entries; // oldest first
     QString savedAt; // the time of this save
-    // Set by the save: the digest of the bytes before the seal line, and their number.
-    QByteArray sealedDigest;
-    qsizetype sealedSize = -1;
 };
 
 // The days of a data file's bytes, read with the current locale's decimal separator; the

@@ -1,5 +1,6 @@
 #include "gui/dialogs/ratesdialog.h"
 
+#include "core/clock.h"
 #include "core/preferences.h"
 #include "gui/messages.h"
 #include "gui/mnemonics.h"
@@ -96,7 +97,7 @@ RatesDialog::RatesDialog(const QList<Rate> &rates, const Preferences &preference
     connect(m_addButton, &QPushButton::clicked, this, [this] {
         // A new rate from today, to be filled in.
         Rate rate;
-        rate.from = QDate::currentDate();
+        rate.from = Clock::today();
         addRow(rate);
         m_table->setCurrentCell(m_table->rowCount() - 1, FromColumn);
         m_table->editItem(m_table->item(m_table->rowCount() - 1, FromColumn));

@@ -172,8 +172,11 @@ void MainWindow::vehicleClicked()
     const Journal &journal = m_document.journal();
     VehicleDialog dialog(
         journal.vehicle(), odometerYears(journal, distanceUnitOf(m_preferences.unitWord())), m_preferences, this);
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted) {
         m_document.setVehicle(dialog.vehicle());
+        // The totals' amounts follow the vehicle's rates.
+        m_browser->applySettings();
+    }
 }
 
 void MainWindow::settingsClicked()
@@ -181,7 +184,9 @@ void MainWindow::settingsClicked()
     {
         SettingsDialog dialog(m_preferences, this);
         dialog.setHistoryStarted(m_document.file().historyInFile());
-        dialog.exec();
+        dialog.setJournal(&m_document.journal());
+        if (dialog.exec() == QDialog::Accepted)
+            applyUnitChange(dialog);
     }
     m_document.setHistoryEnabled(m_preferences.keepHistory());
     showHistoryAction();
@@ -189,6 +194,17 @@ void MainWindow::settingsClicked()
     applyQtLanguage(m_preferences.language());
     applyTexts();
     m_browser->applySettings();
+}
+
+void MainWindow::applyUnitChange(const SettingsDialog &dialog)
+{
+    if (dialog.convertedDays().isEmpty())
+        return;
+    // The command is named with the unit word of the day it was made.
+    const QString unitWord = m_preferences.unitWord().trimmed();
+    const TextId text = dialog.convertsEveryDay() ? TextId::ConvertDistancesCommand : TextId::TripDaysFollowCommand;
+    m_document.replaceDaysUndoable(dialog.convertedDays(),
+        [text, unitWord](Language language) { return catalogueText(text, language).arg(unitWord); });
 }
 
 void MainWindow::aboutClicked()

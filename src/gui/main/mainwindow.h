@@ -11,6 +11,7 @@ class OutsideChanges;
 class EntryActions;
 class UnsavedChanges;
 class Preferences;
+class SettingsDialog;
 class QAction;
 class QLabel;
 class QMenu;
@@ -91,6 +92,8 @@ private:
     void userInfoClicked();
     void vehicleClicked();
     void settingsClicked();
+    // The days as the change of unit in the settings dialog leaves them, as one undoable step.
+    void applyUnitChange(const SettingsDialog &dialog);
     void aboutClicked();
     void openWebPage(const QString &address);
     void statisticsClicked();

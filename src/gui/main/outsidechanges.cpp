@@ -120,7 +120,9 @@ OutsideChanges::Outcome OutsideChanges::takeInDataFile()
     }
     }
     m_unreadableLooks = 0;
-    JournalMessages::showLoadReport(m_document.load(), m_preferences.language());
+    if (!m_document.loadOutsideVersion(change.version))
+        return Outcome::Unchanged;
+    JournalMessages::showLoadReport(change.version.report, m_preferences.language());
     emit note(uiText(m_preferences, TextId::MergeReloadedNote));
     return Outcome::TakenIn;
 }

@@ -62,8 +62,8 @@ void TestMainWindow::menusAndSeparators()
         (QStringList { "revertAction", "saveAction", "restoreAction", "-", "printAction", "exportPdfAction",
             "exportCsvAction", "importAction", "-", "exitAction" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "editMenu")->actions()),
-        (QStringList { "undoAction", "redoAction", "-", "addAction", "editAction", "deleteAction", "copyDayAction",
-            "-", "settingsAction", "userInfoAction", "vehicleAction", "placesAction", "-", "statisticsAction",
+        (QStringList { "undoAction", "redoAction", "-", "addAction", "editAction", "deleteAction", "copyDayAction", "-",
+            "settingsAction", "userInfoAction", "vehicleAction", "placesAction", "-", "statisticsAction",
             "checkJournalAction" }));
     QCOMPARE(
         names(child<QMenu>(m_window.get(), "helpMenu")->actions()), (QStringList { "webMenu", "-", "aboutAction" }));

@@ -84,6 +84,7 @@ private slots:
     void cleanup();
 
     void loadedWhenNothingUnsaved();
+    void loadedVersionWithoutHistoryKeepsIt();
     void mergedWhenUnsaved_data();
     void mergedWhenUnsaved();
     void conflictChosenInDialog_data();
@@ -147,6 +148,23 @@ void TestOutsideChanges::loadedWhenNothingUnsaved()
     QVERIFY(!m_document->isModified());
     QCOMPARE(readBytes(m_env->dataFile()), theirs);
     QCOMPARE(m_messages->texts(), QStringList());
+}
+
+// A program that drops comment lines saved the journal elsewhere: loaded, the history kept here
+// goes on, and the next save records the change made outside.
+void TestOutsideChanges::loadedVersionWithoutHistoryKeepsIt()
+{
+    open(baseLines);
+    m_document->setHistoryEnabled(true);
+    QVERIFY(m_document->save().saved());
+    bringIn(m_env->dataFile(), fileText(baseLines + QStringList { QStringLiteral("2005-01-02      7 Elsewhere") }));
+    QTRY_COMPARE(m_document->journal().count(), 4);
+    QVERIFY(m_document->file().historyInFile());
+    QVERIFY(m_document->isModified());
+    m_window->findChild<QAction *>(QStringLiteral("saveAction"))->trigger();
+    QVERIFY(!m_document->isModified());
+    QCOMPARE(verifyHistoryScript(m_env->dataFile()), 0);
+    QVERIFY(readBytes(m_env->dataFile()).contains("\tO\t"));
 }
 
 void TestOutsideChanges::mergedWhenUnsaved_data()
