@@ -4,7 +4,7 @@
 #include "core/appinfo.h"
 #include "core/preferences.h"
 #include "gui/dialogs/printintervaldialog.h"
-#include "gui/importtexts.h"
+#include "gui/importsupport.h"
 #include "journal/import/importfile.h"
 #include "journal/import/importplan.h"
 #include "journal/journal.h"

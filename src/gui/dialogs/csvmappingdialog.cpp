@@ -1,7 +1,7 @@
 #include "gui/dialogs/csvmappingdialog.h"
 
 #include "core/preferences.h"
-#include "gui/importtexts.h"
+#include "gui/importsupport.h"
 #include "gui/messages.h"
 #include "gui/mnemonics.h"
 #include "gui/namedwidget.h"

@@ -3,14 +3,13 @@
 #include "core/preferences.h"
 #include "gui/dialogs/importpreviewmodel.h"
 #include "gui/filedialogs.h"
-#include "gui/importtexts.h"
+#include "gui/importsupport.h"
 #include "gui/messages.h"
 #include "gui/mnemonics.h"
 #include "gui/namedwidget.h"
 #include "gui/uitext.h"
 #include "journal/journal.h"
 #include "journal/journaldisplay.h"
-#include "journal/journalfile.h"
 #include "journal/numberformat.h"
 
 #include <QComboBox>

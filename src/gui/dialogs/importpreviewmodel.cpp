@@ -2,7 +2,6 @@
 
 #include "journal/journal.h"
 #include "journal/journaldisplay.h"
-#include "journal/journalfile.h"
 #include "journal/numberformat.h"
 
 #include <algorithm>

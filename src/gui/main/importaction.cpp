@@ -5,7 +5,7 @@
 #include "document/journaldocument.h"
 #include "gui/dialogs/csvmappingdialog.h"
 #include "gui/dialogs/importpreviewdialog.h"
-#include "gui/importtexts.h"
+#include "gui/importsupport.h"
 #include "gui/journalmessages.h"
 #include "gui/messages.h"
 #include "gui/uitext.h"
@@ -93,10 +93,7 @@ ImportSource failed(const QString &path, ImportProblem::Reason reason)
 QList<ImportSource> readFiles(
     const QStringList &paths, const Journal &journal, const Preferences &preferences, QWidget *parent)
 {
-    ImportOptions options;
-    options.unit = distanceUnitOf(preferences.unitWord());
-    options.homeName = uiText(preferences, TextId::ImportHome);
-    options.workName = uiText(preferences, TextId::ImportWork);
+    ImportOptions options = importOptions(journal, preferences);
 
     // The columns first, so that no question waits behind the progress of the reading.
     ColumnChoices choices(preferences, parent);

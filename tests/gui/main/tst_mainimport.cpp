@@ -7,6 +7,7 @@
 #include "gui/dialogs/importpreviewdialog.h"
 #include "gui/dialogs/importpreviewmodel.h"
 #include "gui/filedialogs.h"
+#include "journal/place.h"
 #include "print/csvexport.h"
 
 #include <QCheckBox>
@@ -108,6 +109,7 @@ private slots:
     void foreignColumnsChosenAndRememberedPerLayout();
     void folderAddedInThePreviewAndCancelChangesNothing();
     void ownTripExportRoundTripsThroughThePreview();
+    void placesNameTheEndsAndGiveTheKinds();
 
 private:
     QString write(const QString &name, const QByteArray &bytes) const;
@@ -433,6 +435,33 @@ void TestMainImport::ownTripExportRoundTripsThroughThePreview()
     open(commentLines);
     importFiles({ path }, { [](QDialog *dialog) { in<QPushButton>(dialog, "importButton")->click(); } });
     QCOMPARE(tripExport(m_journal->document.journal()), exported);
+}
+
+// The journal's places name the ends of a track, and its marks and the default kind of the
+// settings give the kinds the preview offers.
+void TestMainImport::placesNameTheEndsAndGiveTheKinds()
+{
+    const double degreesPerMetre = 180 / (std::numbers::pi * 6371008.8);
+    Place home { QStringLiteral("Home"), {}, 57.7, 11.9, 150, Place::Mark::Home };
+    Place office { QStringLiteral("Office"), {}, 57.7 + 1500 * degreesPerMetre, 11.9, 150, Place::Mark::Work };
+    open(journalLines());
+    m_journal->document.mutableJournal().setPlaces({ home, office });
+    m_env->preferences().setDefaultTripKindLetter(QStringLiteral("P"));
+    // A Tuesday's drive from home to the office, and the same on a Saturday.
+    const QString tracks = write(QStringLiteral("drives.gpx"),
+        gpx({ { "2004-06-01T08:00:00+01:00", 16, 100 }, { "2004-06-05T08:00:00+01:00", 16, 100 } }));
+    importFiles({ tracks }, { [](QDialog *dialog) {
+        const QAbstractItemModel *model = in<QTreeView>(dialog, "addedView")->model();
+        QCOMPARE(model->rowCount(), 2);
+        const QModelIndex tuesday = model->index(0, ImportPreviewModel::RouteColumn, model->index(0, 0));
+        QCOMPARE(tuesday.data().toString(), QStringLiteral("Home – Office"));
+        QCOMPARE(tuesday.siblingAtColumn(ImportPreviewModel::KindColumn).data().toString(), QStringLiteral("Commute"));
+        const QModelIndex saturday = model->index(0, ImportPreviewModel::KindColumn, model->index(1, 0));
+        QCOMPARE(saturday.data().toString(), QStringLiteral("Private"));
+        in<QPushButton>(dialog, "importButton")->click();
+    } });
+    QCOMPARE(m_journal->document.journal().day(2004, 6, 1)->trips[0].kind, TripKind::Commute);
+    QCOMPARE(m_journal->document.journal().day(2004, 6, 5)->trips[0].kind, TripKind::Private);
 }
 
 QTEST_MAIN(TestMainImport)

@@ -1,5 +1,8 @@
-#include "gui/importtexts.h"
+#include "gui/importsupport.h"
 
+#include "core/preferences.h"
+#include "journal/journal.h"
+#include "journal/place.h"
 #include "texts/catalogue.h"
 
 QString importProblemText(const ImportProblem &problem, Language language)
@@ -47,4 +50,19 @@ QString importProblemText(const ImportProblem &problem, Language language)
         return text(TextId::ImportDistanceTooLong).arg(problem.detail);
     }
     return QString();
+}
+
+ImportOptions importOptions(const Journal &journal, const Preferences &preferences)
+{
+    ImportOptions options;
+    options.unit = distanceUnitOf(preferences.unitWord());
+    options.places = importPlaces(journal.places());
+    const QString letter = preferences.defaultTripKindLetter();
+    if (letter.size() == 1)
+        options.defaultKind = tripKindOfLetter(letter.front()).value_or(TripKind::Business);
+    // Without marked places the rule gives every trip the default kind.
+    options.kindsByRule = true;
+    options.homeName = catalogueText(TextId::ImportHome, preferences.language());
+    options.workName = catalogueText(TextId::ImportWork, preferences.language());
+    return options;
 }
