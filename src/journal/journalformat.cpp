@@ -678,7 +678,7 @@ public:
             history.savedAt = history.entries.back().when;
         } else {
             // Only the stamps are left: the newest of them.
-            for (const auto &[index, stamps] : std::as_const(history.stamps)) {
+            for (const DayStamps &stamps : std::as_const(history.stamps)) {
                 history.savedAt = std::max({ history.savedAt, stamps.day.entered, stamps.day.changed });
                 for (const EntryStamp &trip : stamps.trips)
                     history.savedAt = std::max({ history.savedAt, trip.entered, trip.changed });
@@ -729,10 +729,11 @@ private:
         m_afterHistory = m_afterHistory || m_historyStart >= 0;
         if (m_report.days.isEmpty())
             return;
-        // Most days of a journal kept with a history have stamps.
-        if (history.stamps.isEmpty())
-            history.stamps.reserve(m_report.days.capacity());
         DayStamps stamps;
+        // Room for the trips' stamps at once: a day of trips is one block, not grown by each.
+        const qsizetype tabs = std::count(fields.begin(), fields.end(), '\t');
+        if (tabs >= 3)
+            stamps.trips.reserve((tabs - 1) / 2);
         int n = 0;
         EntryStamp trip;
         for (qsizetype at = 0; at <= fields.size(); ++n) {
@@ -750,7 +751,20 @@ private:
             else
                 stamps.trips.append(EntryStamp { trip.entered, text });
         }
-        history.stamps.append({ m_report.days.size() - 1, std::move(stamps) });
+        setStamps(std::move(stamps));
+    }
+
+    // The stamps of the last day read; a second stamp line of a day replaces the first.
+    void setStamps(DayStamps &&stamps)
+    {
+        QList<DayStamps> &list = m_report.history.stamps;
+        const qsizetype day = m_report.days.size() - 1;
+        // Most days of a journal kept with a history have stamps.
+        if (list.isEmpty())
+            list.reserve(m_report.days.capacity());
+        if (list.size() <= day)
+            list.resize(day + 1);
+        list[day] = std::move(stamps);
     }
 
     // The time of a stamp; the times of the last few saves are shared, not read again.
@@ -777,7 +791,7 @@ private:
         if (line[1] == u'S') {
             m_afterHistory = m_afterHistory || m_historyStart >= 0;
             if (!m_report.days.isEmpty())
-                history.stamps.append({ m_report.days.size() - 1, parseStampLine(line) });
+                setStamps(parseStampLine(line));
             return;
         }
         if (m_historyStart < 0)
