@@ -146,14 +146,7 @@ void JournalFile::takeAsLoaded(const OnDiskVersion &version)
     const LoadReport &report = version.report;
     m_savedDays = report.days;
     m_contentDigest.reset();
-    m_savedStamps.clear();
-    if (!report.history.stamps.isEmpty()) {
-        m_savedStamps.resize(m_savedDays.size());
-        for (const auto &[index, stamps] : std::as_const(report.history.stamps)) {
-            if (index < m_savedStamps.size())
-                m_savedStamps[index] = stamps;
-        }
-    }
+    m_savedStamps = report.history.stamps;
     m_history = report.history.entries;
     m_historyInFile = report.history.present;
     m_pendingFinding = report.history.finding;

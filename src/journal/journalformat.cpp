@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
@@ -35,7 +34,6 @@ constexpr qsizetype fixedColumns = 18;
 // A line break inside a route is written as LINE SEPARATOR, so that one line stays one day.
 constexpr char16_t lineSeparator = 0x2028;
 constexpr char lineSeparatorUtf8[] = "\xE2\x80\xA8";
-constexpr bool littleEndian = std::endian::native == std::endian::little;
 
 // --- Decoding ---
 
@@ -691,7 +689,7 @@ public:
             history.savedAt = history.entries.back().when;
         } else {
             // Only the stamps are left: the newest of them.
-            for (const auto &[index, stamps] : std::as_const(history.stamps)) {
+            for (const DayStamps &stamps : std::as_const(history.stamps)) {
                 history.savedAt = std::max({ history.savedAt, stamps.day.entered, stamps.day.changed });
                 for (const EntryStamp &trip : stamps.trips)
                     history.savedAt = std::max({ history.savedAt, trip.entered, trip.changed });
@@ -742,10 +740,11 @@ private:
         m_afterHistory = m_afterHistory || m_historyStart >= 0;
         if (m_report.days.isEmpty())
             return;
-        // Most days of a journal kept with a history have stamps.
-        if (history.stamps.isEmpty())
-            history.stamps.reserve(m_report.days.capacity());
         DayStamps stamps;
+        // Room for the trips' stamps at once: a day of trips is one block, not grown by each.
+        const qsizetype tabs = std::count(fields.begin(), fields.end(), '\t');
+        if (tabs >= 3)
+            stamps.trips.reserve((tabs - 1) / 2);
         int n = 0;
         EntryStamp trip;
         for (qsizetype at = 0; at <= fields.size(); ++n) {
@@ -763,7 +762,20 @@ private:
             else
                 stamps.trips.append(EntryStamp { trip.entered, text });
         }
-        history.stamps.append({ m_report.days.size() - 1, std::move(stamps) });
+        setStamps(std::move(stamps));
+    }
+
+    // The stamps of the last day read; a second stamp line of a day replaces the first.
+    void setStamps(DayStamps &&stamps)
+    {
+        QList<DayStamps> &list = m_report.history.stamps;
+        const qsizetype day = m_report.days.size() - 1;
+        // Most days of a journal kept with a history have stamps.
+        if (list.isEmpty())
+            list.reserve(m_report.days.capacity());
+        if (list.size() <= day)
+            list.resize(day + 1);
+        list[day] = std::move(stamps);
     }
 
     // The time of a stamp; the times of the last few saves are shared, not read again.
@@ -790,7 +802,7 @@ private:
         if (line[1] == u'S') {
             m_afterHistory = m_afterHistory || m_historyStart >= 0;
             if (!m_report.days.isEmpty())
-                history.stamps.append({ m_report.days.size() - 1, parseStampLine(line) });
+                setStamps(parseStampLine(line));
             return;
         }
         if (m_historyStart < 0)
@@ -1181,18 +1193,46 @@ enum class TextForm { Route, TripField };
 // The text as UTF-8 in one pass, in its form: for a route each line break (LF, CR LF or a CR
 // alone) as LINE SEPARATOR. A UTF-16 unit without its pair becomes '?', as QString::toUtf8
 // writes it.
-template <TextForm form> char *writeText(char *out, const QString &route)
+// True when the four UTF-16 units are printable ASCII (0x20 to 0x7F).
+constexpr bool printableAscii(uint64_t four)
 {
-    const auto *p = reinterpret_cast<const char16_t *>(route.utf16());
-    const char16_t *end = p + route.size();
-    while (p < end) {
-        // Four printable ASCII units at a time: routes are mostly plain text.
+    return (four & 0xFF80FF80FF80FF80u) == 0
+        && ((four + 0x0060006000600060u) & 0x0080008000800080u) == 0x0080008000800080u;
+}
+
+// The same for a whole text, four units at a time without a branch.
+bool printableAscii(const char16_t *p, qsizetype size)
+{
+    uint64_t outside = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4) {
         uint64_t four;
-        while (littleEndian && end - p >= 4 && (std::memcpy(&four, p, 8), (four & 0xFF80FF80FF80FF80u) == 0)
-            && ((four + 0x0060006000600060u) & 0x0080008000800080u) == 0x0080008000800080u) {
-            const auto bytes
-                = uint32_t((four & 0xFF) | (four >> 8 & 0xFF00) | (four >> 16 & 0xFF0000) | (four >> 24 & 0xFF000000));
-            std::memcpy(out, &bytes, 4);
+        std::memcpy(&four, p + i, 8);
+        outside |= (four & 0xFF80FF80FF80FF80u) | (~(four + 0x0060006000600060u) & 0x0080008000800080u);
+    }
+    for (; i < size; ++i)
+        outside |= p[i] < 0x20 || p[i] >= 0x80;
+    return outside == 0;
+}
+
+template <TextForm form> char *writeText(char *out, const QString &text)
+{
+    // Not QString::utf16(), which allocates for an empty text: stamps and trips have many.
+    const auto *p = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *end = p + text.size();
+    // Most texts (times, routes, places) are printable ASCII throughout: narrowed in a loop that
+    // the compiler makes vector steps of.
+    if (printableAscii(p, text.size())) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            out[i] = char(p[i]);
+        return out + text.size();
+    }
+    while (p < end) {
+        // Four printable ASCII units at a time.
+        uint64_t four;
+        while (end - p >= 4 && (std::memcpy(&four, p, 8), printableAscii(four))) {
+            for (int i = 0; i < 4; ++i)
+                out[i] = char(p[i]);
             out += 4;
             p += 4;
         }
@@ -1261,9 +1301,11 @@ char *writeTripLine(char *out, const Trip &trip)
     std::memcpy(out, "'T\t", 3);
     out += 3;
     if (trip.start.isValid()) {
-        out = writeTwoDigits(out, trip.start.hour());
+        // From the milliseconds, which QTime gives inline; hour() and minute() are calls.
+        const int minutes = trip.start.msecsSinceStartOfDay() / 60000;
+        out = writeTwoDigits(out, minutes / 60);
         *out++ = ':';
-        out = writeTwoDigits(out, trip.start.minute());
+        out = writeTwoDigits(out, minutes % 60);
     }
     *out++ = '\t';
     out = writeReading(out, trip.startReading);
