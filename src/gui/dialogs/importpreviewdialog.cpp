@@ -8,6 +8,7 @@
 #include "gui/mnemonics.h"
 #include "gui/namedwidget.h"
 #include "gui/uitext.h"
+#include "gui/windowfit.h"
 #include "journal/journal.h"
 #include "journal/journaldisplay.h"
 #include "journal/numberformat.h"
@@ -142,17 +143,21 @@ ImportPreviewDialog::ImportPreviewDialog(
     kindRow->addStretch();
 
     auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(m_addFilesButton, QDialogButtonBox::ActionRole);
-    buttons->addButton(m_addFolderButton, QDialogButtonBox::ActionRole);
     buttons->addButton(m_importButton, QDialogButtonBox::AcceptRole);
     buttons->addButton(m_cancelButton, QDialogButtonBox::RejectRole);
+    // More files on the left, apart from what closes the dialog.
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(m_addFilesButton);
+    buttonRow->addWidget(m_addFolderButton);
+    buttonRow->addStretch();
+    buttonRow->addWidget(buttons);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_summaryLabel);
     layout->addWidget(m_readingsLabel);
     layout->addWidget(m_tabs, 1);
     layout->addLayout(kindRow);
-    layout->addWidget(buttons);
+    layout->addLayout(buttonRow);
 
     connect(m_importButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -166,7 +171,7 @@ ImportPreviewDialog::ImportPreviewDialog(
     applyTexts();
     replan();
     const int charWidth = fontMetrics().averageCharWidth();
-    resize(charWidth * 120, fontMetrics().height() * 30);
+    WindowFit::resizeWithin(this, QSize(charWidth * 150, fontMetrics().height() * 32));
 }
 
 ImportPreviewDialog::~ImportPreviewDialog() = default;
@@ -252,7 +257,8 @@ void ImportPreviewDialog::replan()
             list->resizeColumnToContents(column);
     }
     m_readingsLabel->setVisible(chained);
-    m_readingsLabel->setText(text(TextId::ImportReadingsNote).arg(readingText(start)));
+    m_readingsLabel->setText(
+        start > 0 ? text(TextId::ImportReadingsNote).arg(readingText(start)) : text(TextId::ImportNoReadingsNote));
     applyTexts();
     // What there is to see: the days to add, else why there are none.
     m_tabs->setCurrentIndex(m_model->dayCount() > 0 ? AddedTab : m_problems > 0 ? ProblemsTab : SkippedTab);
