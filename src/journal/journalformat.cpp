@@ -1,11 +1,11 @@
 #include "journal/journalformat.h"
 #include "journal/rates.h"
 
-#include "journal/beside.h"
 #include "journal/commentlines.h"
 #include "journal/journal.h"
 #include "journal/journaldisplay.h"
 #include "journal/numberformat.h"
+#include "journal/placesandtemplates.h"
 
 #include <algorithm>
 #include <array>
@@ -14,10 +14,12 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -538,6 +540,23 @@ template <typename Char, typename Line> void forEachLine(const Char *p, const Ch
     }
 }
 
+// Bytes from which the history's digest pays for a thread of its own: a full journal's BLAKE2b
+// pass takes as long as a third of its load, or the writing of its lines.
+constexpr qsizetype digestThreadThreshold = 256 * 1024;
+
+// The work run on a thread of its own while the caller goes on, when worthAThread; otherwise, or
+// when no thread can be started, by get() in the caller.
+template <typename Work> std::future<std::invoke_result_t<Work>> runBeside(bool worthAThread, Work work)
+{
+    if (worthAThread) {
+        try {
+            return std::async(std::launch::async, work);
+        } catch (const std::system_error &) {
+        }
+    }
+    return std::async(std::launch::deferred, std::move(work));
+}
+
 // Where the last line of the bytes starts, line ends after it aside, as forEachLine splits them.
 qsizetype lastLineStart(QByteArrayView bytes)
 {
@@ -569,7 +588,7 @@ public:
         if (whole.sliced(seal).startsWith("'V\t")) {
             m_digestOffset = seal;
             m_digest = runBeside(
-                seal >= besideThreshold, [sealed = whole.first(seal)] { return historyDataDigest(sealed); });
+                seal >= digestThreadThreshold, [sealed = whole.first(seal)] { return historyDataDigest(sealed); });
         }
     }
 
@@ -578,6 +597,8 @@ public:
     {
         ++m_lineNumber;
         const CommentLineKind kind = commentLineKind(withoutCarriageReturns(line));
+        if (!isPlacesOrTemplatesLine(kind))
+            m_placesAndTemplates.interrupt();
         if (isHistoryKind(kind)) {
             addHistoryLine(withoutCarriageReturns(line).toString(), -1);
             return true;
@@ -593,6 +614,8 @@ public:
                     addVehicle(withoutCarriageReturns(line));
                 else if (kind == CommentLineKind::Rate)
                     addRate(withoutCarriageReturns(line));
+                else if (isPlacesOrTemplatesLine(kind))
+                    addPlacesOrTemplatesLine(kind, withoutCarriageReturns(line));
             }
             return true;
         }
@@ -610,6 +633,8 @@ public:
     {
         if (size > 0 && line[0] == '\'') {
             const CommentLineKind kind = commentLineKind(QByteArrayView(line, size));
+            if (!isPlacesOrTemplatesLine(kind))
+                m_placesAndTemplates.interrupt();
             if (kind == CommentLineKind::Stamp && encoding != ByteEncoding::Windows1252) {
                 ++m_lineNumber;
                 addStampLine(QByteArrayView(line + 3, size - 3));
@@ -622,7 +647,7 @@ public:
                     m_whole.empty() ? -1 : line - m_whole.data());
                 return true;
             }
-            if (kind == CommentLineKind::Vehicle || kind == CommentLineKind::Rate) {
+            if (kind == CommentLineKind::Vehicle || kind == CommentLineKind::Rate || isPlacesOrTemplatesLine(kind)) {
                 const QByteArrayView bytes(line, size);
                 return add(encoding == ByteEncoding::Windows1252 ? fromWindows1252(bytes) : fromUtf8(bytes));
             }
@@ -644,6 +669,7 @@ public:
             JournalDay day;
             if (parseAsciiColumns(line, size, m_separator, encoding, m_routes, day)) {
                 ++m_lineNumber;
+                m_placesAndTemplates.interrupt();
                 m_afterHistory = m_afterHistory || m_historyStart >= 0;
                 return addDay(std::move(day));
             }
@@ -822,6 +848,17 @@ private:
         }
     }
 
+    // A place, template or template's trip; one that does not read is a damaged line, so that
+    // the first save keeps the file as it was.
+    void addPlacesOrTemplatesLine(CommentLineKind kind, QStringView line)
+    {
+        if (m_placesAndTemplates.add(kind, line))
+            m_report.placesAndTemplates = m_placesAndTemplates.lists();
+        else
+            m_report.damagedLines.append(
+                DamagedLine { m_lineNumber, line.toString(), DamagedLine::Reason::PlaceOrTemplate });
+    }
+
     // A rate line that does not read is a damaged line, so that the first save keeps the file as
     // it was.
     void addRate(QStringView line)
@@ -919,6 +956,7 @@ private:
     LoadReport &m_report;
     char16_t m_separator;
     bool m_vehicleRead = false;
+    PlacesAndTemplatesReader m_placesAndTemplates;
     SharedTexts m_tripTexts;
     SharedTexts m_routes;
     qsizetype m_lineNumber = 0;
@@ -1500,14 +1538,16 @@ private:
     std::thread m_worker;
 };
 
-SaveResult writeJournalBytes(
-    const QList<JournalDay> &days, const Vehicle &vehicle, HistoryWrite *history, QByteArray &bytes)
+SaveResult writeJournalBytes(const QList<JournalDay> &days, const Vehicle &vehicle,
+    const PlacesAndTemplates &placesAndTemplates, HistoryWrite *history, QByteArray &bytes)
 {
     const char16_t separator = NumberFormat::decimalSeparator().unicode();
-    // No vehicle, no line: the file is as it always was. Its rates follow it, one line each.
+    // No vehicle, no line: the file is as it always was. Its rates follow it, one line each, then
+    // the places and templates, if any; all before the history's entries, under its seal.
     QByteArray vehicleBytes = vehicle.hasCar() ? vehicleLine(vehicle).toUtf8() + "\r\n" : QByteArray();
     for (const Rate &rate : vehicle.rates)
         vehicleBytes += rateLine(rate).toUtf8() + "\r\n";
+    vehicleBytes += placesAndTemplatesBytes(placesAndTemplates);
     qsizetype capacity = qsizetype(sizeof headerLines) - 1 + vehicleBytes.size();
     for (const JournalDay &day : days) {
         capacity += lineCapacity(day);
@@ -1536,7 +1576,7 @@ SaveResult writeJournalBytes(
     char *out = bytes.data();
     std::optional<DigestBeside> digest;
     if (history)
-        digest.emplace(out, capacity >= besideThreshold);
+        digest.emplace(out, capacity >= digestThreadThreshold);
     std::memcpy(out, headerLines, sizeof headerLines - 1);
     out += sizeof headerLines - 1;
     std::memcpy(out, vehicleBytes.constData(), size_t(vehicleBytes.size()));
@@ -1613,21 +1653,27 @@ SaveResult writeJournalBytes(
 
 SaveResult journalFileBytes(const QList<JournalDay> &days, QByteArray &bytes)
 {
-    return writeJournalBytes(days, Vehicle(), nullptr, bytes);
+    return writeJournalBytes(days, Vehicle(), {}, nullptr, bytes);
 }
 
 SaveResult journalFileBytes(const QList<JournalDay> &days, const Vehicle &vehicle, QByteArray &bytes)
 {
-    return writeJournalBytes(days, vehicle, nullptr, bytes);
+    return writeJournalBytes(days, vehicle, {}, nullptr, bytes);
 }
 
 SaveResult journalFileBytes(const QList<JournalDay> &days, HistoryWrite &history, QByteArray &bytes)
 {
-    return writeJournalBytes(days, Vehicle(), &history, bytes);
+    return writeJournalBytes(days, Vehicle(), {}, &history, bytes);
 }
 
 SaveResult journalFileBytes(
     const QList<JournalDay> &days, const Vehicle &vehicle, HistoryWrite &history, QByteArray &bytes)
 {
-    return writeJournalBytes(days, vehicle, &history, bytes);
+    return writeJournalBytes(days, vehicle, {}, &history, bytes);
+}
+
+SaveResult journalFileBytes(const QList<JournalDay> &days, const Vehicle &vehicle,
+    const PlacesAndTemplates &placesAndTemplates, HistoryWrite *history, QByteArray &bytes)
+{
+    return writeJournalBytes(days, vehicle, placesAndTemplates, history, bytes);
 }

@@ -15,8 +15,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -137,6 +140,11 @@ void RatesDialog::fill(const QList<Rate> &rates)
     m_table->setRowCount(0);
     for (const Rate &rate : rates)
         addRow(rate);
+    // Every column in sight, the rates' headings included.
+    m_table->resizeColumnsToContents();
+    m_table->setMinimumWidth(std::max(m_table->minimumWidth(),
+        m_table->horizontalHeader()->length() + 2 * m_table->frameWidth()
+            + m_table->verticalScrollBar()->sizeHint().width()));
 }
 
 void RatesDialog::addRow(const Rate &rate)
