@@ -6,6 +6,7 @@
 #include "gui/mnemonics.h"
 #include "gui/namedwidget.h"
 #include "gui/uitext.h"
+#include "gui/windowfit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -127,7 +128,7 @@ CsvMappingDialog::CsvMappingDialog(const QString &fileName, const CsvMapping::Sa
         showSample();
         showRead();
     });
-    resize(fontMetrics().averageCharWidth() * 110, fontMetrics().height() * 34);
+    WindowFit::resizeWithin(this, QSize(fontMetrics().averageCharWidth() * 110, fontMetrics().height() * 34));
 }
 
 CsvReader::Mapping CsvMappingDialog::mapping() const

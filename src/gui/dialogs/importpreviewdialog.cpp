@@ -8,6 +8,7 @@
 #include "gui/mnemonics.h"
 #include "gui/namedwidget.h"
 #include "gui/uitext.h"
+#include "gui/windowfit.h"
 #include "journal/journal.h"
 #include "journal/journaldisplay.h"
 #include "journal/numberformat.h"
@@ -142,31 +143,35 @@ ImportPreviewDialog::ImportPreviewDialog(
     kindRow->addStretch();
 
     auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(m_addFilesButton, QDialogButtonBox::ActionRole);
-    buttons->addButton(m_addFolderButton, QDialogButtonBox::ActionRole);
     buttons->addButton(m_importButton, QDialogButtonBox::AcceptRole);
     buttons->addButton(m_cancelButton, QDialogButtonBox::RejectRole);
+    // More files on the left, apart from what closes the dialog.
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(m_addFilesButton);
+    buttonRow->addWidget(m_addFolderButton);
+    buttonRow->addStretch();
+    buttonRow->addWidget(buttons);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_summaryLabel);
     layout->addWidget(m_readingsLabel);
     layout->addWidget(m_tabs, 1);
     layout->addLayout(kindRow);
-    layout->addWidget(buttons);
+    layout->addLayout(buttonRow);
 
     connect(m_importButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_setKindButton, &QPushButton::clicked, this, &ImportPreviewDialog::setSelectedKind);
     connect(m_addFilesButton, &QPushButton::clicked, this, [this] { addFiles(false); });
     connect(m_addFolderButton, &QPushButton::clicked, this, [this] { addFiles(true); });
-    connect(m_addedView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-        [this] { m_setKindButton->setEnabled(m_addedView->selectionModel()->hasSelection()); });
-    connect(m_model, &QAbstractItemModel::dataChanged, this, &ImportPreviewDialog::applyTexts);
+    connect(m_addedView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        m_setKindButton->setEnabled(m_model->newTripCount() > 0 && m_addedView->selectionModel()->hasSelection());
+    });
 
     applyTexts();
     replan();
     const int charWidth = fontMetrics().averageCharWidth();
-    resize(charWidth * 120, fontMetrics().height() * 30);
+    WindowFit::resizeWithin(this, QSize(charWidth * 150, fontMetrics().height() * 32));
 }
 
 ImportPreviewDialog::~ImportPreviewDialog() = default;
@@ -252,8 +257,9 @@ void ImportPreviewDialog::replan()
             list->resizeColumnToContents(column);
     }
     m_readingsLabel->setVisible(chained);
-    m_readingsLabel->setText(text(TextId::ImportReadingsNote).arg(readingText(start)));
-    applyTexts();
+    m_readingsLabel->setText(
+        start > 0 ? text(TextId::ImportReadingsNote).arg(readingText(start)) : text(TextId::ImportNoReadingsNote));
+    showCounts();
     // What there is to see: the days to add, else why there are none.
     m_tabs->setCurrentIndex(m_model->dayCount() > 0 ? AddedTab : m_problems > 0 ? ProblemsTab : SkippedTab);
 }
@@ -263,15 +269,6 @@ void ImportPreviewDialog::applyTexts()
     const auto text = [this](TextId id) { return uiText(m_preferences, id); };
     const auto marked = [this](TextId id) { return Mnemonics::marked(m_preferences, id); };
     setWindowTitle(text(TextId::ImportCaption));
-    m_summaryLabel->setText(text(TextId::ImportSummary)
-                                .arg(m_model->dayCount())
-                                .arg(m_model->newTripCount())
-                                .arg(NumberFormat::toString(m_model->addedDistance()) + u' ' + m_preferences.unitWord())
-                                .arg(m_skipped)
-                                .arg(m_problems));
-    m_tabs->setTabText(AddedTab, marked(TextId::ImportAddedTab).arg(m_model->dayCount()));
-    m_tabs->setTabText(SkippedTab, marked(TextId::ImportSkippedTab).arg(m_skipped));
-    m_tabs->setTabText(ProblemsTab, marked(TextId::ImportProblemsTab).arg(m_problems));
     m_tabs->setAccessibleName(windowTitle());
     m_addedView->setAccessibleName(text(TextId::ImportAddedName));
     m_skippedList->setAccessibleName(text(TextId::ImportSkippedName));
@@ -286,6 +283,20 @@ void ImportPreviewDialog::applyTexts()
     m_addFolderButton->setText(marked(TextId::ImportAddFolder));
     m_importButton->setText(marked(TextId::ImportButton));
     m_cancelButton->setText(marked(TextId::ImportCancel));
+}
+
+void ImportPreviewDialog::showCounts()
+{
+    const auto marked = [this](TextId id) { return Mnemonics::marked(m_preferences, id); };
+    m_summaryLabel->setText(uiText(m_preferences, TextId::ImportSummary)
+                                .arg(m_model->dayCount())
+                                .arg(m_model->newTripCount())
+                                .arg(NumberFormat::toString(m_model->addedDistance()) + u' ' + m_preferences.unitWord())
+                                .arg(m_skipped)
+                                .arg(m_problems));
+    m_tabs->setTabText(AddedTab, marked(TextId::ImportAddedTab).arg(m_model->dayCount()));
+    m_tabs->setTabText(SkippedTab, marked(TextId::ImportSkippedTab).arg(m_skipped));
+    m_tabs->setTabText(ProblemsTab, marked(TextId::ImportProblemsTab).arg(m_problems));
     m_importButton->setEnabled(m_model->dayCount() > 0);
     const bool trips = m_model->newTripCount() > 0;
     m_kindCombo->setEnabled(trips);

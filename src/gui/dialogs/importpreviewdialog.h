@@ -54,6 +54,8 @@ public:
 
 private:
     void applyTexts();
+    // The counts in the summary and the tabs, and what can be done with them.
+    void showCounts();
     void replan();
     void addFiles(bool folder);
     void setSelectedKind();

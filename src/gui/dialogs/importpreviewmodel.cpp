@@ -187,7 +187,8 @@ QVariant ImportPreviewModel::data(const QModelIndex &index, int role) const
     case TimeColumn:
         return trip && trip->start.isValid() ? trip->start.toString(u"hh:mm") : QString();
     case RouteColumn:
-        return trip ? tripPlaces(*trip) : QString(row.day.route).replace(u'\n', u' ');
+        // A day's route holds a line for each trip.
+        return trip ? tripPlaces(*trip) : QString(row.day.route).replace(u'\n', QStringLiteral("; "));
     case DistanceColumn:
         if (trip)
             return distanceText(distanceInUnit(trip->distanceTenths(), m_unit));

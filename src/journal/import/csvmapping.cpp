@@ -77,22 +77,30 @@ const QStringList timeFormats { QStringLiteral("H:mm"), QStringLiteral("H:mm:ss"
 
 Sample sample(const QByteArray &bytes, qsizetype rowsWanted)
 {
+    // The first lines; records are read from them, so that a mapping tried on the bytes reads the
+    // rows shown.
+    const auto firstLines = [&bytes](qsizetype lines) {
+        qsizetype end = 0;
+        for (qsizetype line = 0; line < lines && end < bytes.size(); ++line) {
+            const qsizetype next = bytes.indexOf('\n', end);
+            end = next < 0 ? bytes.size() : next + 1;
+        }
+        return bytes.left(end);
+    };
     Sample result;
-    // Lines are cut where a quoted field does not span them; a longer one ends the sample early.
-    qsizetype end = 0;
-    for (qsizetype line = 0; line < rowsWanted + 1 && end < bytes.size(); ++line) {
-        const qsizetype next = bytes.indexOf('\n', end);
-        end = next < 0 ? bytes.size() : next + 1;
-    }
-    result.bytes = bytes.left(end);
-    const QString text = CsvReader::decode(result.bytes);
+    result.bytes = firstLines(rowsWanted);
+    QString text = CsvReader::decode(result.bytes);
     result.separator = CsvReader::detectSeparator(text);
-    ImportResult ignored;
-    for (const CsvReader::Record &record : CsvReader::records(text, result.separator, ignored)) {
-        if (result.rows.size() == rowsWanted)
-            break;
-        result.rows.append(record.fields);
+    ImportResult cut;
+    QList<CsvReader::Record> records = CsvReader::records(text, result.separator, cut);
+    // A quoted field the cut ends inside: the sample ends before its record.
+    if (!cut.problems.isEmpty()) {
+        result.bytes = firstLines(cut.problems.front().line - 1);
+        text = CsvReader::decode(result.bytes);
+        records = CsvReader::records(text, result.separator, cut);
     }
+    for (const CsvReader::Record &record : records)
+        result.rows.append(record.fields);
     return result;
 }
 

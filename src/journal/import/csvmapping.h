@@ -13,12 +13,12 @@
 // at which column holds what, and the choice kept per file layout.
 namespace CsvMapping {
 
-// The first records of the file (up to rowsWanted, the header among them) and how many records
-// the sample holds; separator as the reader finds it.
+// The records of the file's first lines (up to rowsWanted, the header among them; fewer where
+// quoted fields span lines), and the separator as the reader finds it.
 struct Sample {
     QList<QStringList> rows;
     QChar separator;
-    // The file's first bytes, up to the end of the last sampled line, for trying a mapping on.
+    // The bytes of those records, for trying a mapping on.
     QByteArray bytes;
 };
 Sample sample(const QByteArray &bytes, qsizetype rowsWanted);

@@ -32,7 +32,8 @@ namespace {
 struct Track {
     QString start; // ISO time with its offset
     int points;
-    double stepMetres; // north along the meridian, one point a minute
+    double stepMetres; // north (south when negative) along the meridian, one point a minute
+    double fromMetres = 0; // north of (57.7, 11.9)
 };
 
 // A GPX file of one track per entry.
@@ -46,7 +47,7 @@ QByteArray gpx(const QList<Track> &tracks)
         text += QStringLiteral("<trk><trkseg>\n");
         for (int i = 0; i < track.points; ++i) {
             text += QStringLiteral("<trkpt lat=\"%1\" lon=\"11.9\"><time>%2</time></trkpt>\n")
-                        .arg(57.7 + i * track.stepMetres * degreesPerMetre, 0, 'f', 9)
+                        .arg(57.7 + (track.fromMetres + i * track.stepMetres) * degreesPerMetre, 0, 'f', 9)
                         .arg(start.addSecs(60 * i).toString(Qt::ISODateWithMs));
         }
         text += QStringLiteral("</trkseg></trk>\n");
@@ -198,8 +199,10 @@ void TestMainImport::previewThenOneUndoableStepThenSaved()
         // Nothing has changed yet.
         QCOMPARE(document.journal().days(), before);
         QCOMPARE(in<QLabel>(dialog, "summaryLabel")->text(),
-            QStringLiteral("2 days with 2 trips to add, 6.5 km in all; 2 days already in the journal; 1 not read."));
+            QStringLiteral("Days to add: 2; trips: 2; distance: 6.5 km. Days already in the journal: 2. Not read: 1."));
         QVERIFY(in<QLabel>(dialog, "readingsLabel")->isVisible());
+        QVERIFY(
+            in<QLabel>(dialog, "readingsLabel")->text().startsWith(u"The new trips' odometer readings start at 0 km"));
         auto *view = in<QTreeView>(dialog, "addedView");
         const QAbstractItemModel *model = view->model();
         QCOMPARE(model->rowCount(), 2);
@@ -406,7 +409,7 @@ void TestMainImport::folderAddedInThePreviewAndCancelChangesNothing()
         QCOMPARE(model->rowCount(), 3);
         QCOMPARE(model->index(2, ImportPreviewModel::FileColumn).data().toString(), QStringLiteral("three.gpx"));
         QCOMPARE(in<QLabel>(dialog, "summaryLabel")->text(),
-            QStringLiteral("3 days with 3 trips to add, 6.5 km in all; 0 days already in the journal; 0 not read."));
+            QStringLiteral("Days to add: 3; trips: 3; distance: 6.5 km. Days already in the journal: 0. Not read: 0."));
         // Readings chained across the files in time order.
         const QList<JournalDay> added = qobject_cast<ImportPreviewDialog *>(dialog)->added();
         QCOMPARE(added.size(), 3);
@@ -438,29 +441,56 @@ void TestMainImport::ownTripExportRoundTripsThroughThePreview()
 }
 
 // The journal's places name the ends of a track, and its marks and the default kind of the
-// settings give the kinds the preview offers.
+// settings give the kinds the preview offers: a week of drives from one folder.
 void TestMainImport::placesNameTheEndsAndGiveTheKinds()
 {
     const double degreesPerMetre = 180 / (std::numbers::pi * 6371008.8);
-    Place home { QStringLiteral("Home"), {}, 57.7, 11.9, 150, Place::Mark::Home };
-    Place office { QStringLiteral("Office"), {}, 57.7 + 1500 * degreesPerMetre, 11.9, 150, Place::Mark::Work };
+    const auto at = [&](const char *name, double metres, Place::Mark mark) {
+        return Place { QString::fromUtf8(name), {}, 57.7 + metres * degreesPerMetre, 11.9, 150, mark };
+    };
     open(journalLines());
-    m_journal->document.mutableJournal().setPlaces({ home, office });
+    m_journal->document.mutableJournal().setPlaces({ at("Home", 0, Place::Mark::Home),
+        at("Office", 1500, Place::Mark::Work), at("Bexmark AB", 5000, Place::Mark::Customer) });
     m_env->preferences().setDefaultTripKindLetter(QStringLiteral("P"));
-    // A Tuesday's drive from home to the office, and the same on a Saturday.
-    const QString tracks = write(QStringLiteral("drives.gpx"),
-        gpx({ { "2004-06-01T08:00:00+01:00", 16, 100 }, { "2004-06-05T08:00:00+01:00", 16, 100 } }));
-    importFiles({ tracks }, { [](QDialog *dialog) {
+    // Tuesday to the office, on to a customer and home; Wednesday to the office and back; a
+    // Saturday's drive; one on a day the journal holds, and a few metres in a car park.
+    write(QStringLiteral("week/2004-06-01.gpx"),
+        gpx({ { "2004-06-01T07:40:00+02:00", 16, 100 }, { "2004-06-01T10:15:00+02:00", 36, 100, 1500 },
+            { "2004-06-01T16:30:00+02:00", 51, -100, 5000 } }));
+    write(QStringLiteral("week/2004-06-02.gpx"),
+        gpx({ { "2004-06-02T07:45:00+02:00", 16, 100 }, { "2004-06-02T17:05:00+02:00", 16, -100, 1500 } }));
+    write(QStringLiteral("week/2004-06-05.gpx"),
+        gpx({ { "2004-06-05T11:20:00+02:00", 81, 150, 1500 }, { "2004-06-05T14:00:00+02:00", 3, 10 } }));
+    write(QStringLiteral("week/2004-05-20.gpx"), gpx({ { "2004-05-20T08:00:00+02:00", 16, 100 } }));
+    const QString week = QDir(m_files->path()).filePath(QStringLiteral("week"));
+    importFiles(ImportPreviewDialog::filesInFolder(week), { [](QDialog *dialog) {
         const QAbstractItemModel *model = in<QTreeView>(dialog, "addedView")->model();
-        QCOMPARE(model->rowCount(), 2);
-        const QModelIndex tuesday = model->index(0, ImportPreviewModel::RouteColumn, model->index(0, 0));
-        QCOMPARE(tuesday.data().toString(), QStringLiteral("Home – Office"));
-        QCOMPARE(tuesday.siblingAtColumn(ImportPreviewModel::KindColumn).data().toString(), QStringLiteral("Commute"));
-        const QModelIndex saturday = model->index(0, ImportPreviewModel::KindColumn, model->index(1, 0));
-        QCOMPARE(saturday.data().toString(), QStringLiteral("Private"));
+        QCOMPARE(model->rowCount(), 3);
+        const auto trip = [&](int day, int row, int column) {
+            return model->index(row, column, model->index(day, 0)).data().toString();
+        };
+        using Column = ImportPreviewModel::Column;
+        QCOMPARE((QStringList { trip(0, 0, Column::RouteColumn), trip(0, 1, Column::RouteColumn),
+                     trip(0, 2, Column::RouteColumn), trip(1, 1, Column::RouteColumn) }),
+            (QStringList { "Home – Office", "Office – Bexmark AB", "Bexmark AB – Home", "Office – Home" }));
+        QCOMPARE((QStringList { trip(0, 0, Column::KindColumn), trip(0, 1, Column::KindColumn),
+                     trip(1, 1, Column::KindColumn), trip(2, 0, Column::KindColumn) }),
+            (QStringList { "Commute", "Business", "Commute", "Private" }));
+        // Coordinates where no place is near.
+        QCOMPARE(trip(2, 0, Column::RouteColumn), QStringLiteral("Office – 57.8214, 11.9000"));
+        // The picture of the preview in the README: RV_IMPORT_PREVIEW_PNG=docs/import-preview.png.
+        if (const QString picture = qEnvironmentVariable("RV_IMPORT_PREVIEW_PNG"); !picture.isEmpty()) {
+            auto *view = in<QTreeView>(dialog, "addedView");
+            // The way home from the customer, about to be made a business trip.
+            view->selectionModel()->select(model->index(2, 0, model->index(0, 0)),
+                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            in<QComboBox>(dialog, "kindCombo")->setCurrentIndex(int(TripKind::Business));
+            QVERIFY(dialog->grab().save(picture));
+        }
         in<QPushButton>(dialog, "importButton")->click();
     } });
     QCOMPARE(m_journal->document.journal().day(2004, 6, 1)->trips[0].kind, TripKind::Commute);
+    QCOMPARE(m_journal->document.journal().day(2004, 6, 1)->trips[2].kind, TripKind::Private);
     QCOMPARE(m_journal->document.journal().day(2004, 6, 5)->trips[0].kind, TripKind::Private);
 }
 

@@ -11,6 +11,7 @@ class TestCsvMapping : public QObject
 private slots:
     void guessFromNamesAndValues_data();
     void guessFromNamesAndValues();
+    void sampleHoldsWholeRecords();
     void layoutKeyFollowsTheFirstLine();
     void textRoundTripsAndRefusesWhatDoesNotFit_data();
     void textRoundTripsAndRefusesWhatDoesNotFit();
@@ -61,6 +62,19 @@ void TestCsvMapping::guessFromNamesAndValues()
     QCOMPARE(mapping.decimalSeparator, decimal);
     QCOMPARE(mapping.unit, unit);
     QCOMPARE(mapping.header, header);
+}
+
+void TestCsvMapping::sampleHoldsWholeRecords()
+{
+    // A quoted field over the sample's last line ends the sample before its record; the bytes
+    // read as the rows shown.
+    const QByteArray bytes = "Date,Km,Note\n2026-01-01,5,\"one\ntwo\"\n2026-01-02,6,\"three\nfour\"\n2026-01-03,7,x\n";
+    const CsvMapping::Sample sample = CsvMapping::sample(bytes, 4);
+    QCOMPARE(sample.rows.size(), 2);
+    QCOMPARE(sample.rows[1][2], QStringLiteral("one\ntwo"));
+    Mapping mapping = CsvMapping::guess(sample);
+    QCOMPARE(CsvReader::readMapped(sample.bytes, mapping, ImportOptions()).readCount, 1);
+    QCOMPARE(CsvMapping::sample(bytes, 100).rows.size(), 4);
 }
 
 void TestCsvMapping::layoutKeyFollowsTheFirstLine()

@@ -17,6 +17,7 @@ private slots:
     void applyAddsAndExtends();
     void filesChainedTogetherInTimeOrder();
     void chainEndsAtTheHighestReading();
+    void nextReadingFromTripsOrTheVehicle();
 };
 
 namespace {
@@ -150,6 +151,21 @@ void TestImportPlan::chainEndsAtTheHighestReading()
     QCOMPARE(result.days[1].trips[0].endReading, maximumReading);
     QCOMPARE(result.problems.size(), 1);
     QCOMPARE(result.problems[0].reason, ImportProblem::Reason::BadReadings);
+}
+
+void TestImportPlan::nextReadingFromTripsOrTheVehicle()
+{
+    Journal empty;
+    QCOMPARE(lastReading(empty), 0);
+    Vehicle vehicle;
+    vehicle.startReading = 5000;
+    empty.setVehicle(vehicle);
+    QCOMPARE(lastReading(empty), 5000);
+    Journal withTrips = journal();
+    QCOMPARE(lastReading(withTrips), 1100);
+    vehicle.startReading = 500;
+    withTrips.setVehicle(vehicle);
+    QCOMPARE(lastReading(withTrips), 1100);
 }
 
 QTEST_GUILESS_MAIN(TestImportPlan)
