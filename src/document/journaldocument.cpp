@@ -373,6 +373,16 @@ bool JournalDocument::takeOutsideVersion(const OnDiskVersion &version, const QLi
     return true;
 }
 
+bool JournalDocument::loadOutsideVersion(const OnDiskVersion &version)
+{
+    if (version.report.failure)
+        return false;
+    emit aboutToReset();
+    m_file.loadOnDisk(m_journal, version);
+    startOver(m_journal.isChanged());
+    return true;
+}
+
 void JournalDocument::resetTo(const QList<JournalDay> &days, bool modified)
 {
     emit aboutToReset();

@@ -95,6 +95,10 @@ public:
     // step. Only a save makes the journal saved again, since no state of the undo history is
     // what the file holds now. False, with nothing changed, for a version that was not read.
     bool takeOutsideVersion(const OnDiskVersion &version, const QList<JournalDay> &mergedDays);
+    // The same version loaded as it is, with nothing unsaved here: as load(), from the bytes read
+    // then (the file may be gone for a moment now), and a history kept here goes on over a version
+    // saved without one (which leaves that finding to save).
+    bool loadOutsideVersion(const OnDiskVersion &version);
     // The complete copy of a save cut short (LoadReport::unfinishedSavePath) is not wanted.
     void dismissUnfinishedSave() const { m_file.dismissUnfinishedSave(); }
     // Writes the data file (see JournalFile::save). Saved: nothing is unsaved any longer.

@@ -1,45 +1,10 @@
 #include "journal/filefingerprint.h"
 
-#include "journal/history.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QHashFunctions>
 
 #include <sys/stat.h>
-
-namespace {
-
-// Where the last line starts when it is a history's seal line, or -1.
-qsizetype sealLineStart(QByteArrayView bytes)
-{
-    qsizetype end = bytes.size();
-    while (end > 0 && (bytes[end - 1] == '\n' || bytes[end - 1] == '\r'))
-        --end;
-    qsizetype start = end;
-    while (start > 0 && bytes[start - 1] != '\n' && bytes[start - 1] != '\r')
-        --start;
-    return bytes.sliced(start).startsWith("'V\t") ? start : -1;
-}
-
-QByteArray hashOf(QByteArrayView sealedDigest, QByteArrayView sealLine)
-{
-    return sealedDigest + '/' + QByteArray::number(qHashBits(sealLine.data(), size_t(sealLine.size())));
-}
-
-// Told apart from another program's version, not from an attacker's: a 64-bit hash with the
-// size is plenty, and unlike SHA-256 (17 ms for a full journal) it costs less than reading the
-// file. A file with a history has the digest its seal covers computed at every load and save:
-// that digest with a hash of the seal line.
-QByteArray hashOf(QByteArrayView bytes)
-{
-    const qsizetype seal = sealLineStart(bytes);
-    if (seal >= 0)
-        return hashOf(historyDataDigest(bytes.first(seal)), bytes.sliced(seal));
-    return QByteArray::number(qHashBits(bytes.data(), size_t(bytes.size())));
-}
-
-} // namespace
 
 FileFingerprint FileFingerprint::of(const QString &path)
 {
@@ -51,7 +16,7 @@ FileFingerprint FileFingerprint::of(const QString &path)
         const QByteArray bytes = file.readAll();
         print.m_readable = file.error() == QFileDevice::NoError;
         if (print.m_readable)
-            print.m_hash = hashOf(bytes);
+            print.m_hash = contentHash(bytes);
     }
     return print;
 }
@@ -62,21 +27,19 @@ FileFingerprint FileFingerprint::of(const QString &path, QByteArrayView bytes)
     if (!print.m_exists)
         return print;
     print.m_readable = true;
-    print.m_hash = hashOf(bytes);
+    print.m_hash = contentHash(bytes);
     return print;
 }
 
-FileFingerprint FileFingerprint::of(
-    const QString &path, QByteArrayView bytes, QByteArrayView sealedDigest, qsizetype sealedSize)
+// Told apart from another program's version, not from an attacker's: a 64-bit hash with the
+// size is plenty, and it costs less than reading the file.
+QByteArray FileFingerprint::contentHash(QByteArrayView bytes)
 {
-    if (sealedDigest.isEmpty() || sealedSize < 0 || sealedSize != sealLineStart(bytes))
-        return of(path, bytes);
-    FileFingerprint print = statusOf(path);
-    if (!print.m_exists)
-        return print;
-    print.m_readable = true;
-    print.m_hash = hashOf(sealedDigest, bytes.sliced(sealedSize));
-    return print;
+    // One quick hash for every file, history or not: the check after a save reads the file
+    // again, and a history's own digest would cost it twenty times as much. With a seed, Qt
+    // takes its AES hash where the processor has one, five times as fast as its SipHash.
+    constexpr size_t seed = 0x9E3779B97F4A7C15u;
+    return QByteArray::number(qHashBits(bytes.data(), size_t(bytes.size()), seed));
 }
 
 FileFingerprint FileFingerprint::statusOf(const QString &path)

@@ -16,10 +16,6 @@ public:
     // The file at the path, known to hold these bytes (just read or written), without reading
     // it again.
     static FileFingerprint of(const QString &path, QByteArrayView bytes);
-    // The same, for bytes whose first sealedSize bytes (all before a history's seal line, the
-    // file's last) have this digest already (historyDataDigest): those are not read again.
-    static FileFingerprint of(
-        const QString &path, QByteArrayView bytes, QByteArrayView sealedDigest, qsizetype sealedSize);
     // What the directory says of the file, without its bytes: enough for sameStatus.
     static FileFingerprint statusOf(const QString &path);
     // A fingerprint that matches no file: the file changed while it was being read.
@@ -45,6 +41,8 @@ public:
     bool unchangedSince(const FileFingerprint &other) const;
 
 private:
+    static QByteArray contentHash(QByteArrayView bytes);
+
     bool m_known = true;
     bool m_exists = false;
     bool m_readable = false;

@@ -131,7 +131,9 @@ QByteArray historyEntryHash(QByteArrayView previousHash, QByteArrayView entryTex
 
 QByteArray historyDataDigest(QByteArrayView dataBytes)
 {
-    return QCryptographicHash::hash(dataBytes, QCryptographicHash::Blake2b_256).toHex();
+    HistoryDataHasher hasher;
+    hasher.addData(dataBytes);
+    return hasher.result();
 }
 
 QByteArray historySeal(QByteArrayView dataDigest, QByteArrayView lastHash, QByteArrayView savedAt)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -94,13 +95,11 @@ struct HistoryRead {
     // The file holds history lines (stamps, entries or the seal).
     bool present = false;
     QList<HistoryEntry> entries; // oldest first, as stored
-    // Stamps of the days that have any, by the day's index in the report's days.
-    QList<std::pair<qsizetype, DayStamps>> stamps;
+    // The stamps of the days by their index in the report's days, up to the last day that has
+    // any; empty for a day without. The file's own list: it is what a load keeps.
+    QList<DayStamps> stamps;
     QString savedAt; // the seal's time: when the program last saved the file
     std::optional<HistoryFinding> finding;
-    // The digest of the bytes before the seal line and their number, when the load computed it.
-    QByteArray sealedDigest;
-    qsizetype sealedSize = -1;
 };
 
 // The hash the chain starts from.
@@ -111,6 +110,16 @@ QByteArray historyEntryHash(QByteArrayView previousHash, QByteArrayView entryTex
 // The digest (hex) of the file's bytes before its first entry or seal line: BLAKE2b-256, which
 // reads a full journal several times faster than SHA-256 does.
 QByteArray historyDataDigest(QByteArrayView dataBytes);
+// The same digest of bytes given piece by piece.
+class HistoryDataHasher
+{
+public:
+    void addData(QByteArrayView bytes) { m_hash.addData(bytes); }
+    QByteArray result() const { return m_hash.result().toHex(); }
+
+private:
+    QCryptographicHash m_hash { QCryptographicHash::Blake2b_256 };
+};
 // The seal (hex) that ends the chain: SHA-256 of the last entry's hash, the time of the save and
 // the data digest, separated by tabs.
 QByteArray historySeal(QByteArrayView dataDigest, QByteArrayView lastHash, QByteArrayView savedAt);

@@ -59,11 +59,10 @@ int dateKey(const JournalDay &day)
     return day.year * 10000 + day.month * 100 + day.day;
 }
 
-// Reads the file with read: the bytes read are the bytes remembered. A file that changes while it
-// is read is read again, and one that never holds still gets a fingerprint that matches no file,
-// so that the next save takes it as changed.
-OnDiskVersion readSteadily(
-    const QString &path, LoadReport (*read)(const QString &, QByteArray *), QByteArray *bytesRead = nullptr)
+// Reads the file (created when missing and create says so): the bytes read are the bytes
+// remembered. A file that changes while it is read is read again, and one that never holds still
+// gets a fingerprint that matches no file, so that the next save takes it as changed.
+OnDiskVersion readSteadily(const QString &path, bool create, QByteArray *bytesRead = nullptr)
 {
     constexpr int attempts = 3;
     OnDiskVersion version { {}, FileFingerprint::unknown() };
@@ -71,9 +70,8 @@ OnDiskVersion readSteadily(
     for (int attempt = 0; attempt < attempts; ++attempt) {
         const FileFingerprint before = FileFingerprint::statusOf(path);
         bytes.clear();
-        version.report = read(path, &bytes);
-        const FileFingerprint after
-            = FileFingerprint::of(path, bytes, version.report.history.sealedDigest, version.report.history.sealedSize);
+        version.report = create ? readJournalFile(path, &bytes) : readExistingJournalFile(path, &bytes);
+        const FileFingerprint after = FileFingerprint::of(path, bytes);
         if (before.sameStatus(after)) {
             version.fingerprint = version.report.failure ? FileFingerprint::of(path) : after;
             break;
@@ -89,7 +87,7 @@ OnDiskVersion readSteadily(
 LoadReport JournalFile::load(Journal &journal)
 {
     QByteArray bytes;
-    OnDiskVersion version = readSteadily(m_path, readJournalFile, &bytes);
+    OnDiskVersion version = readSteadily(m_path, true, &bytes);
     loadVersion(journal, version);
     LoadReport &report = version.report;
     // A save written in place that did not finish left its complete content behind.
@@ -113,11 +111,29 @@ LoadReport JournalFile::loadBytes(Journal &journal, QByteArrayView bytes)
     return version.report;
 }
 
-void JournalFile::loadVersion(Journal &journal, OnDiskVersion &version)
+void JournalFile::giveTo(Journal &journal, OnDiskVersion &version)
 {
     journal.setVehicle(version.report.vehicle);
+    journal.setPlacesAndTemplates(version.report.placesAndTemplates);
     journal.setDays(version.report.days);
     version.report.days = journal.days();
+}
+
+bool JournalFile::loadOnDisk(Journal &journal, OnDiskVersion version)
+{
+    if (version.report.failure)
+        return false;
+    giveTo(journal, version);
+    adoptOnDisk(version);
+    if (m_pendingFinding)
+        journal.markChanged();
+    m_restoredDamaged.clear();
+    return true;
+}
+
+void JournalFile::loadVersion(Journal &journal, OnDiskVersion &version)
+{
+    giveTo(journal, version);
     takeAsLoaded(version);
     // The finding is recorded by the next save, so there is something to save.
     if (m_pendingFinding)
@@ -130,14 +146,7 @@ void JournalFile::takeAsLoaded(const OnDiskVersion &version)
     const LoadReport &report = version.report;
     m_savedDays = report.days;
     m_contentDigest.reset();
-    m_savedStamps.clear();
-    if (!report.history.stamps.isEmpty()) {
-        m_savedStamps.resize(m_savedDays.size());
-        for (const auto &[index, stamps] : std::as_const(report.history.stamps)) {
-            if (index < m_savedStamps.size())
-                m_savedStamps[index] = stamps;
-        }
-    }
+    m_savedStamps = report.history.stamps;
     m_history = report.history.entries;
     m_historyInFile = report.history.present;
     m_pendingFinding = report.history.finding;
@@ -157,7 +166,7 @@ bool JournalFile::changedOnDisk() const
 
 OnDiskVersion JournalFile::readOnDisk() const
 {
-    return readSteadily(m_path, readExistingJournalFile);
+    return readSteadily(m_path, false);
 }
 
 bool JournalFile::adoptOnDisk(const OnDiskVersion &version)
@@ -278,32 +287,26 @@ SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
         return report;
 
     QByteArray bytes;
-    QByteArray sealedDigest;
-    qsizetype sealedSize = -1;
-    if (!keepsHistory()) {
-        SaveResult written = journalFileBytes(journal.days(), journal.vehicle(), bytes);
-        if (written.saved())
-            written = inPlace ? writeInPlace(bytes) : writeJournalBytes(m_path, bytes);
-        static_cast<SaveResult &>(report) = written;
-        if (!written.saved())
-            return report;
+    std::optional<HistoryWrite> history;
+    SaveResult written;
+    if (keepsHistory()) {
+        history = historyToWrite(journal.days(), now, changedOutside);
+        written = journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), &*history, bytes);
     } else {
-        HistoryWrite history = historyToWrite(journal.days(), now, changedOutside);
-        SaveResult written = journalFileBytes(journal.days(), journal.vehicle(), history, bytes);
-        if (written.saved())
-            written = inPlace ? writeInPlace(bytes) : writeJournalBytes(m_path, bytes);
-        static_cast<SaveResult &>(report) = written;
-        if (!written.saved())
-            return report;
-        sealedDigest = history.sealedDigest;
-        sealedSize = history.sealedSize;
-        keepHistory(std::move(history));
+        written = journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), nullptr, bytes);
     }
+    if (written.saved())
+        written = inPlace ? writeInPlace(bytes) : writeJournalBytes(m_path, bytes);
+    static_cast<SaveResult &>(report) = written;
+    if (!written.saved())
+        return report;
+    if (history)
+        keepHistory(std::move(*history));
     // The file is whole: a copy of a save cut short earlier is of no more use.
     if (const SaveSteps::UnfinishedSave unfinished(m_path, m_backupFolder);
         !m_backupFolder.isEmpty() && unfinished.exists())
         unfinished.finish();
-    m_known = inPlace ? FileFingerprint::of(m_path) : FileFingerprint::of(m_path, bytes, sealedDigest, sealedSize);
+    m_known = inPlace ? FileFingerprint::of(m_path) : FileFingerprint::of(m_path, bytes);
     saved(journal);
     return report;
 }
@@ -314,10 +317,10 @@ SaveResult JournalFile::saveBytes(Journal &journal, QByteArray &bytes, const QDa
         return SaveResult { SaveResult::Status::RefusedPartialLoad, {}, {} };
     SaveResult result;
     if (!keepsHistory()) {
-        result = journalFileBytes(journal.days(), journal.vehicle(), bytes);
+        result = journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), nullptr, bytes);
     } else {
         HistoryWrite history = historyToWrite(journal.days(), now, false);
-        result = journalFileBytes(journal.days(), journal.vehicle(), history, bytes);
+        result = journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), &history, bytes);
         if (result.saved())
             keepHistory(std::move(history));
     }
@@ -374,6 +377,7 @@ LoadReport JournalFile::restore(Journal &journal, const QString &source)
     // days are recorded in it as changes at the next save.
     report.history.finding.reset();
     journal.setVehicle(report.vehicle);
+    journal.setPlacesAndTemplates(report.placesAndTemplates);
     journal.setDays(report.days);
     journal.markChanged();
     // The data file stays as it is until the next save, which keeps it if it must be kept.

@@ -4,7 +4,6 @@
 #include "journal/commentlines.h"
 #include "journal/distancesum.h"
 #include "journal/journal.h"
-#include "journal/journalstatistics.h"
 #include "journal/unitconversion.h"
 
 #include <QDir>
@@ -12,7 +11,6 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -157,10 +155,9 @@ AllowanceValuation allowanceValuation(const Journal &journal, const QDate &from,
     QList<Part> parts;
     DistanceSum unrated;
     const Vehicle &vehicle = journal.vehicle();
-    const bool withTrips = journalHasTrips(journal);
     for (const JournalDay *day : journal.listedDays(from, to)) {
         double distance = day->distance;
-        if (withTrips && !day->trips.isEmpty()) {
+        if (!day->trips.isEmpty()) {
             qint64 business = 0;
             for (const Trip &trip : day->trips) {
                 if (trip.kind == TripKind::Business)

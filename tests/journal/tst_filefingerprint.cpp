@@ -1,5 +1,4 @@
 #include "journal/filefingerprint.h"
-#include "journal/history.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,7 +24,7 @@ class TestFileFingerprint : public QObject
 private slots:
     void statusTellsEveryWrite();
     void freshFingerprintNeedsTheBytes();
-    void sealedFileTakesItsDigest();
+    void bytesKnownTellEveryByte();
 };
 
 void TestFileFingerprint::statusTellsEveryWrite()
@@ -66,26 +65,22 @@ void TestFileFingerprint::freshFingerprintNeedsTheBytes()
     QVERIFY(!FileFingerprint::unknown().unchangedSince(FileFingerprint::statusOf(path)));
 }
 
-void TestFileFingerprint::sealedFileTakesItsDigest()
+void TestFileFingerprint::bytesKnownTellEveryByte()
 {
-    // A file with a history: the digest its seal covers, computed by the load or the save, gives
-    // the same fingerprint as reading the file does, and any byte changed is a change.
+    // The bytes a load read or a save wrote give the fingerprint reading the file gives; a byte
+    // changed anywhere, in a history's seal too, is a change.
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("datasource.rvk"));
-    const QByteArray sealed = "'Source file for Rallo Vimsa\r\n2026-12-17     10 A\r\n";
-    const QByteArray bytes = sealed + "'V\t2026-12-17T10:00:00\t0\tabc\r\n";
+    const QByteArray bytes
+        = "'Source file for Rallo Vimsa\r\n2026-12-17     10 A\r\n'V\t2026-12-17T10:00:00\t0\tabc\r\n";
     write(path, bytes);
-    const FileFingerprint known = FileFingerprint::of(path, bytes, historyDataDigest(sealed), sealed.size());
+    const FileFingerprint known = FileFingerprint::of(path, bytes);
     QVERIFY(known.sameContent(FileFingerprint::of(path)));
-    QVERIFY(known.sameContent(FileFingerprint::of(path, bytes)));
     for (const QByteArray &other : { QByteArray(bytes).replace("10 A", "11 A"), QByteArray(bytes).replace("abc", "abd"),
              QByteArray(bytes).replace("'V\t", "'W\t") }) {
         write(path, other);
         QVERIFY(!known.sameContent(FileFingerprint::of(path)));
     }
-    // A digest of other bytes than those before the last line is not taken for it.
-    write(path, bytes);
-    QVERIFY(FileFingerprint::of(path, bytes, historyDataDigest("x"), 1).sameContent(FileFingerprint::of(path)));
 }
 
 QTEST_APPLESS_MAIN(TestFileFingerprint)

@@ -1,6 +1,7 @@
 #include "common/testsupport.h"
 
 #include "journal/journal.h"
+#include "journal/journalfile.h"
 #include "journal/rates.h"
 
 #include <QTest>
@@ -62,6 +63,8 @@ private slots:
     void valuation();
     void tripsCountBusinessOnly();
     void presetsThatDoNotRead();
+    void keptInTheDataFile();
+    void damagedRateLineIsReportedAndKept();
 };
 
 void TestRates::lineRoundTrips()
@@ -268,6 +271,73 @@ void TestRates::presetsThatDoNotRead()
     QVERIFY(!parseRatePreset("'R\t2023-01-01\tO\t\t2.5\t2.5\n")); // no name
     QVERIFY(!parseRatePreset("Name\tX\n")); // no rate
     QVERIFY(!parseRatePreset("Name\tX\n'R\t2023-01-01\tO\t\t2,5\t2.5\n")); // a rate that does not read
+}
+
+void TestRates::keptInTheDataFile()
+{
+    TestEnvironment env;
+    const QByteArray header = "'Source file for Rallo Vimsa\r\n'Do not change this file unless absolutely sure.\r\n";
+    const QByteArray day = "2026-12-16     25 Home - Office\r\n";
+    env.writeDataFile({ QStringLiteral("'Source file for Rallo Vimsa"),
+        QStringLiteral("'Do not change this file unless absolutely sure."),
+        QStringLiteral("2026-12-16     25 Home - Office") });
+    JournalFile file(env.dataFile());
+    Journal journal;
+    file.load(journal);
+
+    // Rates without a car: their lines alone, in the order the table holds them.
+    Vehicle vehicle;
+    vehicle.rates = { rate("2024-01-01", Kind::OwnCar, std::nullopt, 3, 2.5),
+        rate("2023-01-01", Kind::BenefitCar, Fuel::Electric, 0.95, 0.95) };
+    journal.setVehicle(vehicle);
+    QVERIFY(file.save(journal).saved());
+    QCOMPARE(env.readDataFile(), header + "'R\t2024-01-01\tO\t\t3\t2.5\r\n'R\t2023-01-01\tB\tE\t0.95\t0.95\r\n" + day);
+    Journal loaded;
+    JournalFile again(env.dataFile());
+    QVERIFY(again.load(loaded).damagedLines.isEmpty());
+    sortRates(vehicle.rates);
+    QCOMPARE(loaded.vehicle().rates, vehicle.rates);
+    QVERIFY(!loaded.vehicle().hasCar());
+
+    // With a car, after its line; read back whole.
+    vehicle.registration = QStringLiteral("ABC 123");
+    loaded.setVehicle(vehicle);
+    QVERIFY(again.save(loaded).saved());
+    QCOMPARE(env.readDataFile(),
+        header + vehicleLine(vehicle).toUtf8()
+            + "\r\n'R\t2023-01-01\tB\tE\t0.95\t0.95\r\n'R\t2024-01-01\tO\t\t3\t2.5\r\n" + day);
+    Journal third;
+    JournalFile thirdFile(env.dataFile());
+    thirdFile.load(third);
+    QCOMPARE(third.vehicle(), vehicle);
+
+    // No rates and no car: the file as it always was.
+    third.setVehicle(Vehicle());
+    QVERIFY(thirdFile.save(third).saved());
+    QCOMPARE(env.readDataFile(), header + day);
+}
+
+void TestRates::damagedRateLineIsReportedAndKept()
+{
+    TestEnvironment env;
+    env.writeDataFile({ QStringLiteral("'Source file for Rallo Vimsa"),
+        QStringLiteral("'Do not change this file unless absolutely sure."),
+        QStringLiteral("'R\t2023-01-01\tO\t\t2.5\t2.5"), QStringLiteral("'R\t2023-13-01\tO\t\t2.5\t2.5"),
+        QStringLiteral("2026-12-16     25 Home - Office") });
+    const QByteArray original = env.readDataFile();
+    JournalFile file(env.dataFile(), env.programFolder() + QStringLiteral("/backups"));
+    Journal journal;
+    const LoadReport report = file.load(journal);
+    QCOMPARE(journal.vehicle().rates.size(), 1);
+    QCOMPARE(report.damagedLines.size(), 1);
+    QCOMPARE(report.damagedLines[0].number, 4);
+    QCOMPARE(report.damagedLines[0].reason, DamagedLine::Reason::Rate);
+    const SaveReport saved = file.save(journal);
+    QVERIFY(saved.saved());
+    QCOMPARE(saved.damagedCopyPaths.size(), 1);
+    QFile kept(saved.damagedCopyPaths.front());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), original);
 }
 
 QTEST_GUILESS_MAIN(TestRates)

@@ -101,10 +101,19 @@ int FittedTableView::sizeHintForColumn(int column) const
             widestText = std::max(widestText, cell.width);
         }
     }
+    // Texts of one font and one width (numbers of as many digits) take the same room: the style
+    // measures one of them.
+    std::vector<std::pair<const FontWidths *, qreal>> measured;
     int hint = 0;
     for (const Cell &cell : cells) {
-        if (cell.font && cell.width < widestText - 1)
-            continue;
+        if (cell.font) {
+            if (cell.width < widestText - 1)
+                continue;
+            const std::pair<const FontWidths *, qreal> key { cell.font, cell.width };
+            if (std::find(measured.cbegin(), measured.cend(), key) != measured.cend())
+                continue;
+            measured.push_back(key);
+        }
         if (const QAbstractItemDelegate *delegate = itemDelegateForIndex(cell.index))
             hint = std::max(hint, delegate->sizeHint(option, cell.index).width());
     }

@@ -1,5 +1,6 @@
 #include "gui/dialogs/ratesdialog.h"
 
+#include "core/clock.h"
 #include "core/preferences.h"
 #include "gui/messages.h"
 #include "gui/mnemonics.h"
@@ -14,8 +15,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -96,7 +100,7 @@ RatesDialog::RatesDialog(const QList<Rate> &rates, const Preferences &preference
     connect(m_addButton, &QPushButton::clicked, this, [this] {
         // A new rate from today, to be filled in.
         Rate rate;
-        rate.from = QDate::currentDate();
+        rate.from = Clock::today();
         addRow(rate);
         m_table->setCurrentCell(m_table->rowCount() - 1, FromColumn);
         m_table->editItem(m_table->item(m_table->rowCount() - 1, FromColumn));
@@ -136,6 +140,11 @@ void RatesDialog::fill(const QList<Rate> &rates)
     m_table->setRowCount(0);
     for (const Rate &rate : rates)
         addRow(rate);
+    // Every column in sight, the rates' headings included.
+    m_table->resizeColumnsToContents();
+    m_table->setMinimumWidth(std::max(m_table->minimumWidth(),
+        m_table->horizontalHeader()->length() + 2 * m_table->frameWidth()
+            + m_table->verticalScrollBar()->sizeHint().width()));
 }
 
 void RatesDialog::addRow(const Rate &rate)

@@ -17,6 +17,7 @@
 #include "gui/journalmessages.h"
 #include "gui/main/daylistview.h"
 #include "gui/main/entryactions.h"
+#include "gui/main/importaction.h"
 #include "gui/main/journalbrowser.h"
 #include "gui/main/journalmenu.h"
 #include "gui/main/mainlayout.h"
@@ -106,6 +107,8 @@ void MainWindow::buildMenus()
     m_printAction->setShortcut(QKeySequence::Print);
     m_exportPdfAction = named(m_fileMenu->addAction(QString()), "exportPdfAction");
     m_exportCsvAction = named(m_fileMenu->addAction(QString()), "exportCsvAction");
+    m_importAction = named(m_fileMenu->addAction(QString()), "importAction");
+    connect(m_importAction, &QAction::triggered, this, [this] { ImportAction::run(m_document, m_preferences, this); });
     m_fileMenu->addSeparator();
     m_exitAction = named(m_fileMenu->addAction(QString()), "exitAction");
     m_exitAction->setShortcut(QKeySequence::Quit);
@@ -171,8 +174,11 @@ void MainWindow::vehicleClicked()
     const Journal &journal = m_document.journal();
     VehicleDialog dialog(
         journal.vehicle(), odometerYears(journal, distanceUnitOf(m_preferences.unitWord())), m_preferences, this);
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted) {
         m_document.setVehicle(dialog.vehicle());
+        // The totals' amounts follow the vehicle's rates.
+        m_browser->applySettings();
+    }
 }
 
 void MainWindow::settingsClicked()
@@ -180,7 +186,9 @@ void MainWindow::settingsClicked()
     {
         SettingsDialog dialog(m_preferences, this);
         dialog.setHistoryStarted(m_document.file().historyInFile());
-        dialog.exec();
+        dialog.setJournal(&m_document.journal());
+        if (dialog.exec() == QDialog::Accepted)
+            applyUnitChange(dialog);
     }
     m_document.setHistoryEnabled(m_preferences.keepHistory());
     showHistoryAction();
@@ -188,6 +196,17 @@ void MainWindow::settingsClicked()
     applyQtLanguage(m_preferences.language());
     applyTexts();
     m_browser->applySettings();
+}
+
+void MainWindow::applyUnitChange(const SettingsDialog &dialog)
+{
+    if (dialog.convertedDays().isEmpty())
+        return;
+    // The command is named with the unit word of the day it was made.
+    const QString unitWord = m_preferences.unitWord().trimmed();
+    const TextId text = dialog.convertsEveryDay() ? TextId::ConvertDistancesCommand : TextId::TripDaysFollowCommand;
+    m_document.replaceDaysUndoable(dialog.convertedDays(),
+        [text, unitWord](Language language) { return catalogueText(text, language).arg(unitWord); });
 }
 
 void MainWindow::aboutClicked()
@@ -265,6 +284,7 @@ void MainWindow::applyTexts()
     m_printAction->setText(marked(TextId::Print));
     m_exportPdfAction->setText(marked(TextId::ExportPdfMenuItem));
     m_exportCsvAction->setText(marked(TextId::ExportCsvMenuItem));
+    m_importAction->setText(marked(TextId::ImportMenuItem));
     m_exitAction->setText(marked(TextId::Exit));
     m_addAction->setText(marked(TextId::AddButton));
     m_editAction->setText(marked(TextId::EditButton));

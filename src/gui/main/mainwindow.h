@@ -12,6 +12,7 @@ class OutsideChanges;
 class EntryActions;
 class UnsavedChanges;
 class Preferences;
+class SettingsDialog;
 class QAction;
 class QLabel;
 class QMenu;
@@ -95,6 +96,8 @@ private:
     void userInfoClicked();
     void vehicleClicked();
     void settingsClicked();
+    // The days as the change of unit in the settings dialog leaves them, as one undoable step.
+    void applyUnitChange(const SettingsDialog &dialog);
     void aboutClicked();
     void openWebPage(const QString &address);
     void statisticsClicked();
@@ -129,6 +132,7 @@ private:
     QAction *m_printAction = nullptr;
     QAction *m_exportPdfAction = nullptr;
     QAction *m_exportCsvAction = nullptr;
+    QAction *m_importAction = nullptr;
     QAction *m_exitAction = nullptr;
     QAction *m_addAction = nullptr;
     QAction *m_editAction = nullptr;

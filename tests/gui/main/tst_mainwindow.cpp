@@ -61,7 +61,7 @@ void TestMainWindow::menusAndSeparators()
     QCOMPARE(names(child<QMenu>(m_window.get(), "fileMenu")->actions()),
         (QStringList { "newJournalAction", "openJournalAction", "recentJournalsMenu", "saveCopyAction", "-",
             "revertAction", "saveAction", "restoreAction", "-", "printAction", "exportPdfAction", "exportCsvAction",
-            "-", "exitAction" }));
+            "importAction", "-", "exitAction" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "editMenu")->actions()),
         (QStringList { "undoAction", "redoAction", "-", "addAction", "editAction", "deleteAction", "copyDayAction", "-",
             "settingsAction", "userInfoAction", "vehicleAction", "placesAction", "-", "statisticsAction",

@@ -84,6 +84,7 @@ private slots:
     void cleanup();
 
     void loadedWhenNothingUnsaved();
+    void loadedVersionWithoutHistoryKeepsIt();
     void mergedWhenUnsaved_data();
     void mergedWhenUnsaved();
     void conflictChosenInDialog_data();
@@ -149,12 +150,30 @@ void TestOutsideChanges::loadedWhenNothingUnsaved()
     QCOMPARE(m_messages->texts(), QStringList());
 }
 
+// A program that drops comment lines saved the journal elsewhere: loaded, the history kept here
+// goes on, and the next save records the change made outside.
+void TestOutsideChanges::loadedVersionWithoutHistoryKeepsIt()
+{
+    open(baseLines);
+    m_document->setHistoryEnabled(true);
+    QVERIFY(m_document->save().saved());
+    bringIn(m_env->dataFile(), fileText(baseLines + QStringList { QStringLiteral("2005-01-02      7 Elsewhere") }));
+    QTRY_COMPARE(m_document->journal().count(), 4);
+    QVERIFY(m_document->file().historyInFile());
+    QVERIFY(m_document->isModified());
+    m_window->findChild<QAction *>(QStringLiteral("saveAction"))->trigger();
+    QVERIFY(!m_document->isModified());
+    QCOMPARE(verifyHistoryScript(m_env->dataFile()), 0);
+    QVERIFY(readBytes(m_env->dataFile()).contains("\tO\t"));
+}
+
 void TestOutsideChanges::mergedWhenUnsaved_data()
 {
     QTest::addColumn<QString>("noticedBy");
     QTest::newRow("watcher") << "watcher";
     QTest::newRow("focus") << "focus";
     QTest::newRow("save") << "save";
+    QTest::newRow("close, saving") << "close";
 }
 
 // Removed here; added and changed there: both sides' changes, as one step to undo, written by
@@ -177,9 +196,17 @@ void TestOutsideChanges::mergedWhenUnsaved()
         // Before the watcher's notice has settled: the fingerprint alone finds it.
         emit qApp->applicationStateChanged(Qt::ApplicationActive);
         QCOMPARE(dates(m_document->journal()), merged);
-    } else {
+    } else if (noticedBy == QLatin1String("save")) {
         m_window->findChild<QAction *>(QStringLiteral("saveAction"))->trigger();
         QCOMPARE(dates(m_document->journal()), merged);
+    } else {
+        // Yes, save: the window stays open on the merge, for the user to look at first.
+        m_messages->queueAnswer(Button::Yes);
+        QVERIFY(!m_window->close());
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(dates(m_document->journal()), merged);
+        QCOMPARE(m_messages->texts(), QStringList { text(TextId::SaveChanges) });
+        m_messages->clear();
     }
     QCOMPARE(statusText(), text(TextId::MergedNote).arg(1).arg(1).arg(0));
     QCOMPARE(readBytes(m_env->dataFile()), theirs);
@@ -238,7 +265,9 @@ void TestOutsideChanges::conflictChosenInDialog()
     QVERIFY(m_document->isModified());
     QCOMPARE(readBytes(m_env->dataFile()), theirs);
     if (!choice.isEmpty()) {
-        QCOMPARE(statusText(), text(TextId::MergedNote).arg(0).arg(0).arg(0));
+        // A conflict's choice counts as the change it makes here.
+        const int changed = choice == QLatin1String("keepTheirs") ? 1 : 0;
+        QCOMPARE(statusText(), text(TextId::MergedNote).arg(0).arg(changed).arg(0));
         return;
     }
     // Cancelled: not asked again until the user saves, where the way back is the question
