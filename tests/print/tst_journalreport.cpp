@@ -1087,15 +1087,19 @@ void TestJournalReport::linesAroundTotalKeepToOnePage()
     car.rates = { { QDate(2026, 1, 1), Vehicle::Kind::OwnCar, std::nullopt, 3, 2.5 },
         { QDate(2026, 7, 1), Vehicle::Kind::OwnCar, std::nullopt, 3.5, 2.5 } };
     journal.setVehicle(car);
+    addDay(journal, QDate(2026, 3, 1), 100, QStringLiteral("Depot"));
+    addDay(journal, QDate(2026, 9, 1), 100, QStringLiteral("Depot"));
     // Wherever the last row ends, the readings, the total and the rates' four lines stay together
     // above the signature block.
     for (double y = 1300; y < 1300 + 13 * 266; y += 133) {
         RecordingSurface surface;
         tableFrom(surface, journal, y, QDate(2026, 1, 1), QDate(2026, 12, 31));
-        const Op reading = *findLineStarting(surface, QStringLiteral("Odometer on"));
-        const Op split = *findLineStarting(surface, QStringLiteral("Of which"));
-        QCOMPARE(reading.page, split.page);
-        QVERIFY2(split.from.y() + 230 <= 14900, qPrintable(QString::number(y)));
+        const std::optional<Op> reading = findLineStarting(surface, QStringLiteral("Odometer on"));
+        const std::optional<Op> split = findLineStarting(surface, QStringLiteral("Of which"));
+        QVERIFY(reading && split);
+        QCOMPARE(split->text, QStringLiteral("Of which tax-free: 500.00 kr, taxable: 150.00 kr"));
+        QCOMPARE(reading->page, split->page);
+        QVERIFY2(split->from.y() + 230 <= 14900, qPrintable(QString::number(y)));
     }
 }
 
