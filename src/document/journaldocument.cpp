@@ -378,10 +378,8 @@ bool JournalDocument::loadOutsideVersion(const OnDiskVersion &version)
     if (version.report.failure)
         return false;
     emit aboutToReset();
-    m_file.adoptOnDisk(version);
-    m_journal.setVehicle(version.report.vehicle);
-    m_journal.setDays(version.report.days);
-    startOver(m_file.pendingFinding().has_value());
+    m_file.loadOnDisk(m_journal, version);
+    startOver(m_journal.isChanged());
     return true;
 }
 

@@ -53,6 +53,7 @@ QLatin1String fieldName(DamagedLine::Reason reason)
     case DamagedLine::Reason::Blank:
     case DamagedLine::Reason::Trip:
     case DamagedLine::Reason::Vehicle:
+    case DamagedLine::Reason::PlaceOrTemplate:
     case DamagedLine::Reason::Rate:
         break;
     case DamagedLine::Reason::Month:
@@ -91,6 +92,11 @@ QString damagedLineText(const DamagedLine &line)
     if (line.reason == DamagedLine::Reason::Vehicle)
         return QStringLiteral("error: line %1 of the data file is a vehicle that does not read or a second one, "
                               "and was skipped:\n%2")
+            .arg(line.number)
+            .arg(quotedLine(line.text));
+    if (line.reason == DamagedLine::Reason::PlaceOrTemplate)
+        return QStringLiteral("error: line %1 of the data file is a place or template that does not read, or a "
+                              "template's trip that follows no template, and was skipped:\n%2")
             .arg(line.number)
             .arg(quotedLine(line.text));
     if (line.reason == DamagedLine::Reason::Rate)

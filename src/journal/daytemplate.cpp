@@ -90,7 +90,8 @@ QStringList templateLines(const DayTemplate &dayTemplate)
         Trip distanceOnly = trip;
         distanceOnly.startReading = 0;
         distanceOnly.endReading = std::max<qint64>(0, trip.distanceTenths());
-        QList<QStringView> fields = QStringView(tripLine(distanceOnly)).sliced(3).split(u'\t');
+        const QString asTrip = tripLine(distanceOnly);
+        QList<QStringView> fields = QStringView(asTrip).sliced(3).split(u'\t');
         fields.removeAt(1);
         QString line = templateTripMark.toString();
         for (qsizetype i = 0; i < fields.size(); ++i)

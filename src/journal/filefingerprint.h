@@ -16,11 +16,6 @@ public:
     // The file at the path, known to hold these bytes (just read or written), without reading
     // it again.
     static FileFingerprint of(const QString &path, QByteArrayView bytes);
-    // The same with the bytes' contentHash, made beside the read or write.
-    static FileFingerprint ofHashed(const QString &path, QByteArray contentHash);
-    // What a fingerprint holds of the bytes. Told apart from another program's version, not from
-    // an attacker's: a 64-bit hash with the size is plenty, and it costs less than reading them.
-    static QByteArray contentHash(QByteArrayView bytes);
     // What the directory says of the file, without its bytes: enough for sameStatus.
     static FileFingerprint statusOf(const QString &path);
     // A fingerprint that matches no file: the file changed while it was being read.
@@ -46,6 +41,8 @@ public:
     bool unchangedSince(const FileFingerprint &other) const;
 
 private:
+    static QByteArray contentHash(QByteArrayView bytes);
+
     bool m_known = true;
     bool m_exists = false;
     bool m_readable = false;

@@ -95,8 +95,9 @@ struct HistoryRead {
     // The file holds history lines (stamps, entries or the seal).
     bool present = false;
     QList<HistoryEntry> entries; // oldest first, as stored
-    // Stamps of the days that have any, by the day's index in the report's days.
-    QList<std::pair<qsizetype, DayStamps>> stamps;
+    // The stamps of the days by their index in the report's days, up to the last day that has
+    // any; empty for a day without. The file's own list: it is what a load keeps.
+    QList<DayStamps> stamps;
     QString savedAt; // the seal's time: when the program last saved the file
     std::optional<HistoryFinding> finding;
 };

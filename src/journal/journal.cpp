@@ -53,6 +53,12 @@ void Journal::setTemplates(const QList<DayTemplate> &templates)
     m_changed = true;
 }
 
+void Journal::setPlacesAndTemplates(const PlacesAndTemplates &lists)
+{
+    setPlaces(lists.places);
+    setTemplates(lists.templates);
+}
+
 void Journal::rebuildIndex()
 {
     m_inDateOrder = std::is_sorted(

@@ -3,6 +3,7 @@
 #include "journal/daytemplate.h"
 #include "journal/journalday.h"
 #include "journal/place.h"
+#include "journal/placesandtemplates.h"
 #include "journal/vehicle.h"
 
 #include <QDate>
@@ -50,6 +51,9 @@ public:
     void setPlaces(const QList<Place> &places);
     const QList<DayTemplate> &templates() const { return m_templates; }
     void setTemplates(const QList<DayTemplate> &templates);
+    // Both, as the data file keeps them.
+    PlacesAndTemplates placesAndTemplates() const { return { m_places, m_templates }; }
+    void setPlacesAndTemplates(const PlacesAndTemplates &lists);
 
     bool isChanged() const { return m_changed; }
     void clearChanged() { m_changed = false; }

@@ -1,7 +1,6 @@
 #include "journal/journalfile.h"
 
 #include "core/clock.h"
-#include "journal/beside.h"
 #include "journal/journal.h"
 #include "journal/recoveryfile.h"
 #include "journal/savesteps.h"
@@ -71,9 +70,8 @@ OnDiskVersion readSteadily(const QString &path, bool create, QByteArray *bytesRe
     for (int attempt = 0; attempt < attempts; ++attempt) {
         const FileFingerprint before = FileFingerprint::statusOf(path);
         bytes.clear();
-        QByteArray hash;
-        version.report = create ? readJournalFile(path, &bytes, &hash) : readExistingJournalFile(path, &bytes, &hash);
-        const FileFingerprint after = FileFingerprint::ofHashed(path, hash);
+        version.report = create ? readJournalFile(path, &bytes) : readExistingJournalFile(path, &bytes);
+        const FileFingerprint after = FileFingerprint::of(path, bytes);
         if (before.sameStatus(after)) {
             version.fingerprint = version.report.failure ? FileFingerprint::of(path) : after;
             break;
@@ -113,11 +111,29 @@ LoadReport JournalFile::loadBytes(Journal &journal, QByteArrayView bytes)
     return version.report;
 }
 
-void JournalFile::loadVersion(Journal &journal, OnDiskVersion &version)
+void JournalFile::giveTo(Journal &journal, OnDiskVersion &version)
 {
     journal.setVehicle(version.report.vehicle);
+    journal.setPlacesAndTemplates(version.report.placesAndTemplates);
     journal.setDays(version.report.days);
     version.report.days = journal.days();
+}
+
+bool JournalFile::loadOnDisk(Journal &journal, OnDiskVersion version)
+{
+    if (version.report.failure)
+        return false;
+    giveTo(journal, version);
+    adoptOnDisk(version);
+    if (m_pendingFinding)
+        journal.markChanged();
+    m_restoredDamaged.clear();
+    return true;
+}
+
+void JournalFile::loadVersion(Journal &journal, OnDiskVersion &version)
+{
+    giveTo(journal, version);
     takeAsLoaded(version);
     // The finding is recorded by the next save, so there is something to save.
     if (m_pendingFinding)
@@ -130,14 +146,7 @@ void JournalFile::takeAsLoaded(const OnDiskVersion &version)
     const LoadReport &report = version.report;
     m_savedDays = report.days;
     m_contentDigest.reset();
-    m_savedStamps.clear();
-    if (!report.history.stamps.isEmpty()) {
-        m_savedStamps.resize(m_savedDays.size());
-        for (const auto &[index, stamps] : std::as_const(report.history.stamps)) {
-            if (index < m_savedStamps.size())
-                m_savedStamps[index] = stamps;
-        }
-    }
+    m_savedStamps = report.history.stamps;
     m_history = report.history.entries;
     m_historyInFile = report.history.present;
     m_pendingFinding = report.history.finding;
@@ -282,17 +291,12 @@ SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
     SaveResult written;
     if (keepsHistory()) {
         history = historyToWrite(journal.days(), now, changedOutside);
-        written = journalFileBytes(journal.days(), journal.vehicle(), *history, bytes);
+        written = journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), &*history, bytes);
     } else {
-        written = journalFileBytes(journal.days(), journal.vehicle(), bytes);
+        written = journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), nullptr, bytes);
     }
-    // The fingerprint's hash is made while the disk takes the bytes.
-    std::future<QByteArray> hash;
-    if (written.saved()) {
-        if (!inPlace)
-            hash = runBeside(bytes.size() >= besideThreshold, [&bytes] { return FileFingerprint::contentHash(bytes); });
+    if (written.saved())
         written = inPlace ? writeInPlace(bytes) : writeJournalBytes(m_path, bytes);
-    }
     static_cast<SaveResult &>(report) = written;
     if (!written.saved())
         return report;
@@ -302,7 +306,7 @@ SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
     if (const SaveSteps::UnfinishedSave unfinished(m_path, m_backupFolder);
         !m_backupFolder.isEmpty() && unfinished.exists())
         unfinished.finish();
-    m_known = inPlace ? FileFingerprint::of(m_path) : FileFingerprint::ofHashed(m_path, hash.get());
+    m_known = inPlace ? FileFingerprint::of(m_path) : FileFingerprint::of(m_path, bytes);
     saved(journal);
     return report;
 }
@@ -313,10 +317,10 @@ SaveResult JournalFile::saveBytes(Journal &journal, QByteArray &bytes, const QDa
         return SaveResult { SaveResult::Status::RefusedPartialLoad, {}, {} };
     SaveResult result;
     if (!keepsHistory()) {
-        result = journalFileBytes(journal.days(), journal.vehicle(), bytes);
+        result = journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), nullptr, bytes);
     } else {
         HistoryWrite history = historyToWrite(journal.days(), now, false);
-        result = journalFileBytes(journal.days(), journal.vehicle(), history, bytes);
+        result = journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), &history, bytes);
         if (result.saved())
             keepHistory(std::move(history));
     }
@@ -373,6 +377,7 @@ LoadReport JournalFile::restore(Journal &journal, const QString &source)
     // days are recorded in it as changes at the next save.
     report.history.finding.reset();
     journal.setVehicle(report.vehicle);
+    journal.setPlacesAndTemplates(report.placesAndTemplates);
     journal.setDays(report.days);
     journal.markChanged();
     // The data file stays as it is until the next save, which keeps it if it must be kept.
@@ -508,7 +513,7 @@ QString defaultJournalPath(const QString &programFolder, bool keptInDataFolder)
     return path;
 }
 
-LoadReport readJournalFile(const QString &path, QByteArray *bytesRead, QByteArray *contentHash)
+LoadReport readJournalFile(const QString &path, QByteArray *bytesRead)
 {
     LoadReport report;
     report.path = path;
@@ -520,10 +525,10 @@ LoadReport readJournalFile(const QString &path, QByteArray *bytesRead, QByteArra
         }
         create.close();
     }
-    return readExistingJournalFile(path, bytesRead, contentHash);
+    return readExistingJournalFile(path, bytesRead);
 }
 
-LoadReport readExistingJournalFile(const QString &path, QByteArray *bytesRead, QByteArray *contentHash)
+LoadReport readExistingJournalFile(const QString &path, QByteArray *bytesRead)
 {
     LoadReport report;
     report.path = path;
@@ -547,14 +552,8 @@ LoadReport readExistingJournalFile(const QString &path, QByteArray *bytesRead, Q
     }
     file.close();
 
-    // The fingerprint's hash is made while the days are read.
-    std::future<QByteArray> hash;
-    if (contentHash)
-        hash = runBeside(bytes.size() >= besideThreshold, [&bytes] { return FileFingerprint::contentHash(bytes); });
     LoadReport read = readJournalBytes(bytes);
     read.path = report.path;
-    if (contentHash)
-        *contentHash = hash.get();
     if (bytesRead)
         *bytesRead = bytes;
     return read;

@@ -139,6 +139,9 @@ public:
     // save whatever the journal's days are). A version that could not be read (a sync
     // engine had taken the file away for a moment) is not taken: false, and nothing changes.
     bool adoptOnDisk(const OnDiskVersion &version);
+    // The same version becomes the journal's too, as load() makes the file's (with nothing unsaved
+    // left): its days and everything else it holds, the history going on as adoptOnDisk says.
+    bool loadOnDisk(Journal &journal, OnDiskVersion version);
 
     // What load and save do besides reading and writing the file, on its bytes alone: no disk,
     // no copies, no check for another program's change. For checks that run many files.
@@ -150,6 +153,8 @@ private:
     void takeAsLoaded(const OnDiskVersion &version);
     // The journal takes the days of that version, and this file that version as loaded.
     void loadVersion(Journal &journal, OnDiskVersion &version);
+    // The journal takes what the version holds: its vehicle and days.
+    static void giveTo(Journal &journal, OnDiskVersion &version);
     // The history a save at that time writes: the entries so far, the beginning when the file
     // holds none yet, what the last load found (or the other program's version it replaces),
     // and the corrections and stamps of the days now against those last saved.
@@ -207,13 +212,11 @@ struct JournalChoice {
 JournalChoice chooseJournal(const QString &programFolder, bool keptInDataFolder);
 
 // Reads the file at the path, creating it empty when it is missing.
-// bytesRead, when given, receives the bytes the days were read from, and contentHash their
-// FileFingerprint::contentHash (empty when the file could not be read).
-LoadReport readJournalFile(const QString &path, QByteArray *bytesRead = nullptr, QByteArray *contentHash = nullptr);
+// bytesRead, when given, receives the bytes the days were read from.
+LoadReport readJournalFile(const QString &path, QByteArray *bytesRead = nullptr);
 // The same for a file that must be there (a backup, the version another program left): a missing
 // file is a failure to open, and is not created.
-LoadReport readExistingJournalFile(
-    const QString &path, QByteArray *bytesRead = nullptr, QByteArray *contentHash = nullptr);
+LoadReport readExistingJournalFile(const QString &path, QByteArray *bytesRead = nullptr);
 // Replaces the file at the path by the two comment lines and one line per day. The previous
 // file stays whole until the new one is complete.
 // bytesWritten, when given, receives what the file now holds.

@@ -1,23 +1,24 @@
 #include "journal/journalformat.h"
 #include "journal/rates.h"
 
-#include "journal/beside.h"
 #include "journal/commentlines.h"
 #include "journal/journal.h"
 #include "journal/journaldisplay.h"
 #include "journal/numberformat.h"
+#include "journal/placesandtemplates.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -33,7 +34,6 @@ constexpr qsizetype fixedColumns = 18;
 // A line break inside a route is written as LINE SEPARATOR, so that one line stays one day.
 constexpr char16_t lineSeparator = 0x2028;
 constexpr char lineSeparatorUtf8[] = "\xE2\x80\xA8";
-constexpr bool littleEndian = std::endian::native == std::endian::little;
 
 // --- Decoding ---
 
@@ -538,6 +538,23 @@ template <typename Char, typename Line> void forEachLine(const Char *p, const Ch
     }
 }
 
+// Bytes from which the history's digest pays for a thread of its own: a full journal's BLAKE2b
+// pass takes as long as a third of its load, or the writing of its lines.
+constexpr qsizetype digestThreadThreshold = 256 * 1024;
+
+// The work run on a thread of its own while the caller goes on, when worthAThread; otherwise, or
+// when no thread can be started, by get() in the caller.
+template <typename Work> std::future<std::invoke_result_t<Work>> runBeside(bool worthAThread, Work work)
+{
+    if (worthAThread) {
+        try {
+            return std::async(std::launch::async, work);
+        } catch (const std::system_error &) {
+        }
+    }
+    return std::async(std::launch::deferred, std::move(work));
+}
+
 // Where the last line of the bytes starts, line ends after it aside, as forEachLine splits them.
 qsizetype lastLineStart(QByteArrayView bytes)
 {
@@ -569,7 +586,7 @@ public:
         if (whole.sliced(seal).startsWith("'V\t")) {
             m_digestOffset = seal;
             m_digest = runBeside(
-                seal >= besideThreshold, [sealed = whole.first(seal)] { return historyDataDigest(sealed); });
+                seal >= digestThreadThreshold, [sealed = whole.first(seal)] { return historyDataDigest(sealed); });
         }
     }
 
@@ -578,6 +595,8 @@ public:
     {
         ++m_lineNumber;
         const CommentLineKind kind = commentLineKind(withoutCarriageReturns(line));
+        if (!isPlacesOrTemplatesLine(kind))
+            m_placesAndTemplates.interrupt();
         if (isHistoryKind(kind)) {
             addHistoryLine(withoutCarriageReturns(line).toString(), -1);
             return true;
@@ -593,6 +612,8 @@ public:
                     addVehicle(withoutCarriageReturns(line));
                 else if (kind == CommentLineKind::Rate)
                     addRate(withoutCarriageReturns(line));
+                else if (isPlacesOrTemplatesLine(kind))
+                    addPlacesOrTemplatesLine(kind, withoutCarriageReturns(line));
             }
             return true;
         }
@@ -610,6 +631,8 @@ public:
     {
         if (size > 0 && line[0] == '\'') {
             const CommentLineKind kind = commentLineKind(QByteArrayView(line, size));
+            if (!isPlacesOrTemplatesLine(kind))
+                m_placesAndTemplates.interrupt();
             if (kind == CommentLineKind::Stamp && encoding != ByteEncoding::Windows1252) {
                 ++m_lineNumber;
                 addStampLine(QByteArrayView(line + 3, size - 3));
@@ -622,7 +645,7 @@ public:
                     m_whole.empty() ? -1 : line - m_whole.data());
                 return true;
             }
-            if (kind == CommentLineKind::Vehicle || kind == CommentLineKind::Rate) {
+            if (kind == CommentLineKind::Vehicle || kind == CommentLineKind::Rate || isPlacesOrTemplatesLine(kind)) {
                 const QByteArrayView bytes(line, size);
                 return add(encoding == ByteEncoding::Windows1252 ? fromWindows1252(bytes) : fromUtf8(bytes));
             }
@@ -644,6 +667,7 @@ public:
             JournalDay day;
             if (parseAsciiColumns(line, size, m_separator, encoding, m_routes, day)) {
                 ++m_lineNumber;
+                m_placesAndTemplates.interrupt();
                 m_afterHistory = m_afterHistory || m_historyStart >= 0;
                 return addDay(std::move(day));
             }
@@ -665,7 +689,7 @@ public:
             history.savedAt = history.entries.back().when;
         } else {
             // Only the stamps are left: the newest of them.
-            for (const auto &[index, stamps] : std::as_const(history.stamps)) {
+            for (const DayStamps &stamps : std::as_const(history.stamps)) {
                 history.savedAt = std::max({ history.savedAt, stamps.day.entered, stamps.day.changed });
                 for (const EntryStamp &trip : stamps.trips)
                     history.savedAt = std::max({ history.savedAt, trip.entered, trip.changed });
@@ -716,10 +740,11 @@ private:
         m_afterHistory = m_afterHistory || m_historyStart >= 0;
         if (m_report.days.isEmpty())
             return;
-        // Most days of a journal kept with a history have stamps.
-        if (history.stamps.isEmpty())
-            history.stamps.reserve(m_report.days.capacity());
         DayStamps stamps;
+        // Room for the trips' stamps at once: a day of trips is one block, not grown by each.
+        const qsizetype tabs = std::count(fields.begin(), fields.end(), '\t');
+        if (tabs >= 3)
+            stamps.trips.reserve((tabs - 1) / 2);
         int n = 0;
         EntryStamp trip;
         for (qsizetype at = 0; at <= fields.size(); ++n) {
@@ -737,7 +762,20 @@ private:
             else
                 stamps.trips.append(EntryStamp { trip.entered, text });
         }
-        history.stamps.append({ m_report.days.size() - 1, std::move(stamps) });
+        setStamps(std::move(stamps));
+    }
+
+    // The stamps of the last day read; a second stamp line of a day replaces the first.
+    void setStamps(DayStamps &&stamps)
+    {
+        QList<DayStamps> &list = m_report.history.stamps;
+        const qsizetype day = m_report.days.size() - 1;
+        // Most days of a journal kept with a history have stamps.
+        if (list.isEmpty())
+            list.reserve(m_report.days.capacity());
+        if (list.size() <= day)
+            list.resize(day + 1);
+        list[day] = std::move(stamps);
     }
 
     // The time of a stamp; the times of the last few saves are shared, not read again.
@@ -764,7 +802,7 @@ private:
         if (line[1] == u'S') {
             m_afterHistory = m_afterHistory || m_historyStart >= 0;
             if (!m_report.days.isEmpty())
-                history.stamps.append({ m_report.days.size() - 1, parseStampLine(line) });
+                setStamps(parseStampLine(line));
             return;
         }
         if (m_historyStart < 0)
@@ -820,6 +858,17 @@ private:
         } else {
             m_report.damagedLines.append(DamagedLine { m_lineNumber, line.toString(), DamagedLine::Reason::Vehicle });
         }
+    }
+
+    // A place, template or template's trip; one that does not read is a damaged line, so that
+    // the first save keeps the file as it was.
+    void addPlacesOrTemplatesLine(CommentLineKind kind, QStringView line)
+    {
+        if (m_placesAndTemplates.add(kind, line))
+            m_report.placesAndTemplates = m_placesAndTemplates.lists();
+        else
+            m_report.damagedLines.append(
+                DamagedLine { m_lineNumber, line.toString(), DamagedLine::Reason::PlaceOrTemplate });
     }
 
     // A rate line that does not read is a damaged line, so that the first save keeps the file as
@@ -919,6 +968,7 @@ private:
     LoadReport &m_report;
     char16_t m_separator;
     bool m_vehicleRead = false;
+    PlacesAndTemplatesReader m_placesAndTemplates;
     SharedTexts m_tripTexts;
     SharedTexts m_routes;
     qsizetype m_lineNumber = 0;
@@ -1143,18 +1193,46 @@ enum class TextForm { Route, TripField };
 // The text as UTF-8 in one pass, in its form: for a route each line break (LF, CR LF or a CR
 // alone) as LINE SEPARATOR. A UTF-16 unit without its pair becomes '?', as QString::toUtf8
 // writes it.
-template <TextForm form> char *writeText(char *out, const QString &route)
+// True when the four UTF-16 units are printable ASCII (0x20 to 0x7F).
+constexpr bool printableAscii(uint64_t four)
 {
-    const auto *p = reinterpret_cast<const char16_t *>(route.utf16());
-    const char16_t *end = p + route.size();
-    while (p < end) {
-        // Four printable ASCII units at a time: routes are mostly plain text.
+    return (four & 0xFF80FF80FF80FF80u) == 0
+        && ((four + 0x0060006000600060u) & 0x0080008000800080u) == 0x0080008000800080u;
+}
+
+// The same for a whole text, four units at a time without a branch.
+bool printableAscii(const char16_t *p, qsizetype size)
+{
+    uint64_t outside = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4) {
         uint64_t four;
-        while (littleEndian && end - p >= 4 && (std::memcpy(&four, p, 8), (four & 0xFF80FF80FF80FF80u) == 0)
-            && ((four + 0x0060006000600060u) & 0x0080008000800080u) == 0x0080008000800080u) {
-            const auto bytes
-                = uint32_t((four & 0xFF) | (four >> 8 & 0xFF00) | (four >> 16 & 0xFF0000) | (four >> 24 & 0xFF000000));
-            std::memcpy(out, &bytes, 4);
+        std::memcpy(&four, p + i, 8);
+        outside |= (four & 0xFF80FF80FF80FF80u) | (~(four + 0x0060006000600060u) & 0x0080008000800080u);
+    }
+    for (; i < size; ++i)
+        outside |= p[i] < 0x20 || p[i] >= 0x80;
+    return outside == 0;
+}
+
+template <TextForm form> char *writeText(char *out, const QString &text)
+{
+    // Not QString::utf16(), which allocates for an empty text: stamps and trips have many.
+    const auto *p = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *end = p + text.size();
+    // Most texts (times, routes, places) are printable ASCII throughout: narrowed in a loop that
+    // the compiler makes vector steps of.
+    if (printableAscii(p, text.size())) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            out[i] = char(p[i]);
+        return out + text.size();
+    }
+    while (p < end) {
+        // Four printable ASCII units at a time.
+        uint64_t four;
+        while (end - p >= 4 && (std::memcpy(&four, p, 8), printableAscii(four))) {
+            for (int i = 0; i < 4; ++i)
+                out[i] = char(p[i]);
             out += 4;
             p += 4;
         }
@@ -1223,9 +1301,11 @@ char *writeTripLine(char *out, const Trip &trip)
     std::memcpy(out, "'T\t", 3);
     out += 3;
     if (trip.start.isValid()) {
-        out = writeTwoDigits(out, trip.start.hour());
+        // From the milliseconds, which QTime gives inline; hour() and minute() are calls.
+        const int minutes = trip.start.msecsSinceStartOfDay() / 60000;
+        out = writeTwoDigits(out, minutes / 60);
         *out++ = ':';
-        out = writeTwoDigits(out, trip.start.minute());
+        out = writeTwoDigits(out, minutes % 60);
     }
     *out++ = '\t';
     out = writeReading(out, trip.startReading);
@@ -1500,14 +1580,16 @@ private:
     std::thread m_worker;
 };
 
-SaveResult writeJournalBytes(
-    const QList<JournalDay> &days, const Vehicle &vehicle, HistoryWrite *history, QByteArray &bytes)
+SaveResult writeJournalBytes(const QList<JournalDay> &days, const Vehicle &vehicle,
+    const PlacesAndTemplates &placesAndTemplates, HistoryWrite *history, QByteArray &bytes)
 {
     const char16_t separator = NumberFormat::decimalSeparator().unicode();
-    // No vehicle, no line: the file is as it always was. Its rates follow it, one line each.
+    // No vehicle, no line: the file is as it always was. Its rates follow it, one line each, then
+    // the places and templates, if any; all before the history's entries, under its seal.
     QByteArray vehicleBytes = vehicle.hasCar() ? vehicleLine(vehicle).toUtf8() + "\r\n" : QByteArray();
     for (const Rate &rate : vehicle.rates)
         vehicleBytes += rateLine(rate).toUtf8() + "\r\n";
+    vehicleBytes += placesAndTemplatesBytes(placesAndTemplates);
     qsizetype capacity = qsizetype(sizeof headerLines) - 1 + vehicleBytes.size();
     for (const JournalDay &day : days) {
         capacity += lineCapacity(day);
@@ -1536,7 +1618,7 @@ SaveResult writeJournalBytes(
     char *out = bytes.data();
     std::optional<DigestBeside> digest;
     if (history)
-        digest.emplace(out, capacity >= besideThreshold);
+        digest.emplace(out, capacity >= digestThreadThreshold);
     std::memcpy(out, headerLines, sizeof headerLines - 1);
     out += sizeof headerLines - 1;
     std::memcpy(out, vehicleBytes.constData(), size_t(vehicleBytes.size()));
@@ -1613,21 +1695,27 @@ SaveResult writeJournalBytes(
 
 SaveResult journalFileBytes(const QList<JournalDay> &days, QByteArray &bytes)
 {
-    return writeJournalBytes(days, Vehicle(), nullptr, bytes);
+    return writeJournalBytes(days, Vehicle(), {}, nullptr, bytes);
 }
 
 SaveResult journalFileBytes(const QList<JournalDay> &days, const Vehicle &vehicle, QByteArray &bytes)
 {
-    return writeJournalBytes(days, vehicle, nullptr, bytes);
+    return writeJournalBytes(days, vehicle, {}, nullptr, bytes);
 }
 
 SaveResult journalFileBytes(const QList<JournalDay> &days, HistoryWrite &history, QByteArray &bytes)
 {
-    return writeJournalBytes(days, Vehicle(), &history, bytes);
+    return writeJournalBytes(days, Vehicle(), {}, &history, bytes);
 }
 
 SaveResult journalFileBytes(
     const QList<JournalDay> &days, const Vehicle &vehicle, HistoryWrite &history, QByteArray &bytes)
 {
-    return writeJournalBytes(days, vehicle, &history, bytes);
+    return writeJournalBytes(days, vehicle, {}, &history, bytes);
+}
+
+SaveResult journalFileBytes(const QList<JournalDay> &days, const Vehicle &vehicle,
+    const PlacesAndTemplates &placesAndTemplates, HistoryWrite *history, QByteArray &bytes)
+{
+    return writeJournalBytes(days, vehicle, placesAndTemplates, history, bytes);
 }

@@ -179,4 +179,8 @@ sleep 1
 add_day b 24 3 Home
 save b
 wait_until "b saved every day" has_days "$(journal b)" 01 17 18 19 20 21 22 23 24
+cleanup
+trap - EXIT
+# The two copies of the program are large; nothing of them is needed once the test passed.
+rm -rf "$work"
 echo "PASS: every day typed on either computer is in the journal"

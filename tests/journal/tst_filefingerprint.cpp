@@ -24,7 +24,7 @@ class TestFileFingerprint : public QObject
 private slots:
     void statusTellsEveryWrite();
     void freshFingerprintNeedsTheBytes();
-    void hashMadeBesideTellsEveryByte();
+    void bytesKnownTellEveryByte();
 };
 
 void TestFileFingerprint::statusTellsEveryWrite()
@@ -65,18 +65,17 @@ void TestFileFingerprint::freshFingerprintNeedsTheBytes()
     QVERIFY(!FileFingerprint::unknown().unchangedSince(FileFingerprint::statusOf(path)));
 }
 
-void TestFileFingerprint::hashMadeBesideTellsEveryByte()
+void TestFileFingerprint::bytesKnownTellEveryByte()
 {
-    // The hash a load or save makes beside its read or write gives the fingerprint reading the
-    // file gives; a byte changed anywhere, in a history's seal too, is a change.
+    // The bytes a load read or a save wrote give the fingerprint reading the file gives; a byte
+    // changed anywhere, in a history's seal too, is a change.
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("datasource.rvk"));
     const QByteArray bytes
         = "'Source file for Rallo Vimsa\r\n2026-12-17     10 A\r\n'V\t2026-12-17T10:00:00\t0\tabc\r\n";
     write(path, bytes);
-    const FileFingerprint known = FileFingerprint::ofHashed(path, FileFingerprint::contentHash(bytes));
+    const FileFingerprint known = FileFingerprint::of(path, bytes);
     QVERIFY(known.sameContent(FileFingerprint::of(path)));
-    QVERIFY(known.sameContent(FileFingerprint::of(path, bytes)));
     for (const QByteArray &other : { QByteArray(bytes).replace("10 A", "11 A"), QByteArray(bytes).replace("abc", "abd"),
              QByteArray(bytes).replace("'V\t", "'W\t") }) {
         write(path, other);

@@ -317,9 +317,9 @@ void TestHistory::stampsTellWhenEntriesWereEnteredAndChanged()
     QCOMPARE(reloaded.days[0].trips.size(), 2); // the stamp line does not cut the day's trips off
     const QString ten = QStringLiteral("2026-12-17T10:00:00");
     const QString eleven = QStringLiteral("2026-12-17T11:00:00");
-    QList<std::pair<qsizetype, DayStamps>> expected {
-        { 0, DayStamps { { ten, eleven }, { { ten, {} }, { eleven, {} } } } },
-        { 1, DayStamps { { {}, eleven }, {} } },
+    QList<DayStamps> expected {
+        DayStamps { { ten, eleven }, { { ten, {} }, { eleven, {} } } },
+        DayStamps { { {}, eleven }, {} },
     };
     QCOMPARE(reloaded.history.stamps, expected);
     // The lines stand beside their day, after its trips.

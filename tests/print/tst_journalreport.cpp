@@ -1087,8 +1087,9 @@ void TestJournalReport::linesAroundTotalKeepToOnePage()
     car.rates = { { QDate(2026, 1, 1), Vehicle::Kind::OwnCar, std::nullopt, 3, 2.5 },
         { QDate(2026, 7, 1), Vehicle::Kind::OwnCar, std::nullopt, 3.5, 2.5 } };
     journal.setVehicle(car);
-    addDay(journal, QDate(2026, 3, 1), 100, QStringLiteral("Depot"));
-    addDay(journal, QDate(2026, 9, 1), 100, QStringLiteral("Depot"));
+    // A day on each side of the change of rate: two rate lines, the amount in all, and its split.
+    addDay(journal, QDate(2026, 3, 1), 100, QStringLiteral("Customer"));
+    addDay(journal, QDate(2026, 9, 1), 100, QStringLiteral("Customer"));
     // Wherever the last row ends, the readings, the total and the rates' four lines stay together
     // above the signature block.
     for (double y = 1300; y < 1300 + 13 * 266; y += 133) {

@@ -180,7 +180,6 @@ void DayDialog::buildControls()
     fields->setColumnStretch(4, 1);
 
     auto *buttons = new QHBoxLayout;
-    buildFillControls(buttons);
     buttons->addStretch(1);
     buttons->addWidget(m_okButton);
     buttons->addWidget(m_cancelButton);
@@ -191,7 +190,12 @@ void DayDialog::buildControls()
     layout->addSpacing(8);
     layout->addWidget(m_routeEdit, 1);
     layout->addSpacing(2);
-    layout->addWidget(m_routeLabel);
+    // The faster entry beside the route's caption, out of the way of the fields.
+    m_routeRow = new QHBoxLayout;
+    m_routeRow->addWidget(m_routeLabel, 0, Qt::AlignTop);
+    m_routeRow->addStretch(1);
+    buildFillControls(m_routeRow);
+    layout->addLayout(m_routeRow);
     layout->addSpacing(8);
     layout->addLayout(buttons);
 
@@ -547,6 +551,11 @@ void DayDialog::buildTripControls()
     auto *row = new QHBoxLayout;
     row->addWidget(m_tripsLabel);
     row->addStretch(1);
+    // With trips the faster entry makes trips: beside the buttons that add and remove them.
+    for (QPushButton *button : { m_returnTripButton, m_repeatButton, m_templatesButton }) {
+        m_routeRow->removeWidget(button);
+        row->addWidget(button);
+    }
     row->addWidget(m_addTripButton);
     row->addWidget(m_removeTripButton);
     // Under the date, above the route: the trips make both.
@@ -953,6 +962,8 @@ void DayDialog::repeatDayBefore()
 
 void DayDialog::fillTemplateMenu()
 {
+    // The submenu of the last opening goes with its actions.
+    qDeleteAll(m_templateMenu->findChildren<QMenu *>(Qt::FindDirectChildrenOnly));
     m_templateMenu->clear();
     const QList<DayTemplate> &templates = journal().templates();
     for (const DayTemplate &dayTemplate : templates) {
@@ -1054,7 +1065,8 @@ void DayDialog::applyKindRule(int row)
     const std::optional<TripKind> chosen = m_preferences.defaultTripKindLetter().size() == 1
         ? tripKindOfLetter(m_preferences.defaultTripKindLetter().front())
         : std::nullopt;
-    const QDate date(getYear(), getMonth(), m_dayCombo->currentIndex() >= 0 ? getDay() : 1);
+    // Without a day the weekday is not known: no trip counts as a weekday's.
+    const QDate date = m_dayCombo->currentIndex() >= 0 ? QDate(getYear(), getMonth(), getDay()) : QDate();
     m_tripModel->setRuleKind(
         row, kindByRule(trip.from, trip.to, date, importPlaces(journal().places()), chosen.value_or(trip.kind)));
 }

@@ -145,6 +145,7 @@ private:
     QPushButton *m_templatesButton = nullptr;
     TemplateMenu *m_templateMenu = nullptr;
     QVBoxLayout *m_layout = nullptr;
+    QHBoxLayout *m_routeRow = nullptr;
 
     DistanceUnit m_unit = DistanceUnit::Kilometre;
     TripCompletions m_tripCompletions;

@@ -17,6 +17,7 @@
 #include "gui/journalmessages.h"
 #include "gui/main/daylistview.h"
 #include "gui/main/entryactions.h"
+#include "gui/main/importaction.h"
 #include "gui/main/journalbrowser.h"
 #include "gui/main/mainlayout.h"
 #include "gui/main/outsidechanges.h"
@@ -105,6 +106,8 @@ void MainWindow::buildMenus()
     m_printAction->setShortcut(QKeySequence::Print);
     m_exportPdfAction = named(m_fileMenu->addAction(QString()), "exportPdfAction");
     m_exportCsvAction = named(m_fileMenu->addAction(QString()), "exportCsvAction");
+    m_importAction = named(m_fileMenu->addAction(QString()), "importAction");
+    connect(m_importAction, &QAction::triggered, this, [this] { ImportAction::run(m_document, m_preferences, this); });
     m_fileMenu->addSeparator();
     m_exitAction = named(m_fileMenu->addAction(QString()), "exitAction");
     m_exitAction->setShortcut(QKeySequence::Quit);
@@ -279,6 +282,7 @@ void MainWindow::applyTexts()
     m_printAction->setText(marked(TextId::Print));
     m_exportPdfAction->setText(marked(TextId::ExportPdfMenuItem));
     m_exportCsvAction->setText(marked(TextId::ExportCsvMenuItem));
+    m_importAction->setText(marked(TextId::ImportMenuItem));
     m_exitAction->setText(marked(TextId::Exit));
     m_addAction->setText(marked(TextId::AddButton));
     m_editAction->setText(marked(TextId::EditButton));

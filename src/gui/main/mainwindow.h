@@ -128,6 +128,7 @@ private:
     QAction *m_printAction = nullptr;
     QAction *m_exportPdfAction = nullptr;
     QAction *m_exportCsvAction = nullptr;
+    QAction *m_importAction = nullptr;
     QAction *m_exitAction = nullptr;
     QAction *m_addAction = nullptr;
     QAction *m_editAction = nullptr;

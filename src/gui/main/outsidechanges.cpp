@@ -21,6 +21,30 @@ QString native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
+// How the merged days differ from this computer's, in dates, the conflicts' choices included.
+struct MergeCounts {
+    int added = 0;
+    int changed = 0;
+    int removed = 0;
+};
+
+MergeCounts countsOf(const JournalMerge &merge, const QList<MergeChoice> &choices)
+{
+    MergeCounts counts { merge.added(), merge.changed(), merge.removed() };
+    for (qsizetype i = 0; i < choices.size() && i < merge.conflicts().size(); ++i) {
+        const DayConflict &conflict = merge.conflicts().at(i);
+        if (choices.at(i) == MergeChoice::Ours)
+            continue;
+        if (conflict.ours.isEmpty())
+            ++counts.added;
+        else if (choices.at(i) == MergeChoice::Theirs && conflict.theirs.isEmpty())
+            ++counts.removed;
+        else
+            ++counts.changed;
+    }
+    return counts;
+}
+
 } // namespace
 
 OutsideChanges::OutsideChanges(JournalDocument &document, const Preferences &preferences, QWidget *window)
@@ -112,10 +136,10 @@ OutsideChanges::Outcome OutsideChanges::takeInDataFile()
         const QList<JournalDay> merged = change.merge.days(*choices, distanceUnitOf(m_preferences.unitWord()));
         if (!m_document.takeOutsideVersion(change.version, merged))
             return Outcome::Unchanged;
-        emit note(uiText(m_preferences, TextId::MergedNote)
-                      .arg(change.merge.added())
-                      .arg(change.merge.changed())
-                      .arg(change.merge.removed()));
+        const MergeCounts counts = countsOf(change.merge, *choices);
+        emit note(
+            uiText(m_preferences, TextId::MergedNote)
+                .arg(QString::number(counts.added), QString::number(counts.changed), QString::number(counts.removed)));
         return Outcome::TakenIn;
     }
     }
@@ -204,7 +228,8 @@ void OutsideChanges::takeInCopy(const SyncedFolder::ConflictCopy &copy)
         return;
     }
     // All at once: a file name may hold a "%2" of its own.
+    const MergeCounts counts = countsOf(merge, *choices);
     emit note(uiText(m_preferences, TextId::CopyMergedNote)
-                  .arg(name, QString::number(merge.added()), QString::number(merge.changed()),
-                      QString::number(merge.removed()), native(moved.path)));
+                  .arg(name, QString::number(counts.added), QString::number(counts.changed),
+                      QString::number(counts.removed), native(moved.path)));
 }

@@ -384,6 +384,21 @@ ImportResult readOwn(const QByteArray &bytes, const ImportOptions &options)
     return result;
 }
 
+QDateTime mappedDate(const QString &text, const QString &format)
+{
+    const bool shortYear = !format.contains(QLatin1StringView("yyyy"));
+    QDateTime date = QDateTime::fromString(text, format);
+    if (date.isValid() && shortYear && date.date().year() < 1950)
+        date = date.addYears(100);
+    // Files with two-digit years often hold four-digit ones too.
+    if (!date.isValid() && shortYear) {
+        QString longYearFormat = format;
+        longYearFormat.replace(QLatin1StringView("yy"), QLatin1StringView("yyyy"));
+        date = QDateTime::fromString(text, longYearFormat);
+    }
+    return date;
+}
+
 ImportResult readMapped(const QByteArray &bytes, const Mapping &mapping, const ImportOptions &options)
 {
     if (bytes.size() > maximumFileSize)
@@ -393,9 +408,6 @@ ImportResult readMapped(const QByteArray &bytes, const Mapping &mapping, const I
     const QChar separator = mapping.separator.isNull() ? detectSeparator(text) : mapping.separator;
     const QList<Record> rows = records(text, separator, result);
     const bool dateHasTime = mapping.dateFormat.contains(u'H') || mapping.dateFormat.contains(u'h');
-    const bool shortYear = !mapping.dateFormat.contains(QLatin1StringView("yyyy"));
-    QString longYearFormat = mapping.dateFormat;
-    longYearFormat.replace(QLatin1StringView("yy"), QLatin1StringView("yyyy"));
     const double perUnit = tenthsPerUnit(mapping.unit);
     QList<ImportedDrive> drives;
     for (qsizetype r = mapping.header ? 1 : 0; r < rows.size(); ++r) {
@@ -410,12 +422,7 @@ ImportResult readMapped(const QByteArray &bytes, const Mapping &mapping, const I
             problem(ImportProblem::Reason::MissingField, mapping.date, QString::number(mapping.date + 1));
             continue;
         }
-        QDateTime start = QDateTime::fromString(field(mapping.date), mapping.dateFormat);
-        if (start.isValid() && shortYear && start.date().year() < 1950)
-            start = start.addYears(100);
-        // Files with two-digit years often hold four-digit ones too.
-        if (!start.isValid() && shortYear)
-            start = QDateTime::fromString(field(mapping.date), longYearFormat);
+        const QDateTime start = mappedDate(field(mapping.date), mapping.dateFormat);
         if (!start.isValid()) {
             problem(ImportProblem::Reason::BadDate, mapping.date, field(mapping.date));
             continue;

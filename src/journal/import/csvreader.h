@@ -3,6 +3,7 @@
 #include "journal/import/importresult.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -66,6 +67,10 @@ struct Mapping {
     QChar separator; // detected when null
     bool header = true; // the first record names the columns
 };
+
+// A date field as the mapping's format reads it, two-digit years as 1950 to 2049 and four-digit
+// ones in their place too; invalid when it does not read.
+QDateTime mappedDate(const QString &text, const QString &format);
 
 // Each row is one trip; rows of one date are one day. Readings are taken where the row gives
 // both, else the trip's distance is chained on from the previous trip's end.

@@ -54,6 +54,7 @@ struct ImportProblem {
         FileTooLarge, // detail: the size limit in bytes
         NotWellFormed, // detail: the parser's message
         NotThisFormat, // the file is well-formed but not of the format read
+        ColumnsNotChosen, // another program's CSV whose columns the user did not choose
         TooManyPoints, // detail: the limit
         TooDeep, // nesting deeper than any real file has
         JournalFull, // more days than a journal holds; the rest were left out

@@ -6,9 +6,11 @@
 #include "document/journaldocument.h"
 #include "gui/dialogs/aboutdialog.h"
 #include "gui/dialogs/checkjournaldialog.h"
+#include "gui/dialogs/csvmappingdialog.h"
 #include "gui/dialogs/daydialog.h"
 #include "gui/dialogs/employeedialog.h"
 #include "gui/dialogs/historydialog.h"
+#include "gui/dialogs/importpreviewdialog.h"
 #include "gui/dialogs/mergedialog.h"
 #include "gui/dialogs/printintervaldialog.h"
 #include "gui/dialogs/restoredialog.h"
@@ -228,6 +230,28 @@ void TestWindowFit::everyWindowWithinTheScreen_data()
                     day.route += QStringLiteral(" there");
                 return std::make_unique<MergeDialog>(
                     mergeJournals(document.journal().days(), ours, theirs), preferences);
+            } },
+        { "import preview",
+            [](JournalDocument &document, Preferences &preferences) -> std::unique_ptr<QWidget> {
+                // A year of trips to add, one for each day the journal holds.
+                ImportSource source { QStringLiteral("year.gpx"), {}, true };
+                for (JournalDay day : document.journal().days()) {
+                    day.year += 100;
+                    source.result.days.append(day);
+                }
+                auto dialog = std::make_unique<ImportPreviewDialog>(document.journal(), preferences, nullptr);
+                dialog->addSources({ source });
+                return dialog;
+            } },
+        { "CSV columns",
+            [](JournalDocument &, Preferences &preferences) -> std::unique_ptr<QWidget> {
+                QByteArray bytes = "Date,Time,Odometer start,Odometer end,Distance,From,To,Purpose,Kind,Visited\n";
+                for (int i = 0; i < 60; ++i)
+                    bytes
+                        += "2026-01-05,08:00,12345,12400,5.5,A long way from home,Somewhere far away,Work,B,Bexmark\n";
+                const CsvMapping::Sample sample = CsvMapping::sample(bytes, 50);
+                return std::make_unique<CsvMappingDialog>(
+                    QStringLiteral("log.csv"), sample, CsvMapping::guess(sample), preferences);
             } },
     };
     for (const auto &[name, make] : windows) {

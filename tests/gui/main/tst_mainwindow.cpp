@@ -60,7 +60,7 @@ void TestMainWindow::menusAndSeparators()
     QCOMPARE(names(m_window->menuBar()->actions()), (QStringList { "fileMenu", "editMenu", "helpMenu" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "fileMenu")->actions()),
         (QStringList { "revertAction", "saveAction", "restoreAction", "-", "printAction", "exportPdfAction",
-            "exportCsvAction", "-", "exitAction" }));
+            "exportCsvAction", "importAction", "-", "exitAction" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "editMenu")->actions()),
         (QStringList { "undoAction", "redoAction", "-", "addAction", "editAction", "deleteAction", "copyDayAction", "-",
             "settingsAction", "userInfoAction", "vehicleAction", "placesAction", "-", "statisticsAction",

@@ -173,6 +173,7 @@ void TestOutsideChanges::mergedWhenUnsaved_data()
     QTest::newRow("watcher") << "watcher";
     QTest::newRow("focus") << "focus";
     QTest::newRow("save") << "save";
+    QTest::newRow("close, saving") << "close";
 }
 
 // Removed here; added and changed there: both sides' changes, as one step to undo, written by
@@ -195,9 +196,17 @@ void TestOutsideChanges::mergedWhenUnsaved()
         // Before the watcher's notice has settled: the fingerprint alone finds it.
         emit qApp->applicationStateChanged(Qt::ApplicationActive);
         QCOMPARE(dates(m_document->journal()), merged);
-    } else {
+    } else if (noticedBy == QLatin1String("save")) {
         m_window->findChild<QAction *>(QStringLiteral("saveAction"))->trigger();
         QCOMPARE(dates(m_document->journal()), merged);
+    } else {
+        // Yes, save: the window stays open on the merge, for the user to look at first.
+        m_messages->queueAnswer(Button::Yes);
+        QVERIFY(!m_window->close());
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(dates(m_document->journal()), merged);
+        QCOMPARE(m_messages->texts(), QStringList { text(TextId::SaveChanges) });
+        m_messages->clear();
     }
     QCOMPARE(statusText(), text(TextId::MergedNote).arg(1).arg(1).arg(0));
     QCOMPARE(readBytes(m_env->dataFile()), theirs);
@@ -256,7 +265,9 @@ void TestOutsideChanges::conflictChosenInDialog()
     QVERIFY(m_document->isModified());
     QCOMPARE(readBytes(m_env->dataFile()), theirs);
     if (!choice.isEmpty()) {
-        QCOMPARE(statusText(), text(TextId::MergedNote).arg(0).arg(0).arg(0));
+        // A conflict's choice counts as the change it makes here.
+        const int changed = choice == QLatin1String("keepTheirs") ? 1 : 0;
+        QCOMPARE(statusText(), text(TextId::MergedNote).arg(0).arg(changed).arg(0));
         return;
     }
     // Cancelled: not asked again until the user saves, where the way back is the question
