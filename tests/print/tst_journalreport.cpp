@@ -1098,6 +1098,7 @@ void TestJournalReport::linesAroundTotalKeepToOnePage()
         const std::optional<Op> reading = findLineStarting(surface, QStringLiteral("Odometer on"));
         const std::optional<Op> split = findLineStarting(surface, QStringLiteral("Of which"));
         QVERIFY(reading && split);
+        QCOMPARE(split->text, QStringLiteral("Of which tax-free: 500.00 kr, taxable: 150.00 kr"));
         QCOMPARE(reading->page, split->page);
         QVERIFY2(split->from.y() + 230 <= 14900, qPrintable(QString::number(y)));
     }
