@@ -145,17 +145,8 @@ int Runner::import(const Request &request)
         return 2;
     }
 
-    ImportOptions options;
-    options.unit = distanceUnitOf(m_preferences.unitWord());
-    options.homeName = text(TextId::ImportHome);
-    options.workName = text(TextId::ImportWork);
     // The journal's places name the tracks' ends, and with their marks give the trips' kinds.
-    options.places = importPlaces(journal.places());
-    options.kindsByRule = true;
-    const QString defaultKind = m_preferences.defaultTripKindLetter();
-    if (const std::optional<TripKind> kind
-        = defaultKind.size() == 1 ? tripKindOfLetter(defaultKind.front()) : std::nullopt)
-        options.defaultKind = *kind;
+    ImportOptions options = importOptions(journal, m_preferences);
     bool anyAdded = false;
     bool anyLeftOut = false;
     for (const QString &name : request.values) {
