@@ -142,9 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Shown as stored, whatever word it is.
     expect(preferences.unitWord() == storedText(settings, QStringLiteral("Langdenhet"), QStringLiteral("km")),
         "the unit word");
-    expect((preferences.language() == Language::Swedish)
-            == (storedText(settings, QStringLiteral("Language"), QStringLiteral("0")) == QLatin1String("100")),
-        "the language");
+    const bool swedish = storedText(settings, QStringLiteral("Language"), QStringLiteral("0")) == QLatin1String("100");
+    expect((preferences.language() == Language::Swedish) == swedish, "the language");
 
     const QString user = QStringLiteral("Userinfo");
     const EmployeeDetails employee = preferences.employee();
@@ -161,10 +160,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     expect(heading.useDefault == storedFlag(print, QStringLiteral("UseDefaultHeading"), true), "the default heading");
 
     checkText(preferences.allowanceRateText(), settings, QStringLiteral("AllowanceRate"), "the allowance rate");
+    // No currency is assumed in English.
     checkText(preferences.allowanceCurrency(), settings, QStringLiteral("AllowanceCurrency"), "the currency",
-        QStringLiteral("kr"));
+        swedish ? QStringLiteral("kr") : QString());
     expect(preferences.journalInDataFolder() == storedFlag(settings, QStringLiteral("JournalInDataFolder"), false),
         "the journal in the data folder");
+    expect(preferences.isoWeekNumbers() == storedFlag(settings, QStringLiteral("IsoWeekNumbers"), false),
+        "ISO week numbers");
     expect(preferences.keepHistory() == storedFlag(settings, QStringLiteral("KeepHistory"), false), "keep history");
     expect(preferences.tripsEnabled() == storedFlag(QStringLiteral("Trips"), QStringLiteral("Enabled"), false),
         "trips on");

@@ -4,6 +4,7 @@
 #include "core/appinfo.h"
 #include "core/preferences.h"
 #include "gui/dialogs/printintervaldialog.h"
+#include "gui/importsupport.h"
 #include "journal/import/importfile.h"
 #include "journal/import/importplan.h"
 #include "journal/journal.h"
@@ -52,7 +53,6 @@ public:
 
 private:
     QString text(TextId id) const { return catalogueText(id, m_preferences.language()); }
-    QString problemText(const ImportProblem &problem) const;
     int import(const Request &request);
     int exportFile(const Request &request);
     // Loads the journal for an export; false (after saying why) when it cannot be.
@@ -121,50 +121,6 @@ int Runner::run(const QStringList &arguments)
     return exportFile(*request);
 }
 
-QString Runner::problemText(const ImportProblem &problem) const
-{
-    using Reason = ImportProblem::Reason;
-    switch (problem.reason) {
-    case Reason::FileUnreadable:
-        return text(TextId::ImportFileUnreadable).arg(problem.detail);
-    case Reason::FileTooLarge:
-        return text(TextId::ImportFileTooLarge).arg(problem.detail);
-    case Reason::NotWellFormed:
-        return text(TextId::ImportNotWellFormed).arg(problem.detail);
-    case Reason::NotThisFormat:
-        return text(TextId::ImportNotThisFormat);
-    case Reason::TooManyPoints:
-        return text(TextId::ImportTooManyPoints).arg(problem.detail);
-    case Reason::TooDeep:
-        return text(TextId::ImportTooDeep);
-    case Reason::JournalFull:
-        return text(TextId::ImportJournalFull);
-    case Reason::NoTime:
-        return text(TextId::ImportNoTime);
-    case Reason::BadTime:
-        return text(TextId::ImportBadTime).arg(problem.detail);
-    case Reason::BadCoordinate:
-        return text(TextId::ImportBadCoordinate).arg(problem.detail);
-    case Reason::TooShort:
-        return text(TextId::ImportTooShort);
-    case Reason::BadDate:
-        return text(TextId::ImportBadDate).arg(problem.detail);
-    case Reason::BadNumber:
-        return text(TextId::ImportBadNumber).arg(problem.detail);
-    case Reason::BadReadings:
-        return text(TextId::ImportBadReadings).arg(problem.detail);
-    case Reason::MissingField:
-        return text(TextId::ImportMissingField).arg(problem.detail);
-    case Reason::UnclosedQuote:
-        return text(TextId::ImportUnclosedQuote);
-    case Reason::NoDistance:
-        return text(TextId::ImportNoDistance);
-    case Reason::DistanceTooLong:
-        return text(TextId::ImportDistanceTooLong).arg(problem.detail);
-    }
-    return QString();
-}
-
 int Runner::import(const Request &request)
 {
     const QString path = request.journal.isEmpty() ? m_paths.journal : request.journal;
@@ -193,6 +149,13 @@ int Runner::import(const Request &request)
     options.unit = distanceUnitOf(m_preferences.unitWord());
     options.homeName = text(TextId::ImportHome);
     options.workName = text(TextId::ImportWork);
+    // The journal's places name the tracks' ends, and with their marks give the trips' kinds.
+    options.places = importPlaces(journal.places());
+    options.kindsByRule = true;
+    const QString defaultKind = m_preferences.defaultTripKindLetter();
+    if (const std::optional<TripKind> kind
+        = defaultKind.size() == 1 ? tripKindOfLetter(defaultKind.front()) : std::nullopt)
+        options.defaultKind = *kind;
     bool anyAdded = false;
     bool anyLeftOut = false;
     for (const QString &name : request.values) {
@@ -223,7 +186,8 @@ int Runner::import(const Request &request)
                 where += u':' + QString::number(problem.line);
             if (problem.line > 0 && problem.column > 0)
                 where += u':' + QString::number(problem.column);
-            m_err << where << QLatin1StringView(": ") << problemText(problem) << Qt::endl;
+            m_err << where << QLatin1StringView(": ") << importProblemText(problem, m_preferences.language())
+                  << Qt::endl;
         }
         if (result.problemCount > result.problems.size())
             m_err << text(TextId::CommandLineMoreProblems).arg(name).arg(result.problemCount - result.problems.size())

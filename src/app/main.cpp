@@ -9,11 +9,13 @@
 #include "gui/qtlanguage.h"
 #include "gui/widgetmessages.h"
 #include "journal/journalbackups.h"
+#include "texts/catalogue.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStatusBar>
 
 int main(int argc, char *argv[])
 {
@@ -60,16 +62,10 @@ int main(int argc, char *argv[])
     const QString userDataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     installWidgetMessages(preferences);
     applyQtLanguage(preferences.language());
-    // A second copy on the same journal ends at once, without a window or a message. A copy on
-    // another computer may have crashed: the user decides.
+    // A second copy on the same journal ends at once, without a window or a message.
     SingleInstance instance(journalPath, userDataFolder);
-    if (!instance.acquire()) {
-        if (instance.holder() != SingleInstance::Holder::OtherComputer
-            || !JournalMessages::askOpenLockedElsewhere(
-                instance.otherComputer(), instance.lockedSince(), preferences.language())
-            || !instance.takeOverFromOtherComputer())
-            return 0;
-    }
+    if (!instance.acquire())
+        return 0;
     // The journal moved to the data folder while the settings could not remember it: said once a
     // start, and remembered now if the settings can be written.
     if (choice.foundByMarker) {
@@ -99,6 +95,12 @@ int main(int argc, char *argv[])
     MainWindow window(document, preferences);
     mainWindow = &window;
     window.show();
+    // Open on another computer too: said, since what that one saves comes in as merges.
+    if (!instance.otherComputer().isEmpty()) {
+        window.statusBar()->showMessage(
+            catalogueText(TextId::OpenElsewhereNote, preferences.language())
+                .arg(instance.otherComputer(), instance.lockedSince().toString(u"yyyy-MM-dd HH:mm")));
+    }
     window.offerRecovery();
     if (endRequested)
         return 0;

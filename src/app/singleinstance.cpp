@@ -1,5 +1,6 @@
 #include "app/singleinstance.h"
 
+#include "app/journallock.h"
 #include "journal/recoveryfile.h"
 
 #include <QDir>
@@ -21,13 +22,12 @@ bool processRuns(qint64 pid)
 
 // Takes the lock, or says who holds it. Unavailable when no lock can be made there: the folder
 // cannot be written, or a stale lock there cannot be removed.
-Outcome take(QLockFile &lock, bool overOtherComputer, QString *otherComputer, QDateTime *since)
+Outcome take(JournalLock &lock, QString *otherComputer, QDateTime *since)
 {
     // A lock whose process is gone is stale at once; a running copy keeps it for its lifetime.
-    lock.setStaleLockTime(0);
-    if (lock.tryLock(0))
+    if (lock.tryLock())
         return Outcome::Taken;
-    if (lock.error() != QLockFile::LockFailedError)
+    if (lock.error() != JournalLock::Error::Held)
         return Outcome::Unavailable;
     qint64 pid = 0;
     QString host;
@@ -36,26 +36,26 @@ Outcome take(QLockFile &lock, bool overOtherComputer, QString *otherComputer, QD
     if (!readable) {
         // A copy that starts this very moment writes its lock right after making it.
         QThread::msleep(200);
-        if (lock.tryLock(0))
+        if (lock.tryLock())
             return Outcome::Taken;
         readable = lock.getLockInfo(&pid, &host, &application);
     }
     if (readable && !host.isEmpty() && host != QSysInfo::machineHostName()) {
-        if (!overOtherComputer) {
-            *otherComputer = host;
-            *since = QFileInfo(lock.fileName()).lastModified();
-            return Outcome::HeldElsewhere;
-        }
-    } else if (readable && processRuns(pid)) {
-        return Outcome::HeldHere;
+        // Never removed nor replaced: a sync engine would carry this computer's lock back there
+        // in its place, where the copy that wrote it may still run.
+        *otherComputer = host;
+        *since = QFileInfo(lock.fileName()).lastModified();
+        return Outcome::HeldElsewhere;
     }
-    // Unreadable, its process gone, or the user's answer: stale. What cannot be removed is left,
-    // and the lock goes elsewhere.
+    if (readable && processRuns(pid))
+        return Outcome::HeldHere;
+    // Unreadable or its process gone: stale. What cannot be removed is left, and the lock goes
+    // elsewhere.
     if (!lock.removeStaleLockFile())
         return Outcome::Unavailable;
-    if (lock.tryLock(0))
+    if (lock.tryLock())
         return Outcome::Taken;
-    return lock.error() == QLockFile::LockFailedError ? Outcome::HeldHere : Outcome::Unavailable;
+    return lock.error() == JournalLock::Error::Held ? Outcome::HeldHere : Outcome::Unavailable;
 }
 
 } // namespace
@@ -82,47 +82,46 @@ bool SingleInstance::follow(const QString &journalPath)
 
 bool SingleInstance::acquire()
 {
-    return acquire(false);
-}
-
-bool SingleInstance::takeOverFromOtherComputer()
-{
-    return m_holder == Holder::OtherComputer && acquire(true);
-}
-
-bool SingleInstance::acquire(bool overOtherComputer)
-{
     m_holder = Holder::None;
     m_otherComputer.clear();
     m_lockedSince = QDateTime();
-    auto held = [this](Outcome outcome) {
-        m_holder = outcome == Outcome::HeldHere ? Holder::ThisComputer : Holder::OtherComputer;
-        return false;
-    };
 
     // Beside the file, every copy finds the same lock, whatever its user or runtime folder.
-    auto beside = std::make_unique<QLockFile>(canonicalJournalPath(m_journalPath) + QStringLiteral(".lock"));
-    switch (const Outcome outcome = take(*beside, overOtherComputer, &m_otherComputer, &m_lockedSince)) {
+    auto beside = std::make_unique<JournalLock>(canonicalJournalPath(m_journalPath) + QStringLiteral(".lock"));
+    switch (take(*beside, &m_otherComputer, &m_lockedSince)) {
     case Outcome::Taken:
         m_lock = std::move(beside);
         return true;
     case Outcome::HeldHere:
+        m_holder = Holder::ThisComputer;
+        return false;
     case Outcome::HeldElsewhere:
-        return held(outcome);
+        // Another computer's lock (brought in by a sync engine, or on a shared drive) does not
+        // keep this one out: what both save is merged. This computer's own lock goes where the
+        // copies here find it and no sync engine does.
     case Outcome::Unavailable:
         break;
     }
 
     QDir().mkpath(m_userDataFolder);
-    auto kept = std::make_unique<QLockFile>(
+    auto kept = std::make_unique<JournalLock>(
         QDir(m_userDataFolder).filePath(journalKeyName(m_journalPath) + QStringLiteral(".lock")));
-    switch (const Outcome outcome = take(*kept, overOtherComputer, &m_otherComputer, &m_lockedSince)) {
+    QString keptElsewhere;
+    QDateTime keptSince;
+    switch (take(*kept, &keptElsewhere, &keptSince)) {
     case Outcome::Taken:
         m_lock = std::move(kept);
         return true;
     case Outcome::HeldHere:
+        m_holder = Holder::ThisComputer;
+        return false;
     case Outcome::HeldElsewhere:
-        return held(outcome);
+        // A data folder shared between computers (a home folder on the network).
+        if (m_otherComputer.isEmpty()) {
+            m_otherComputer = keptElsewhere;
+            m_lockedSince = keptSince;
+        }
+        break;
     case Outcome::Unavailable:
         break;
     }

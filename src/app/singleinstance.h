@@ -1,18 +1,20 @@
 #pragma once
 
 #include <QDateTime>
-#include <QLockFile>
 #include <QString>
 
 #include <memory>
+
+class JournalLock;
 
 // Holds the lock that lets one copy of the program at a time work on a data file, from whichever
 // login session it is started. The lock lies beside the data file, where every copy finds it;
 // when that folder cannot be written, or a stale lock there cannot be removed, it lies in the
 // user's data folder under a name made from the data file's canonical path. A lock that cannot
 // be read (empty after a power cut) or that names a process no longer running on this computer
-// is stale and taken over. A lock of another computer (the folder on a shared drive) is taken
-// over only when the user says so: that copy may still run.
+// is stale and taken over. A lock of another computer (brought in by a sync engine, or the folder
+// on a shared drive) is left as it is and does not keep this copy out: this copy's lock then lies
+// in the user's data folder, and otherComputer() names the computer.
 class SingleInstance
 {
 public:
@@ -21,8 +23,6 @@ public:
         None,
         // A running copy on this computer.
         ThisComputer,
-        // A copy on another computer, which this one cannot tell running or crashed.
-        OtherComputer,
     };
 
     SingleInstance(QString journalPath, QString userDataFolder);
@@ -30,16 +30,13 @@ public:
     SingleInstance(const SingleInstance &) = delete;
     SingleInstance &operator=(const SingleInstance &) = delete;
 
-    // False when another copy holds the data file (holder() says which). True when this copy
-    // holds it, and also when no lock can be made anywhere (so that the program still starts).
+    // False when another copy on this computer holds the data file. True when this copy holds
+    // it, and also when no lock can be made anywhere (so that the program still starts).
     bool acquire();
-    // After acquire() found the lock of another computer and the user chose to open the journal
-    // anyway: that lock is replaced by this copy's. False when a copy on this computer took the
-    // journal meanwhile.
-    bool takeOverFromOtherComputer();
 
     Holder holder() const { return m_holder; }
-    // The other computer's name and when its lock was made; empty and invalid otherwise.
+    // After acquire(): the computer whose lock lies beside the data file, which may have the
+    // journal open too, and when its lock was made; empty and invalid when there is none.
     const QString &otherComputer() const { return m_otherComputer; }
     const QDateTime &lockedSince() const { return m_lockedSince; }
 
@@ -51,11 +48,9 @@ public:
     QString lockPath() const;
 
 private:
-    bool acquire(bool overOtherComputer);
-
     QString m_journalPath;
     QString m_userDataFolder;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<JournalLock> m_lock;
     Holder m_holder = Holder::None;
     QString m_otherComputer;
     QDateTime m_lockedSince;

@@ -14,6 +14,7 @@ const QString isoWeekNumbersKey = QStringLiteral("IsoWeekNumbers");
 const QString tripsSection = QStringLiteral("Trips");
 const QString keepHistoryKey = QStringLiteral("KeepHistory");
 const QString tripsEnabledKey = QStringLiteral("Enabled");
+const QString defaultTripKindKey = QStringLiteral("DefaultKind");
 const QString privateOccasionsKey = QStringLiteral("PrivateOccasionsLimit");
 const QString privateDistanceKey = QStringLiteral("PrivateDistanceLimitKm");
 const QString businessDistanceKey = QStringLiteral("BusinessDistanceThresholdKm");
@@ -117,6 +118,19 @@ bool Preferences::tripsEnabled() const
 void Preferences::setTripsEnabled(bool enabled)
 {
     m_store.setValue(tripsSection, tripsEnabledKey, enabled);
+}
+
+QString Preferences::defaultTripKindLetter() const
+{
+    return m_store.value(tripsSection, defaultTripKindKey, QString()).trimmed();
+}
+
+void Preferences::setDefaultTripKindLetter(const QString &letter)
+{
+    if (letter.isEmpty())
+        m_store.remove(tripsSection, defaultTripKindKey);
+    else
+        m_store.setValue(tripsSection, defaultTripKindKey, letter);
 }
 
 int Preferences::storedCount(const QString &key, int defaultValue) const

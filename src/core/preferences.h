@@ -70,6 +70,10 @@ public:
     // Days are recorded as trips with odometer readings (off until the user turns it on).
     bool tripsEnabled() const;
     void setTripsEnabled(bool enabled);
+    // The kind that new and imported trips take when no marked place decides it, as the data file's
+    // kind letter (B, P or C); empty until the user chooses one, and then nothing is stored.
+    QString defaultTripKindLetter() const;
+    void setDefaultTripKindLetter(const QString &letter);
     // The Swedish company-car limits the statistics show, in km and occasions a year; they are
     // settings because the rules change. Defaults: private use is minor up to 10 occasions and
     // 1 000 km (100 mil); business driving of 30 000 km (3 000 mil) reduces the benefit value.

@@ -1,54 +1,58 @@
 #include "document/journaldocument.h"
 
+#include "journal/daycopy.h"
+#include "journal/journaldisplay.h"
 #include "texts/catalogue.h"
 
 #include <QSet>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
-// The journal's vehicle replaced, undone by putting the one before back.
-class VehicleCommand : public DocumentCommand
+// One value of the journal replaced (its vehicle, places or templates), undone by putting the
+// one before back.
+template <typename Value> class ValueCommand : public DocumentCommand
 {
 public:
-    VehicleCommand(Journal &journal, Vehicle after, std::function<void()> changed)
-        : m_journal(journal)
-        , m_before(journal.vehicle())
+    using Apply = std::function<void(const Value &)>;
+    using Text = std::function<QString(Language)>;
+
+    ValueCommand(Value before, Value after, Apply apply, Text text)
+        : m_before(std::move(before))
         , m_after(std::move(after))
-        , m_changed(std::move(changed))
+        , m_apply(std::move(apply))
+        , m_text(std::move(text))
     {
     }
 
-    void setLanguage(Language language) override { setText(catalogueText(TextId::VehicleCaption, language)); }
-    void redo() override { apply(m_after); }
-    void undo() override { apply(m_before); }
+    void setLanguage(Language language) override { setText(m_text(language)); }
+    void redo() override { m_apply(m_after); }
+    void undo() override { m_apply(m_before); }
 
 private:
-    void apply(const Vehicle &vehicle)
-    {
-        m_journal.setVehicle(vehicle);
-        m_changed();
-    }
-
-    Journal &m_journal;
-    Vehicle m_before;
-    Vehicle m_after;
-    std::function<void()> m_changed;
+    Value m_before;
+    Value m_after;
+    Apply m_apply;
+    Text m_text;
 };
 
-// Many days added as one change: redone in order, undone in reverse.
-class ImportCommand : public DocumentCommand
+// Many days changed as one change: redone in order, undone in reverse.
+class DaysCommand : public DocumentCommand
 {
 public:
-    explicit ImportCommand(std::vector<std::unique_ptr<DayCommand>> days)
+    using Text = std::function<QString(Language)>;
+
+    DaysCommand(std::vector<std::unique_ptr<DayCommand>> days, Text text)
         : m_days(std::move(days))
+        , m_text(std::move(text))
     {
     }
 
     void setLanguage(Language language) override
     {
-        setText(catalogueText(TextId::ImportedDaysAction, language).arg(m_days.size()));
+        setText(m_text(language));
         for (const auto &day : m_days)
             day->setLanguage(language);
     }
@@ -67,6 +71,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<DayCommand>> m_days;
+    Text m_text;
 };
 
 // Every day replaced at once (a merge, a conversion of every distance), undone by putting the days
@@ -155,23 +160,41 @@ Journal::Status JournalDocument::removeDay(DayDate date)
 
 Journal::Status JournalDocument::importDays(const QList<JournalDay> &days)
 {
-    if (days.isEmpty())
+    return importDays(days, {});
+}
+
+Journal::Status JournalDocument::importDays(const QList<JournalDay> &added, const QList<JournalDay> &changed)
+{
+    if (added.isEmpty() && changed.isEmpty())
         return Journal::Status::Ok;
-    if (m_journal.count() + days.size() > Journal::maximumDays)
+    if (m_journal.count() + added.size() > Journal::maximumDays)
         return Journal::Status::Full;
     QSet<int> dates;
-    for (const JournalDay &day : days) {
+    for (const JournalDay &day : changed) {
+        if (!isDateTaken(day.year, day.month, day.day))
+            return Journal::Status::NotFound;
+        if (dates.contains(dateKey(day.year, day.month, day.day)))
+            return Journal::Status::DateTaken;
+        dates.insert(dateKey(day.year, day.month, day.day));
+    }
+    for (const JournalDay &day : added) {
         if (isDateTaken(day.year, day.month, day.day) || dates.contains(dateKey(day.year, day.month, day.day)))
             return Journal::Status::DateTaken;
         dates.insert(dateKey(day.year, day.month, day.day));
     }
     std::vector<std::unique_ptr<DayCommand>> commands;
-    commands.reserve(size_t(days.size()));
-    for (const JournalDay &day : days) {
+    commands.reserve(size_t(added.size() + changed.size()));
+    for (const JournalDay &day : changed) {
+        commands.push_back(DayCommand::edit(m_journal, day.year, day.month, day.day, day));
+        listen(*commands.back());
+    }
+    for (const JournalDay &day : added) {
         commands.push_back(DayCommand::add(m_journal, day));
         listen(*commands.back());
     }
-    return push(std::make_unique<ImportCommand>(std::move(commands)));
+    const qsizetype count = commands.size();
+    return push(std::make_unique<DaysCommand>(std::move(commands),
+        [count](Language language) { return catalogueText(TextId::ImportedDaysAction, language).arg(count); }));
 }
 
 void JournalDocument::replaceDaysUndoable(const QList<JournalDay> &days, const QString &text)
@@ -195,9 +218,82 @@ void JournalDocument::setVehicle(const Vehicle &vehicle)
 {
     if (vehicle == m_journal.vehicle())
         return;
-    push(std::make_unique<VehicleCommand>(m_journal, vehicle, [this] {
-        emit vehicleChanged();
-        stateChanged();
+    push(std::make_unique<ValueCommand<Vehicle>>(
+        m_journal.vehicle(), vehicle,
+        [this](const Vehicle &value) {
+            m_journal.setVehicle(value);
+            emit vehicleChanged();
+            stateChanged();
+        },
+        [](Language language) { return catalogueText(TextId::VehicleCaption, language); }));
+}
+
+void JournalDocument::setPlaces(const QList<Place> &places)
+{
+    if (places == m_journal.places())
+        return;
+    push(std::make_unique<ValueCommand<QList<Place>>>(
+        m_journal.places(), places,
+        [this](const QList<Place> &value) {
+            m_journal.setPlaces(value);
+            emit placesChanged();
+            stateChanged();
+        },
+        [](Language language) { return catalogueText(TextId::PlacesChangedAction, language); }));
+}
+
+void JournalDocument::setTemplates(const QList<DayTemplate> &templates, TextId text, const QString &name)
+{
+    if (templates == m_journal.templates())
+        return;
+    push(std::make_unique<ValueCommand<QList<DayTemplate>>>(
+        m_journal.templates(), templates,
+        [this](const QList<DayTemplate> &value) {
+            m_journal.setTemplates(value);
+            emit templatesChanged();
+            stateChanged();
+        },
+        [text, name](Language language) { return catalogueText(text, language).arg(name); }));
+}
+
+void JournalDocument::saveTemplate(const DayTemplate &dayTemplate)
+{
+    QList<DayTemplate> templates = m_journal.templates();
+    const auto same = std::find_if(templates.begin(), templates.end(), [&dayTemplate](const DayTemplate &kept) {
+        return kept.name.trimmed().compare(dayTemplate.name.trimmed(), Qt::CaseInsensitive) == 0;
+    });
+    if (same != templates.end())
+        *same = dayTemplate;
+    else
+        templates.append(dayTemplate);
+    setTemplates(templates, TextId::TemplateSavedAction, dayTemplate.name);
+}
+
+void JournalDocument::removeTemplate(const QString &name)
+{
+    QList<DayTemplate> templates = m_journal.templates();
+    templates.removeIf([&name](const DayTemplate &kept) { return kept.name == name; });
+    setTemplates(templates, TextId::TemplateDeletedAction, name);
+}
+
+Journal::Status JournalDocument::copyDay(DayDate from, DayDate to)
+{
+    const std::optional<JournalDay> source = m_journal.day(from.year, from.month, from.day);
+    if (!source)
+        return Journal::Status::NotFound;
+    if (isDateTaken(to.year, to.month, to.day))
+        return Journal::Status::DateTaken;
+    const JournalDay copy = copiedDay(m_journal, *source, to.year, to.month, to.day);
+    auto command = DayCommand::add(m_journal, copy);
+    if (command->status() != Journal::Status::Ok)
+        return command->status();
+    listen(*command);
+    std::vector<std::unique_ptr<DayCommand>> commands;
+    commands.push_back(std::move(command));
+    const QString fromText = journalDateText(*source);
+    const QString toText = journalDateText(copy);
+    return push(std::make_unique<DaysCommand>(std::move(commands), [fromText, toText](Language language) {
+        return catalogueText(TextId::CopiedDayAction, language).arg(fromText, toText);
     }));
 }
 
@@ -265,6 +361,26 @@ void JournalDocument::adoptRecovery(const QList<JournalDay> &days, const QByteAr
 void JournalDocument::replaceDays(const QList<JournalDay> &days)
 {
     resetTo(days, true);
+}
+
+bool JournalDocument::takeOutsideVersion(const OnDiskVersion &version, const QList<JournalDay> &mergedDays)
+{
+    if (!m_file.adoptOnDisk(version))
+        return false;
+    m_undoStack.resetClean();
+    replaceDaysUndoable(mergedDays, [](Language language) { return catalogueText(TextId::MergeCommand, language); });
+    stateChanged();
+    return true;
+}
+
+bool JournalDocument::loadOutsideVersion(const OnDiskVersion &version)
+{
+    if (version.report.failure)
+        return false;
+    emit aboutToReset();
+    m_file.loadOnDisk(m_journal, version);
+    startOver(m_journal.isChanged());
+    return true;
 }
 
 void JournalDocument::resetTo(const QList<JournalDay> &days, bool modified)

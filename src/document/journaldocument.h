@@ -5,6 +5,7 @@
 #include "journal/journal.h"
 #include "journal/journalfile.h"
 #include "journal/recoverykeeper.h"
+#include "texts/textid.h"
 
 #include <QList>
 #include <QObject>
@@ -59,8 +60,21 @@ public:
     // converted); observers hear aboutToReset and reset both ways. Nothing when they are the same.
     void replaceDaysUndoable(const QList<JournalDay> &days, const QString &text);
     void replaceDaysUndoable(const QList<JournalDay> &days, CommandName name);
+    // The same, and the days of changed (an import's trips added to days the journal holds) take
+    // the place of the journal's days of their dates, all in one step; nothing when a changed
+    // day's date is not in the journal (NotFound) or is there twice among them (DateTaken).
+    Journal::Status importDays(const QList<JournalDay> &added, const QList<JournalDay> &changed);
     // Replaces the journal's vehicle as one command; nothing when it is the same.
     void setVehicle(const Vehicle &vehicle);
+    // The same for the places the user named.
+    void setPlaces(const QList<Place> &places);
+    // Keeps the template, in place of one of the same name (in any case), as one command.
+    void saveTemplate(const DayTemplate &dayTemplate);
+    // Removes the template of that name as one command.
+    void removeTemplate(const QString &name);
+    // Adds a copy of the day of one date on another (see copiedDay) as one command. NotFound when
+    // there is no day to copy, DateTaken when the other date holds one, Full.
+    Journal::Status copyDay(DayDate from, DayDate to);
 
     // Reads the data file: its days replace the journal's, without undo and with nothing unsaved
     // unless the load says otherwise.
@@ -76,6 +90,15 @@ public:
     void adoptRecovery(const QList<JournalDay> &days, const QByteArray &baseDigest);
     // Days replaced as a whole, as an unsaved change, without undo.
     void replaceDays(const QList<JournalDay> &days);
+    // Another program's version of the data file (JournalFile::readOnDisk) becomes the one last
+    // loaded, and the days merged with it the journal's, as one unsaved change undone in one
+    // step. Only a save makes the journal saved again, since no state of the undo history is
+    // what the file holds now. False, with nothing changed, for a version that was not read.
+    bool takeOutsideVersion(const OnDiskVersion &version, const QList<JournalDay> &mergedDays);
+    // The same version loaded as it is, with nothing unsaved here: as load(), from the bytes read
+    // then (the file may be gone for a moment now), and a history kept here goes on over a version
+    // saved without one (which leaves that finding to save).
+    bool loadOutsideVersion(const OnDiskVersion &version);
     // The complete copy of a save cut short (LoadReport::unfinishedSavePath) is not wanted.
     void dismissUnfinishedSave() const { m_file.dismissUnfinishedSave(); }
     // Writes the data file (see JournalFile::save). Saved: nothing is unsaved any longer.
@@ -109,12 +132,16 @@ signals:
     void modifiedChanged(bool modified);
     // The journal's vehicle changed, by a command or its undo.
     void vehicleChanged();
+    // The places or the templates changed, by a command or its undo.
+    void placesChanged();
+    void templatesChanged();
     // The data file is at another path from now on.
     void filePathChanged(const QString &path);
 
 private:
     Journal::Status push(std::unique_ptr<DocumentCommand> command);
     void listen(DayCommand &command);
+    void setTemplates(const QList<DayTemplate> &templates, TextId text, const QString &name);
     void dayCommandChanged(const DayCommand::Change &change);
     // Days replaced as a whole; modified tells whether that is an unsaved change.
     void resetTo(const QList<JournalDay> &days, bool modified);

@@ -38,9 +38,19 @@ QString saveFileName(const SaveRequest &request, QWidget *parent)
     return dialog.selectedFiles().constFirst();
 }
 
-QString exportFolder()
+namespace {
+
+OpenHandler &currentOpenHandler()
 {
-    const QString remembered = SettingsStore::windowState().value(exportSection, folderKey, QString());
+    static OpenHandler handler;
+    return handler;
+}
+
+const QString importSection = QStringLiteral("Import");
+
+QString rememberedFolder(const QString &section)
+{
+    const QString remembered = SettingsStore::windowState().value(section, folderKey, QString());
     if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
         return remembered;
     // A documents folder that does not exist would send the file dialog to the working folder.
@@ -50,11 +60,55 @@ QString exportFolder()
     return QDir::homePath();
 }
 
+void rememberFolder(const QString &section, const QString &folder)
+{
+    if (folder != SettingsStore::windowState().value(section, folderKey, QString()))
+        SettingsStore::windowState().setValue(section, folderKey, folder);
+}
+
+} // namespace
+
+QString exportFolder()
+{
+    return rememberedFolder(exportSection);
+}
+
 void rememberExportFolder(const QString &filePath)
 {
-    const QString folder = QFileInfo(filePath).absolutePath();
-    if (folder != SettingsStore::windowState().value(exportSection, folderKey, QString()))
-        SettingsStore::windowState().setValue(exportSection, folderKey, folder);
+    rememberFolder(exportSection, QFileInfo(filePath).absolutePath());
+}
+
+void setOpenHandler(OpenHandler handler)
+{
+    currentOpenHandler() = std::move(handler);
+}
+
+QStringList openFileNames(const OpenRequest &request, QWidget *parent)
+{
+    if (const OpenHandler &handler = currentOpenHandler())
+        return handler(request, parent);
+    QFileDialog dialog(parent, request.caption, request.folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (request.folderOnly) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        dialog.setNameFilters(request.filters);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+QString importFolder()
+{
+    return rememberedFolder(importSection);
+}
+
+void rememberImportFolder(const QString &folder)
+{
+    rememberFolder(importSection, QFileInfo(folder).absoluteFilePath());
 }
 
 } // namespace FileDialogs

@@ -53,6 +53,8 @@ QLatin1String fieldName(DamagedLine::Reason reason)
     case DamagedLine::Reason::Blank:
     case DamagedLine::Reason::Trip:
     case DamagedLine::Reason::Vehicle:
+    case DamagedLine::Reason::PlaceOrTemplate:
+    case DamagedLine::Reason::Rate:
         break;
     case DamagedLine::Reason::Month:
         return QLatin1String("month");
@@ -90,6 +92,15 @@ QString damagedLineText(const DamagedLine &line)
     if (line.reason == DamagedLine::Reason::Vehicle)
         return QStringLiteral("error: line %1 of the data file is a vehicle that does not read or a second one, "
                               "and was skipped:\n%2")
+            .arg(line.number)
+            .arg(quotedLine(line.text));
+    if (line.reason == DamagedLine::Reason::PlaceOrTemplate)
+        return QStringLiteral("error: line %1 of the data file is a place or template that does not read, or a "
+                              "template's trip that follows no template, and was skipped:\n%2")
+            .arg(line.number)
+            .arg(quotedLine(line.text));
+    if (line.reason == DamagedLine::Reason::Rate)
+        return QStringLiteral("error: line %1 of the data file is a rate that does not read, and was skipped:\n%2")
             .arg(line.number)
             .arg(quotedLine(line.text));
     return QStringLiteral("error: line %1 of the data file is not a day (the %2 does not read as a number) "
@@ -311,18 +322,6 @@ bool askRestoreUnfinishedSave(const LoadReport &report, Language language)
                    .arg(native(report.path), native(report.unfinishedSavePath)),
                { Button::Yes, Button::No }, Button::Yes)
         == Button::Yes;
-}
-
-bool askOpenLockedElsewhere(const QString &computer, const QDateTime &since, Language language)
-{
-    using Messages::Button;
-    Messages::Request request;
-    request.text
-        = catalogueText(TextId::LockedOnOtherComputer, language).arg(computer, since.toString(u"yyyy-MM-dd HH:mm"));
-    request.buttons = { Button::Yes, Button::No };
-    request.icon = Messages::Icon::Question;
-    request.defaultButton = Button::No;
-    return Messages::show(request) == Button::Yes;
 }
 
 void showMoveFailed(const MoveResult &result, Language language)

@@ -44,9 +44,6 @@ void showJournalFoundInDataFolder(const QString &path, Language language);
 // At start-up: a save written in place was cut short (report.unfinishedSavePath); true to restore
 // the complete copy it was writing.
 bool askRestoreUnfinishedSave(const LoadReport &report, Language language);
-// At start-up: the journal is locked by a copy on another computer since then; true to open it
-// anyway. No is the default, as that copy may still run.
-bool askOpenLockedElsewhere(const QString &computer, const QDateTime &since, Language language);
 
 // Restoring a backup: there is none yet; the unsaved changes would be replaced (true to go on).
 void showNoBackups(Language language);

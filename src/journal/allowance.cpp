@@ -207,6 +207,13 @@ QString groupedAmount(qint64 cents, const QLocale &locale)
     return plainText(d, 2, NumberFormat::decimalSeparator(locale), true);
 }
 
+QString amountText(qint64 cents, const QString &currency, const QLocale &locale)
+{
+    Allowance withCurrency;
+    withCurrency.currency = currency;
+    return groupedAmount(cents, locale) + currencyText(withCurrency);
+}
+
 QString allowanceAmountText(double total, const Allowance &allowance, const QLocale &locale)
 {
     if (!allowance.hasRate())

@@ -31,6 +31,9 @@ std::optional<qint64> allowanceCents(double total, double rate);
 // and two decimals: 253250 -> "2 532.50", Swedish "2 532,50".
 QString groupedAmount(qint64 cents, const QLocale &locale = QLocale());
 
+// An amount with its currency: "2 532.50 kr", or "2 532.50" without a currency.
+QString amountText(qint64 cents, const QString &currency, const QLocale &locale = QLocale());
+
 // The amount of a total with its currency: "2 532.50 kr". Empty without a rate.
 QString allowanceAmountText(double total, const Allowance &allowance, const QLocale &locale = QLocale());
 // Appended to the month total line: " · 2 532.50 kr". Empty without a rate.

@@ -76,6 +76,18 @@ constexpr int tripFields = 8;
 constexpr int entryFields = 7;
 constexpr int sealFields = 3;
 constexpr int vehicleFields = 5;
+constexpr int rateFields = 5;
+constexpr int placeFields = 6;
+constexpr int templateFields = 3;
+constexpr int templateTripFields = 7;
+
+// Exactly that many fields, nothing checked of them.
+template <typename View> bool hasFields(View line, int count)
+{
+    int fields = 0;
+    eachField(line, [&](int, qsizetype, qsizetype) { return ++fields <= count; });
+    return fields == count;
+}
 
 template <typename View> CommentLineKind kindOf(View line)
 {
@@ -121,6 +133,22 @@ template <typename View> CommentLineKind kindOf(View line)
     case u'C':
         eachField(line, [&](int, qsizetype, qsizetype) { return ++fields, true; });
         return fields >= vehicleFields ? Kind::Vehicle : Kind::Comment;
+    case u'R':
+        eachField(line, [&](int, qsizetype, qsizetype) { return ++fields <= rateFields; });
+        return fields == rateFields ? Kind::Rate : Kind::Comment;
+    case u'P': {
+        const bool shaped = eachField(line, [&](int index, qsizetype begin, qsizetype end) {
+            ++fields;
+            if (index == placeFields - 1)
+                return begin == end || (end - begin == 1 && unitAt(line, begin) >= u'A' && unitAt(line, begin) <= u'Z');
+            return index < placeFields;
+        });
+        return shaped && fields == placeFields ? Kind::Place : Kind::Comment;
+    }
+    case u'M':
+        return hasFields(line, templateFields) ? Kind::Template : Kind::Comment;
+    case u'N':
+        return hasFields(line, templateTripFields) ? Kind::TemplateTrip : Kind::Comment;
     default:
         return Kind::Comment;
     }

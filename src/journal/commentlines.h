@@ -18,6 +18,14 @@ enum class CommentLineKind {
     Seal,
     // The vehicle: at least five fields; whether they read is the vehicle's own rule.
     Vehicle,
+    // A rate of the vehicle's table: five fields; whether they read is the rate's own rule.
+    Rate,
+    // A saved place: exactly six fields, the last (the mark) empty or one capital letter.
+    Place,
+    // A day template: exactly three fields (name, distance, route); its trips follow it.
+    Template,
+    // A trip of the template before it: exactly seven fields.
+    TemplateTrip,
 };
 
 // The kind of a line without its line end; Comment also for a line that is no comment line.

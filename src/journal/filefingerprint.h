@@ -28,6 +28,8 @@ public:
     // True when both stand for the same bytes (or the same missing file). The modification time
     // alone does not count: a file touched but not changed holds nothing to lose.
     bool sameContent(const FileFingerprint &other) const;
+    // False for unknown().
+    bool known() const { return m_known; }
     // True when the directory says the same of both: existence, file identity, size, and the
     // modification and status-change times.
     bool sameStatus(const FileFingerprint &other) const;

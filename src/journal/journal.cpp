@@ -37,6 +37,28 @@ void Journal::setVehicle(const Vehicle &vehicle)
     m_changed = true;
 }
 
+void Journal::setPlaces(const QList<Place> &places)
+{
+    if (places == m_places)
+        return;
+    m_places = places;
+    m_changed = true;
+}
+
+void Journal::setTemplates(const QList<DayTemplate> &templates)
+{
+    if (templates == m_templates)
+        return;
+    m_templates = templates;
+    m_changed = true;
+}
+
+void Journal::setPlacesAndTemplates(const PlacesAndTemplates &lists)
+{
+    setPlaces(lists.places);
+    setTemplates(lists.templates);
+}
+
 void Journal::rebuildIndex()
 {
     m_inDateOrder = std::is_sorted(

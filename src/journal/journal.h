@@ -1,6 +1,9 @@
 #pragma once
 
+#include "journal/daytemplate.h"
 #include "journal/journalday.h"
+#include "journal/place.h"
+#include "journal/placesandtemplates.h"
 #include "journal/vehicle.h"
 
 #include <QDate>
@@ -41,6 +44,16 @@ public:
     const Vehicle &vehicle() const { return m_vehicle; }
     // Marks the journal changed when the vehicle differs.
     void setVehicle(const Vehicle &vehicle);
+
+    // The places the user named and the templates of days, in the user's order. Each marks the
+    // journal changed when the list differs.
+    const QList<Place> &places() const { return m_places; }
+    void setPlaces(const QList<Place> &places);
+    const QList<DayTemplate> &templates() const { return m_templates; }
+    void setTemplates(const QList<DayTemplate> &templates);
+    // Both, as the data file keeps them.
+    PlacesAndTemplates placesAndTemplates() const { return { m_places, m_templates }; }
+    void setPlacesAndTemplates(const PlacesAndTemplates &lists);
 
     bool isChanged() const { return m_changed; }
     void clearChanged() { m_changed = false; }
@@ -119,5 +132,7 @@ private:
     // Sorted by year and month.
     std::vector<MonthEntry> m_months;
     Vehicle m_vehicle;
+    QList<Place> m_places;
+    QList<DayTemplate> m_templates;
     bool m_changed = false;
 };

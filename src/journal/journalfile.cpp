@@ -111,11 +111,29 @@ LoadReport JournalFile::loadBytes(Journal &journal, QByteArrayView bytes)
     return version.report;
 }
 
-void JournalFile::loadVersion(Journal &journal, OnDiskVersion &version)
+void JournalFile::giveTo(Journal &journal, OnDiskVersion &version)
 {
     journal.setVehicle(version.report.vehicle);
+    journal.setPlacesAndTemplates(version.report.placesAndTemplates);
     journal.setDays(version.report.days);
     version.report.days = journal.days();
+}
+
+bool JournalFile::loadOnDisk(Journal &journal, OnDiskVersion version)
+{
+    if (version.report.failure)
+        return false;
+    giveTo(journal, version);
+    adoptOnDisk(version);
+    if (m_pendingFinding)
+        journal.markChanged();
+    m_restoredDamaged.clear();
+    return true;
+}
+
+void JournalFile::loadVersion(Journal &journal, OnDiskVersion &version)
+{
+    giveTo(journal, version);
     takeAsLoaded(version);
     // The finding is recorded by the next save, so there is something to save.
     if (m_pendingFinding)
@@ -273,9 +291,9 @@ SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
     SaveResult written;
     if (keepsHistory()) {
         history = historyToWrite(journal.days(), now, changedOutside);
-        written = journalFileBytes(journal.days(), journal.vehicle(), *history, bytes);
+        written = journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), &*history, bytes);
     } else {
-        written = journalFileBytes(journal.days(), journal.vehicle(), bytes);
+        written = journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), nullptr, bytes);
     }
     if (written.saved())
         written = inPlace ? writeInPlace(bytes) : writeJournalBytes(m_path, bytes);
@@ -299,10 +317,10 @@ SaveResult JournalFile::saveBytes(Journal &journal, QByteArray &bytes, const QDa
         return SaveResult { SaveResult::Status::RefusedPartialLoad, {}, {} };
     SaveResult result;
     if (!keepsHistory()) {
-        result = journalFileBytes(journal.days(), journal.vehicle(), bytes);
+        result = journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), nullptr, bytes);
     } else {
         HistoryWrite history = historyToWrite(journal.days(), now, false);
-        result = journalFileBytes(journal.days(), journal.vehicle(), history, bytes);
+        result = journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), &history, bytes);
         if (result.saved())
             keepHistory(std::move(history));
     }
@@ -359,6 +377,7 @@ LoadReport JournalFile::restore(Journal &journal, const QString &source)
     // days are recorded in it as changes at the next save.
     report.history.finding.reset();
     journal.setVehicle(report.vehicle);
+    journal.setPlacesAndTemplates(report.placesAndTemplates);
     journal.setDays(report.days);
     journal.markChanged();
     // The data file stays as it is until the next save, which keeps it if it must be kept.

@@ -121,6 +121,10 @@ public:
     // in another computer's save): noticed, read, and merged with this journal's days.
     // The days as the data file held them at the last load or save: the base of a merge.
     const QList<JournalDay> &savedDays() const { return m_savedDays; }
+    // False when the data file's content at the last load or save is not known (changes kept by
+    // an earlier run on other content, a move onto another journal): savedDays() is then no
+    // base for what is unsaved.
+    bool knowsSavedVersion() const { return m_known && m_known->known(); }
     // True when the data file is no longer what this program last loaded or saved there: its
     // status is compared first, and its bytes only when the status may have changed.
     bool changedOnDisk() const;
@@ -135,6 +139,9 @@ public:
     // save whatever the journal's days are). A version that could not be read (a sync
     // engine had taken the file away for a moment) is not taken: false, and nothing changes.
     bool adoptOnDisk(const OnDiskVersion &version);
+    // The same version becomes the journal's too, as load() makes the file's (with nothing unsaved
+    // left): its days and everything else it holds, the history going on as adoptOnDisk says.
+    bool loadOnDisk(Journal &journal, OnDiskVersion version);
 
     // What load and save do besides reading and writing the file, on its bytes alone: no disk,
     // no copies, no check for another program's change. For checks that run many files.
@@ -146,6 +153,8 @@ private:
     void takeAsLoaded(const OnDiskVersion &version);
     // The journal takes the days of that version, and this file that version as loaded.
     void loadVersion(Journal &journal, OnDiskVersion &version);
+    // The journal takes what the version holds: its vehicle and days.
+    static void giveTo(Journal &journal, OnDiskVersion &version);
     // The history a save at that time writes: the entries so far, the beginning when the file
     // holds none yet, what the last load found (or the other program's version it replaces),
     // and the corrections and stamps of the days now against those last saved.

@@ -1,9 +1,11 @@
 #include "journal/journalformat.h"
+#include "journal/rates.h"
 
 #include "journal/commentlines.h"
 #include "journal/journal.h"
 #include "journal/journaldisplay.h"
 #include "journal/numberformat.h"
+#include "journal/placesandtemplates.h"
 
 #include <algorithm>
 #include <array>
@@ -593,6 +595,8 @@ public:
     {
         ++m_lineNumber;
         const CommentLineKind kind = commentLineKind(withoutCarriageReturns(line));
+        if (!isPlacesOrTemplatesLine(kind))
+            m_placesAndTemplates.interrupt();
         if (isHistoryKind(kind)) {
             addHistoryLine(withoutCarriageReturns(line).toString(), -1);
             return true;
@@ -606,6 +610,10 @@ public:
                 m_tripsBelongTo = -1;
                 if (kind == CommentLineKind::Vehicle)
                     addVehicle(withoutCarriageReturns(line));
+                else if (kind == CommentLineKind::Rate)
+                    addRate(withoutCarriageReturns(line));
+                else if (isPlacesOrTemplatesLine(kind))
+                    addPlacesOrTemplatesLine(kind, withoutCarriageReturns(line));
             }
             return true;
         }
@@ -623,6 +631,8 @@ public:
     {
         if (size > 0 && line[0] == '\'') {
             const CommentLineKind kind = commentLineKind(QByteArrayView(line, size));
+            if (!isPlacesOrTemplatesLine(kind))
+                m_placesAndTemplates.interrupt();
             if (kind == CommentLineKind::Stamp && encoding != ByteEncoding::Windows1252) {
                 ++m_lineNumber;
                 addStampLine(QByteArrayView(line + 3, size - 3));
@@ -635,7 +645,7 @@ public:
                     m_whole.empty() ? -1 : line - m_whole.data());
                 return true;
             }
-            if (kind == CommentLineKind::Vehicle) {
+            if (kind == CommentLineKind::Vehicle || kind == CommentLineKind::Rate || isPlacesOrTemplatesLine(kind)) {
                 const QByteArrayView bytes(line, size);
                 return add(encoding == ByteEncoding::Windows1252 ? fromWindows1252(bytes) : fromUtf8(bytes));
             }
@@ -657,6 +667,7 @@ public:
             JournalDay day;
             if (parseAsciiColumns(line, size, m_separator, encoding, m_routes, day)) {
                 ++m_lineNumber;
+                m_placesAndTemplates.interrupt();
                 m_afterHistory = m_afterHistory || m_historyStart >= 0;
                 return addDay(std::move(day));
             }
@@ -840,10 +851,35 @@ private:
     {
         std::optional<Vehicle> vehicle = m_vehicleRead ? std::nullopt : parseVehicleLine(line);
         if (vehicle) {
+            // Rate lines are the vehicle's wherever they stand.
+            vehicle->rates = std::move(m_report.vehicle.rates);
             m_report.vehicle = std::move(*vehicle);
             m_vehicleRead = true;
         } else {
             m_report.damagedLines.append(DamagedLine { m_lineNumber, line.toString(), DamagedLine::Reason::Vehicle });
+        }
+    }
+
+    // A place, template or template's trip; one that does not read is a damaged line, so that
+    // the first save keeps the file as it was.
+    void addPlacesOrTemplatesLine(CommentLineKind kind, QStringView line)
+    {
+        if (m_placesAndTemplates.add(kind, line))
+            m_report.placesAndTemplates = m_placesAndTemplates.lists();
+        else
+            m_report.damagedLines.append(
+                DamagedLine { m_lineNumber, line.toString(), DamagedLine::Reason::PlaceOrTemplate });
+    }
+
+    // A rate line that does not read is a damaged line, so that the first save keeps the file as
+    // it was.
+    void addRate(QStringView line)
+    {
+        if (std::optional<Rate> rate = parseRateLine(line)) {
+            m_report.vehicle.rates.append(*rate);
+            sortRates(m_report.vehicle.rates);
+        } else {
+            m_report.damagedLines.append(DamagedLine { m_lineNumber, line.toString(), DamagedLine::Reason::Rate });
         }
     }
 
@@ -932,6 +968,7 @@ private:
     LoadReport &m_report;
     char16_t m_separator;
     bool m_vehicleRead = false;
+    PlacesAndTemplatesReader m_placesAndTemplates;
     SharedTexts m_tripTexts;
     SharedTexts m_routes;
     qsizetype m_lineNumber = 0;
@@ -1543,12 +1580,16 @@ private:
     std::thread m_worker;
 };
 
-SaveResult writeJournalBytes(
-    const QList<JournalDay> &days, const Vehicle &vehicle, HistoryWrite *history, QByteArray &bytes)
+SaveResult writeJournalBytes(const QList<JournalDay> &days, const Vehicle &vehicle,
+    const PlacesAndTemplates &placesAndTemplates, HistoryWrite *history, QByteArray &bytes)
 {
     const char16_t separator = NumberFormat::decimalSeparator().unicode();
-    // No vehicle, no line: the file is as it always was.
-    const QByteArray vehicleBytes = vehicle.isEmpty() ? QByteArray() : vehicleLine(vehicle).toUtf8() + "\r\n";
+    // No vehicle, no line: the file is as it always was. Its rates follow it, one line each, then
+    // the places and templates, if any; all before the history's entries, under its seal.
+    QByteArray vehicleBytes = vehicle.hasCar() ? vehicleLine(vehicle).toUtf8() + "\r\n" : QByteArray();
+    for (const Rate &rate : vehicle.rates)
+        vehicleBytes += rateLine(rate).toUtf8() + "\r\n";
+    vehicleBytes += placesAndTemplatesBytes(placesAndTemplates);
     qsizetype capacity = qsizetype(sizeof headerLines) - 1 + vehicleBytes.size();
     for (const JournalDay &day : days) {
         capacity += lineCapacity(day);
@@ -1654,21 +1695,27 @@ SaveResult writeJournalBytes(
 
 SaveResult journalFileBytes(const QList<JournalDay> &days, QByteArray &bytes)
 {
-    return writeJournalBytes(days, Vehicle(), nullptr, bytes);
+    return writeJournalBytes(days, Vehicle(), {}, nullptr, bytes);
 }
 
 SaveResult journalFileBytes(const QList<JournalDay> &days, const Vehicle &vehicle, QByteArray &bytes)
 {
-    return writeJournalBytes(days, vehicle, nullptr, bytes);
+    return writeJournalBytes(days, vehicle, {}, nullptr, bytes);
 }
 
 SaveResult journalFileBytes(const QList<JournalDay> &days, HistoryWrite &history, QByteArray &bytes)
 {
-    return writeJournalBytes(days, Vehicle(), &history, bytes);
+    return writeJournalBytes(days, Vehicle(), {}, &history, bytes);
 }
 
 SaveResult journalFileBytes(
     const QList<JournalDay> &days, const Vehicle &vehicle, HistoryWrite &history, QByteArray &bytes)
 {
-    return writeJournalBytes(days, vehicle, &history, bytes);
+    return writeJournalBytes(days, vehicle, {}, &history, bytes);
+}
+
+SaveResult journalFileBytes(const QList<JournalDay> &days, const Vehicle &vehicle,
+    const PlacesAndTemplates &placesAndTemplates, HistoryWrite *history, QByteArray &bytes)
+{
+    return writeJournalBytes(days, vehicle, placesAndTemplates, history, bytes);
 }

@@ -2,6 +2,7 @@
 
 #include "journal/history.h"
 #include "journal/journalday.h"
+#include "journal/placesandtemplates.h"
 #include "journal/vehicle.h"
 
 #include <QByteArray>
@@ -30,6 +31,10 @@ struct DamagedLine {
         Trip,
         // A vehicle line that does not read, or a second one.
         Vehicle,
+        // A place or template line that does not read, or a template's trip after no template.
+        PlaceOrTemplate,
+        // A rate line that does not read.
+        Rate,
     };
     qsizetype number = 0; // counted from 1
     QString text; // without its line end
@@ -57,6 +62,8 @@ struct LoadReport {
     QList<DamagedLine> damagedLines;
     // The journal's car; empty when the file names none.
     Vehicle vehicle;
+    // The places the user named and the day templates; empty when the file holds none.
+    PlacesAndTemplates placesAndTemplates;
     std::optional<FileFailure> failure;
     // The file holds more days than a journal can; the first Journal::maximumDays were read.
     bool limitReached = false;
@@ -114,6 +121,11 @@ SaveResult journalFileBytes(const QList<JournalDay> &days, QByteArray &bytes);
 // The same with the journal's vehicle, whose line follows the two comment lines; no line for an
 // empty one.
 SaveResult journalFileBytes(const QList<JournalDay> &days, const Vehicle &vehicle, QByteArray &bytes);
+
+// The same with the places and templates, whose lines follow the vehicle's, and with the history
+// when one is given.
+SaveResult journalFileBytes(const QList<JournalDay> &days, const Vehicle &vehicle,
+    const PlacesAndTemplates &placesAndTemplates, HistoryWrite *history, QByteArray &bytes);
 
 // One line of the file read on its own, with the current locale's decimal separator.
 struct ParsedLine {

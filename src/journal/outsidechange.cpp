@@ -15,6 +15,9 @@ OutsideChange readOutsideChange(const JournalFile &file, const QList<JournalDay>
         return change;
     }
     change.kind = OutsideChange::Kind::Merge;
-    change.merge = mergeJournals(file.savedDays(), days, change.version.report.days);
+    // Without the version the unsaved changes began from, a day that one side lacks may have
+    // been removed there or added on the other: it is kept.
+    change.merge = mergeJournals(
+        file.knowsSavedVersion() ? file.savedDays() : QList<JournalDay>(), days, change.version.report.days);
     return change;
 }

@@ -17,8 +17,8 @@ struct OutsideChange {
     Kind kind = Kind::None;
     OnDiskVersion version;
     // Merge: this computer's days merged with the version on disk, from the version last loaded
-    // or saved; the caller resolves its conflicts, adopts the version (JournalFile::adoptOnDisk)
-    // and makes the merged days the journal's, unsaved.
+    // or saved (without a base when that is not known); the caller resolves its conflicts, adopts the version
+    // (JournalFile::adoptOnDisk) and makes the merged days the journal's, unsaved.
     JournalMerge merge;
 };
 

@@ -11,53 +11,6 @@ constexpr QStringView vehicleMark = u"'C\t";
 // Registration, make and model, kind, fuel, the reading at the start; then the years.
 constexpr int fixedFields = 5;
 
-QChar kindLetter(Vehicle::Kind kind)
-{
-    switch (kind) {
-    case Vehicle::Kind::CompanyCar:
-        return u'C';
-    case Vehicle::Kind::BenefitCar:
-        return u'B';
-    case Vehicle::Kind::OwnCar:
-        break;
-    }
-    return u'O';
-}
-
-QChar fuelLetter(Vehicle::Fuel fuel)
-{
-    switch (fuel) {
-    case Vehicle::Fuel::PlugInHybrid:
-        return u'H';
-    case Vehicle::Fuel::Electric:
-        return u'E';
-    case Vehicle::Fuel::Other:
-        return u'X';
-    case Vehicle::Fuel::PetrolOrDiesel:
-        break;
-    }
-    return u'P';
-}
-
-std::optional<Vehicle::Kind> kindOfLetter(QStringView field)
-{
-    for (const Vehicle::Kind kind : { Vehicle::Kind::OwnCar, Vehicle::Kind::CompanyCar, Vehicle::Kind::BenefitCar }) {
-        if (field.size() == 1 && field.front() == kindLetter(kind))
-            return kind;
-    }
-    return std::nullopt;
-}
-
-std::optional<Vehicle::Fuel> fuelOfLetter(QStringView field)
-{
-    for (const Vehicle::Fuel fuel :
-        { Vehicle::Fuel::PetrolOrDiesel, Vehicle::Fuel::PlugInHybrid, Vehicle::Fuel::Electric, Vehicle::Fuel::Other }) {
-        if (field.size() == 1 && field.front() == fuelLetter(fuel))
-            return fuel;
-    }
-    return std::nullopt;
-}
-
 QString optionalReading(const std::optional<qint64> &reading)
 {
     return reading ? readingText(*reading) : QString();
@@ -93,6 +46,65 @@ std::optional<OdometerYear> parseYear(QStringView field)
 
 } // namespace
 
+QChar vehicleKindLetter(Vehicle::Kind kind)
+{
+    switch (kind) {
+    case Vehicle::Kind::CompanyCar:
+        return u'C';
+    case Vehicle::Kind::BenefitCar:
+        return u'B';
+    case Vehicle::Kind::OwnCar:
+        break;
+    }
+    return u'O';
+}
+
+QChar vehicleFuelLetter(Vehicle::Fuel fuel)
+{
+    switch (fuel) {
+    case Vehicle::Fuel::PlugInHybrid:
+        return u'H';
+    case Vehicle::Fuel::Electric:
+        return u'E';
+    case Vehicle::Fuel::Other:
+        return u'X';
+    case Vehicle::Fuel::PetrolOrDiesel:
+        break;
+    }
+    return u'P';
+}
+
+std::optional<Vehicle::Kind> vehicleKindOfLetter(QStringView field)
+{
+    for (const Vehicle::Kind kind : { Vehicle::Kind::OwnCar, Vehicle::Kind::CompanyCar, Vehicle::Kind::BenefitCar }) {
+        if (field.size() == 1 && field.front() == vehicleKindLetter(kind))
+            return kind;
+    }
+    return std::nullopt;
+}
+
+std::optional<Vehicle::Fuel> vehicleFuelOfLetter(QStringView field)
+{
+    for (const Vehicle::Fuel fuel :
+        { Vehicle::Fuel::PetrolOrDiesel, Vehicle::Fuel::PlugInHybrid, Vehicle::Fuel::Electric, Vehicle::Fuel::Other }) {
+        if (field.size() == 1 && field.front() == vehicleFuelLetter(fuel))
+            return fuel;
+    }
+    return std::nullopt;
+}
+
+bool Vehicle::isEmpty() const
+{
+    return !hasCar() && rates.isEmpty();
+}
+
+bool Vehicle::hasCar() const
+{
+    Vehicle car = *this;
+    car.rates.clear();
+    return !(car == Vehicle());
+}
+
 std::optional<OdometerYear> Vehicle::readingsOf(qint16 year) const
 {
     for (const OdometerYear &entry : years) {
@@ -107,8 +119,8 @@ QString vehicleLine(const Vehicle &vehicle)
     QString line = vehicleMark.toString();
     line += commentFieldText(vehicle.registration);
     line += u'\t' + commentFieldText(vehicle.makeAndModel);
-    line += u'\t' + QString(kindLetter(vehicle.kind));
-    line += u'\t' + QString(fuelLetter(vehicle.fuel));
+    line += u'\t' + QString(vehicleKindLetter(vehicle.kind));
+    line += u'\t' + QString(vehicleFuelLetter(vehicle.fuel));
     line += u'\t' + optionalReading(vehicle.startReading);
     for (const OdometerYear &year : vehicle.years) {
         if (!year.start && !year.end)
@@ -133,8 +145,8 @@ std::optional<Vehicle> parseVehicleLine(QStringView line)
     // Read as they would be written, so that a save gives the same line again.
     vehicle.registration = commentFieldText(fields[0].toString());
     vehicle.makeAndModel = commentFieldText(fields[1].toString());
-    const std::optional<Vehicle::Kind> kind = kindOfLetter(fields[2]);
-    const std::optional<Vehicle::Fuel> fuel = fuelOfLetter(fields[3]);
+    const std::optional<Vehicle::Kind> kind = vehicleKindOfLetter(fields[2]);
+    const std::optional<Vehicle::Fuel> fuel = vehicleFuelOfLetter(fields[3]);
     if (!kind || !fuel || !readOptional(fields[4], vehicle.startReading))
         return std::nullopt;
     vehicle.kind = *kind;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -23,6 +24,19 @@ struct Vehicle {
     enum class Kind { OwnCar, CompanyCar, BenefitCar };
     enum class Fuel { PetrolOrDiesel, PlugInHybrid, Electric, Other };
 
+    // A rate per km that applies from a date on to the day before the next rate of the same use: for
+    // one kind of car and one fuel, or every fuel of that kind. What the employer pays, and how much
+    // of it is tax-free; the rest of the amount is taxable.
+    struct Rate {
+        QDate from;
+        Kind kind = Kind::OwnCar;
+        std::optional<Fuel> fuel; // none: every fuel
+        double paidPerKm = 0;
+        double taxFreePerKm = 0;
+
+        friend bool operator==(const Rate &, const Rate &) = default;
+    };
+
     QString registration;
     QString makeAndModel;
     Kind kind = Kind::OwnCar;
@@ -31,14 +45,26 @@ struct Vehicle {
     std::optional<qint64> startReading;
     // Readings typed by hand, one entry per year, oldest first.
     QList<OdometerYear> years;
+    // What the car's driving is paid at, by date; empty: the one rate of the settings applies.
+    QList<Rate> rates;
 
-    // No vehicle: the data file holds no line of it.
-    bool isEmpty() const { return *this == Vehicle(); }
+    // Neither a car nor rates: the data file holds no line of either.
+    bool isEmpty() const;
+    // The car itself is set (its own line in the data file), whatever the rates.
+    bool hasCar() const;
     // The hand readings of that year; none when there are none.
     std::optional<OdometerYear> readingsOf(qint16 year) const;
 
     friend bool operator==(const Vehicle &, const Vehicle &) = default;
 };
+
+using Rate = Vehicle::Rate;
+
+// The letters the data file writes for a kind and a fuel.
+QChar vehicleKindLetter(Vehicle::Kind kind);
+QChar vehicleFuelLetter(Vehicle::Fuel fuel);
+std::optional<Vehicle::Kind> vehicleKindOfLetter(QStringView field);
+std::optional<Vehicle::Fuel> vehicleFuelOfLetter(QStringView field);
 
 // The data file's line of the vehicle, without its line end: "'C", then tab-separated the
 // registration, make and model, a kind letter (O own car, C company car, B company car with

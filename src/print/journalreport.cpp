@@ -5,6 +5,8 @@
 #include "journal/distancesum.h"
 #include "journal/journal.h"
 #include "journal/numberformat.h"
+#include "journal/odometeryears.h"
+#include "journal/rates.h"
 #include "print/historyrows.h"
 #include "texts/catalogue.h"
 
@@ -40,6 +42,10 @@ constexpr double routeHeadingX = 6700;
 constexpr double totalRaise = 55;
 // The allowance line stands this far below the total's frame, level with the total's caption.
 constexpr double allowanceGap = 100;
+// The height of a 10-point line, and the room the total takes with its frame: what a table
+// keeps free above the signature block for the lines around the total.
+constexpr double smallLineDepth = 240;
+constexpr double totalDepth = 700;
 
 // The row of one date with its record and route lines; returns the distance it adds to the total.
 double printRow(PrinterSurface &printer, const QDate &date, const JournalDay &record, const QStringList &lines, int h,
@@ -212,10 +218,15 @@ void printDayTable(PrinterSurface &printer, const Journal &journal, const QDate 
         closeWeekColumn(printer);
     printer.setLineStyle(LineStyle::Solid);
     const double total = sum.value();
+    const QStringList readings = yearReadingLines(journal, fromDate, toDate, unitWord, language);
+    const QStringList allowances = allowanceLines(journal, fromDate, toDate, total, unitWord, allowance, language);
+    // The last row ends at the page-break limit at the latest, so the total and one line under it
+    // still end well above the signature block; more lines may need a page of their own.
+    if (!readings.isEmpty() || allowances.size() > 1)
+        pages.keepAboveSignature(noteLinesDepth(readings) + totalDepth + noteLinesDepth(allowances));
+    printNoteLines(printer, readings);
     printTotal(printer, total, tableRowHeight, language);
-    // The last row ends at the page-break limit at the latest, so the total and this line still
-    // end well above the signature block.
-    printAllowanceLine(printer, total, unitWord, allowance, language);
+    printNoteLines(printer, allowances);
 }
 
 void printTableHeader(PrinterSurface &printer, int rowHeight, const QString &unitWord, Language language)
@@ -287,6 +298,90 @@ void printAllowanceLine(
     printer.setPosY(frameBottom + allowanceGap);
     printer.setPosX(totalCaptionX);
     printer.printItems({ line }, PrintEnd::LineEnd);
+}
+
+QStringList allowanceLines(const Journal &journal, const QDate &fromDate, const QDate &toDate, double total,
+    const QString &unitWord, const Allowance &allowance, Language language)
+{
+    const QString caption = catalogueText(TextId::AllowanceLineCaption, language);
+    if (journal.vehicle().rates.isEmpty()) {
+        const QString line = allowanceLine(caption, total, unitWord, allowance);
+        return line.isEmpty() ? QStringList() : QStringList { line };
+    }
+    const AllowanceValuation valuation = allowanceValuation(journal, fromDate, toDate, distanceUnitOf(unitWord));
+    if (!valuation.valid)
+        return {};
+    QStringList lines;
+    for (const RatedDistance &part : valuation.parts) {
+        Allowance rate = allowance;
+        rate.rate = part.paidPerUnit;
+        lines.append(allowanceLine(caption, part.distance, unitWord, rate));
+    }
+    if (valuation.parts.size() > 1)
+        lines.append(
+            catalogueText(TextId::AllowanceInAll, language).arg(amountText(valuation.cents, allowance.currency)));
+    if (valuation.taxableCents() > 0)
+        lines.append(catalogueText(TextId::AllowanceTaxSplit, language)
+                         .arg(amountText(valuation.taxFreeCents, allowance.currency),
+                             amountText(valuation.taxableCents(), allowance.currency)));
+    if (valuation.unrated > 0)
+        lines.append(catalogueText(TextId::AllowanceUnrated, language)
+                         .arg(NumberFormat::toString(valuation.unrated), unitWord.trimmed()));
+    return lines;
+}
+
+void printNoteLines(PrinterSurface &printer, const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    // Below the current position (the total frame's bottom, where printTotal leaves it, or the
+    // table's end), level with the total's caption.
+    printer.setFontSize(10);
+    printer.setBold(false);
+    printer.setPosY(printer.posY() + allowanceGap);
+    for (const QString &line : lines) {
+        printer.setPosX(totalCaptionX);
+        printer.printItems({ line }, PrintEnd::LineEnd);
+    }
+}
+
+double noteLinesDepth(const QStringList &lines)
+{
+    return lines.isEmpty() ? 0 : allowanceGap + double(lines.size()) * smallLineDepth;
+}
+
+QStringList yearReadingLines(
+    const Journal &journal, const QDate &fromDate, const QDate &toDate, const QString &unitWord, Language language)
+{
+    // A journal without a vehicle prints as it always has.
+    if (!journal.vehicle().hasCar())
+        return {};
+    const bool wholeYear = fromDate.isValid() && fromDate.month() == 1 && fromDate.day() == 1
+        && toDate == QDate(fromDate.year(), 12, 31);
+    if (!wholeYear)
+        return {};
+    for (const OdometerYearSummary &year : odometerYears(journal, distanceUnitOf(unitWord))) {
+        if (year.year != fromDate.year())
+            continue;
+        if (!year.start && !year.end)
+            return {};
+        const auto reading = [](const std::optional<qint64> &tenths) {
+            return tenths ? odometerReadingText(*tenths) : QStringLiteral("\u2013");
+        };
+        QStringList lines { catalogueText(TextId::PrintYearOdometer, language)
+                                .arg(reading(year.start), reading(year.end),
+                                    catalogueText(TextId::Kilometres, language)) };
+        if (year.unlogged) {
+            const QString word = unitWord.trimmed();
+            lines.append(*year.unlogged >= 0
+                    ? catalogueText(TextId::CheckUnloggedYear, language)
+                          .arg(NumberFormat::toString(*year.unlogged), word, QString::number(year.year))
+                    : catalogueText(TextId::PrintYearOverLogged, language)
+                          .arg(NumberFormat::toString(-*year.unlogged), word, QString::number(year.year)));
+        }
+        return lines;
+    }
+    return {};
 }
 
 } // namespace JournalReport

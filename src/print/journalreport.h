@@ -10,6 +10,7 @@ class Journal;
 #include <QColor>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // The printed driver's journal: a header block with the employee's details, one table row for
 // every date of a closed interval with the week number on Mondays, weekend shading and the route
@@ -68,5 +69,24 @@ void printTotal(PrinterSurface &printer, double total, int rowHeight, Language l
 // nothing without a rate.
 void printAllowanceLine(
     PrinterSurface &printer, double total, const QString &unitWord, const Allowance &allowance, Language language);
+
+// What the lines under the total say. Without rates in the journal's vehicle, the one rate's line
+// (none without a rate). With them, a line for each rate used, the amount in all when there are
+// several, the tax-free and the taxable part when part of it is taxable, and the distance that no
+// rate applies to; the allowance gives the currency only.
+QStringList allowanceLines(const Journal &journal, const QDate &fromDate, const QDate &toDate, double total,
+    const QString &unitWord, const Allowance &allowance, Language language);
+
+// The odometer of a whole year: its readings on 1 January and 31 December and the distance between
+// them that no day holds. None for an interval that is not one calendar year, a year without a
+// reading, or a journal without a vehicle.
+QStringList yearReadingLines(
+    const Journal &journal, const QDate &fromDate, const QDate &toDate, const QString &unitWord, Language language);
+
+// Lines of 10-point text at the total's caption, one under the other, a gap below the current
+// position (the table's end, or the bottom of the total's frame); nothing for none.
+void printNoteLines(PrinterSurface &printer, const QStringList &lines);
+// Their height on the page, for the room a table keeps above the signature block.
+double noteLinesDepth(const QStringList &lines);
 
 } // namespace JournalReport

@@ -79,6 +79,11 @@ double bottomRaise(const PrinterSurface &printer)
     return std::max(0.0, std::ceil(footerRuleY + footerDepth - printer.printableHeight()));
 }
 
+QString odometerReadingText(qint64 tenths)
+{
+    return QString::number(tenths / 10) + NumberFormat::decimalSeparator() + QChar(u'0' + int(tenths % 10));
+}
+
 QString dateText(const QDate &date)
 {
     // Without reading a format for every row.

@@ -56,6 +56,10 @@ double rightEdge(const PrinterSurface &printer);
 // of the footer that would fall below it otherwise (Letter).
 double bottomRaise(const PrinterSurface &printer);
 
+// An odometer reading in km as the printed journals show it, always with its tenths, so that
+// readings line up: "4750.0", Swedish "4750,0".
+QString odometerReadingText(qint64 tenths);
+
 // The date as "yyyy-MM-dd".
 QString dateText(const QDate &date);
 // The value a printed distance stands for: the digits of its general number text, so a total

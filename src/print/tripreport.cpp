@@ -78,13 +78,6 @@ double purposeWidth(const PrinterSurface &printer)
     return rightEdge(printer) - purposeLeft - 2 * textInset;
 }
 
-// Odometers show km whatever the journal's unit, and their tenths: always one decimal, so that
-// the column's digits line up.
-QString readingCell(qint64 tenths)
-{
-    return QString::number(tenths / 10) + NumberFormat::decimalSeparator() + QChar(u'0' + int(tenths % 10));
-}
-
 // What one row shows after its date.
 struct RowCells {
     QString time;
@@ -103,8 +96,8 @@ RowCells tripCells(const PrinterSurface &printer, const Trip &trip, DistanceUnit
     RowCells cells;
     if (trip.start.isValid())
         cells.time = trip.start.toString(u"hh:mm");
-    cells.startReading = readingCell(trip.startReading);
-    cells.endReading = readingCell(trip.endReading);
+    cells.startReading = odometerReadingText(trip.startReading);
+    cells.endReading = odometerReadingText(trip.endReading);
     cells.distance = NumberFormat::toString(distanceInUnit(trip.distanceTenths(), unit));
     cells.kind = catalogueText(kindText(trip.kind), language);
     cells.places = wrappedLines(printer, tripPlaces(trip), placesWidth(), Breaks::AtBlanks);
@@ -255,7 +248,7 @@ JournalReport::Status printTripJournal(PrinterSurface &printer, const Journal &j
     const auto [first, last] = intervalReadings(journal, fromDate, toDate);
     const auto readingLine = [&](const std::optional<qint64> &reading) {
         // An interval without trips has no readings to show.
-        return reading ? readingCell(*reading) + u' ' + catalogueText(TextId::Kilometres, language)
+        return reading ? odometerReadingText(*reading) + u' ' + catalogueText(TextId::Kilometres, language)
                        : QStringLiteral("\u2013");
     };
     printHeaderBlock(printer, header, language,
@@ -332,12 +325,19 @@ void printTripTable(PrinterSurface &printer, const Journal &journal, const QDate
     sum.add(printedValue(distanceInUnit(tripTenths, unit)));
     const double total = sum.value();
 
-    const bool allowanceShown = !allowanceLine(QString(), total, unitWord, allowance).isEmpty();
-    pages.keepAboveSignature(
-        kindTotalsGap + double(totals.size()) * tableRowHeight + totalDepth + (allowanceShown ? allowanceDepth : 0));
+    const QStringList readings = JournalReport::yearReadingLines(journal, fromDate, toDate, unitWord, language);
+    const QStringList allowances
+        = JournalReport::allowanceLines(journal, fromDate, toDate, total, unitWord, allowance, language);
+    // One allowance line keeps the room it always had; more lines take theirs.
+    const double allowanceRoom = allowances.size() > 1 ? JournalReport::noteLinesDepth(allowances)
+        : allowances.isEmpty()                         ? 0
+                                                       : allowanceDepth;
+    pages.keepAboveSignature(JournalReport::noteLinesDepth(readings) + kindTotalsGap
+        + double(totals.size()) * tableRowHeight + totalDepth + allowanceRoom);
+    JournalReport::printNoteLines(printer, readings);
     printKindTotals(printer, totals);
     JournalReport::printTotal(printer, total, tableRowHeight, language);
-    JournalReport::printAllowanceLine(printer, total, unitWord, allowance, language);
+    JournalReport::printNoteLines(printer, allowances);
 }
 
 } // namespace TripReport

@@ -19,6 +19,7 @@ private slots:
     void init();
 
     void importsThenFindsTheSameDaysThere();
+    void placesNameTracksAndGiveKinds();
     void partlyReadFilesExitWithOne();
     void refusesWhileAnotherCopyHoldsTheJournal();
     void ownCsvRoundTripsThroughTheCommandLine();
@@ -143,6 +144,21 @@ void TestCommandLine::importsThenFindsTheSameDaysThere()
     QVERIFY(again.out.contains(QStringLiteral("0 days with 0 trips imported, 1 already in the journal")));
     QVERIFY(again.out.contains(QStringLiteral("Nothing was imported; the journal is unchanged.")));
     QCOMPARE(readBytes(journal), saved);
+}
+
+void TestCommandLine::placesNameTracksAndGiveKinds()
+{
+    // The drive goes from near Home to Work on a Thursday: commuting, named after both.
+    const QByteArray places = "'P\tHome\t\t57.7001\t11.9\t150\tH\r\n'P\tWork\t\t57.8617\t11.9\t150\tW\r\n";
+    write(QStringLiteral("j.rvk"), journalHeader + places);
+    write(QStringLiteral("drive.gpx"), drive(QStringLiteral("2026-03-12T07:00:00Z")));
+    const QString journal = path(QStringLiteral("j.rvk"));
+    const Run result
+        = run({ QStringLiteral("--import"), path(QStringLiteral("drive.gpx")), QStringLiteral("--journal"), journal });
+    QVERIFY2(result.exitCode == 0, qPrintable(result.out + result.err));
+    const QByteArray saved = readBytes(journal);
+    QVERIFY2(saved.startsWith(QByteArray(journalHeader + places)), saved.constData());
+    QVERIFY2(saved.contains("2026-03-12     18 Home – Work\r\n'T\t08:00\t0\t18\tC\tHome\tWork\t"), saved.constData());
 }
 
 void TestCommandLine::partlyReadFilesExitWithOne()

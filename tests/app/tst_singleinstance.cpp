@@ -33,7 +33,7 @@ private slots:
     void killedCopyDoesNotBlockNextStart();
     void staleLockDoesNotStopStart_data();
     void staleLockDoesNotStopStart();
-    void otherComputersLockAsks();
+    void otherComputersLockDoesNotStop();
     void movedJournalFoundWithReadOnlySettings();
     void signalEndsProgramNormally_data();
     void signalEndsProgramNormally();
@@ -271,9 +271,11 @@ void TestSingleInstance::staleLockDoesNotStopStart()
     QCOMPARE(next->state(), QProcess::Running);
 }
 
-// A lock written on another computer (the program's folder on a shared drive): the program asks
-// before it takes the journal, and takes it only when the user says so.
-void TestSingleInstance::otherComputersLockAsks()
+// A lock written on another computer (brought in by a sync engine, or the folder on a shared
+// drive) does not keep this computer out, and is left exactly as it is, so that no sync engine
+// carries this computer's lock back in its place. This computer's lock lies in its data folder
+// and still keeps a second copy here out.
+void TestSingleInstance::otherComputersLockDoesNotStop()
 {
     const QString dataFile = path(QStringLiteral("program/datasource.rvk"));
     writeBytes(dataFile, journalBytes);
@@ -287,27 +289,28 @@ void TestSingleInstance::otherComputersLockAsks()
         QVERIFY(file.setFileTime(since, QFileDevice::FileModificationTime));
     }
 
-    // The real program waits for the answer and leaves the lock alone meanwhile.
+    // The real program opens the journal and holds it in its own data folder.
     QProcess *program = start(QStringLiteral("program"));
     QVERIFY(program->waitForStarted(10000));
-    QVERIFY(!program->waitForFinished(1500));
+    const QString programLock = path(QStringLiteral("data-a/Vimsa/Rallo/")) + journalKeyName(dataFile) + ".lock";
+    QTRY_COMPARE_WITH_TIMEOUT(lockOwner(programLock), program->processId(), 10000);
+    QCOMPARE(program->state(), QProcess::Running);
+    QProcess *second = start(QStringLiteral("program"));
+    QVERIFY(second->waitForFinished(10000));
+    QCOMPARE(second->exitCode(), 0);
     QCOMPARE(readBytes(lock), otherLock);
     program->kill();
     QVERIFY(program->waitForFinished(10000));
 
-    SingleInstance instance(dataFile, path(QStringLiteral("data-a")));
-    QVERIFY(!instance.acquire());
-    QCOMPARE(instance.holder(), SingleInstance::Holder::OtherComputer);
+    SingleInstance instance(dataFile, path(QStringLiteral("data-b")));
+    QVERIFY(instance.acquire());
     QCOMPARE(instance.otherComputer(), QStringLiteral("other-laptop"));
     QCOMPARE(instance.lockedSince(), since);
+    QCOMPARE(instance.lockPath(), path(QStringLiteral("data-b/")) + journalKeyName(dataFile) + ".lock");
     QCOMPARE(readBytes(lock), otherLock);
-    // Yes: this copy holds the journal, and a copy started now finds it held here.
-    QVERIFY(instance.takeOverFromOtherComputer());
-    QCOMPARE(lockOwner(lock), QCoreApplication::applicationPid());
-    SingleInstance second(dataFile, path(QStringLiteral("data-b")));
-    QVERIFY(!second.acquire());
-    QCOMPARE(second.holder(), SingleInstance::Holder::ThisComputer);
-    QVERIFY(!second.takeOverFromOtherComputer());
+    SingleInstance another(dataFile, path(QStringLiteral("data-b")));
+    QVERIFY(!another.acquire());
+    QCOMPARE(another.holder(), SingleInstance::Holder::ThisComputer);
 }
 
 // The journal was moved to the data folder while the program folder and the settings were

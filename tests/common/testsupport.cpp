@@ -3,7 +3,9 @@
 #include "core/clock.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 
 TestEnvironment::TestEnvironment(const QLocale &locale)
     : m_previousLocale(QLocale())
@@ -55,4 +57,16 @@ QByteArray TestEnvironment::readDataFile() const
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+int verifyHistoryScript(const QString &path)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        return -1;
+    QProcess script;
+    script.start(python, { QStringLiteral(RV_SOURCE_DIR "/scripts/verify-history"), path });
+    if (!script.waitForFinished(30000))
+        return -2;
+    return script.exitCode();
 }

@@ -60,3 +60,7 @@ private:
     QLocale m_previousLocale;
     std::unique_ptr<Preferences> m_preferences;
 };
+
+// The exit status of scripts/verify-history on the file (0: as the program saved it), -1
+// without python3, -2 when it did not finish.
+int verifyHistoryScript(const QString &path);

@@ -83,6 +83,7 @@ private slots:
     void operations();
     void importIsOneStep();
     void replaceIsOneStep();
+    void importExtendsDaysInOneStep();
     void importRefused_data();
     void importRefused();
     void modifiedState_data();
@@ -263,25 +264,55 @@ void TestJournalDocument::replaceIsOneStep()
     QCOMPARE(m_document->journal().days(), merged);
 }
 
+void TestJournalDocument::importExtendsDaysInOneStep()
+{
+    const QStringList loaded = storeOrder(m_document->journal());
+    Recorder recorder(*m_document);
+    const Trip trip { QTime(8, 0), 100, 500, TripKind::Business, "A", "B", "visit", {} };
+    const JournalDay extended { 2004, 5, 20, 40, "A - B", { trip } };
+    QCOMPARE(m_document->importDays({ { 2004, 6, 1, 1, "a" } }, { extended }), Journal::Status::Ok);
+    QCOMPARE(recorder.take(), (QStringList { "changed 2004-5-20 to 2004-5-20", "added 2004-6-1", "modified" }));
+    QCOMPARE(m_document->undoStack()->count(), 1);
+    QCOMPARE(m_document->undoStack()->undoText(), QStringLiteral("import of 2 days"));
+    QCOMPARE(m_document->journal().day(2004, 5, 20)->trips, QList<Trip> { trip });
+
+    m_document->undoStack()->undo();
+    QCOMPARE(recorder.take(), (QStringList { "removed 2004-6-1", "changed 2004-5-20 to 2004-5-20", "unmodified" }));
+    QCOMPARE(storeOrder(m_document->journal()), loaded);
+    QVERIFY(m_document->journal().day(2004, 5, 20)->trips.isEmpty());
+    m_document->undoStack()->redo();
+    QCOMPARE(m_document->journal().day(2004, 5, 20)->trips, QList<Trip> { trip });
+}
+
 void TestJournalDocument::importRefused_data()
 {
     QTest::addColumn<QList<JournalDay>>("days");
+    QTest::addColumn<QList<JournalDay>>("changed");
     QTest::addColumn<Journal::Status>("status");
+    const QList<JournalDay> none;
     QTest::newRow("a date the journal holds")
-        << QList<JournalDay> { { 2004, 6, 1, 1, "a" }, { 2004, 3, 31, 1, "b" } } << Journal::Status::DateTaken;
-    QTest::newRow("one date twice") << QList<JournalDay> { { 2004, 6, 1, 1, "a" }, { 2004, 6, 1, 2, "b" } }
+        << QList<JournalDay> { { 2004, 6, 1, 1, "a" }, { 2004, 3, 31, 1, "b" } } << none << Journal::Status::DateTaken;
+    QTest::newRow("one date twice") << QList<JournalDay> { { 2004, 6, 1, 1, "a" }, { 2004, 6, 1, 2, "b" } } << none
                                     << Journal::Status::DateTaken;
     QTest::newRow("more than fit") << QList<JournalDay>(Journal::maximumDays - 3, JournalDay { 1990, 1, 1, 1, {} })
-                                   << Journal::Status::Full;
+                                   << none << Journal::Status::Full;
+    QTest::newRow("changed day not in the journal")
+        << QList<JournalDay> { { 2004, 6, 1, 1, "a" } } << QList<JournalDay> { { 2004, 6, 2, 1, "b" } }
+        << Journal::Status::NotFound;
+    QTest::newRow("changed twice") << none << QList<JournalDay> { { 2004, 5, 20, 1, "a" }, { 2004, 5, 20, 2, "b" } }
+                                   << Journal::Status::DateTaken;
+    QTest::newRow("added and changed") << QList<JournalDay> { { 2004, 5, 20, 1, "a" } }
+                                       << QList<JournalDay> { { 2004, 5, 20, 2, "b" } } << Journal::Status::DateTaken;
 }
 
 void TestJournalDocument::importRefused()
 {
     QFETCH(QList<JournalDay>, days);
+    QFETCH(QList<JournalDay>, changed);
     QFETCH(Journal::Status, status);
     const QStringList loaded = storeOrder(m_document->journal());
     Recorder recorder(*m_document);
-    QCOMPARE(m_document->importDays(days), status);
+    QCOMPARE(m_document->importDays(days, changed), status);
     QCOMPARE(recorder.take(), QStringList());
     QCOMPARE(storeOrder(m_document->journal()), loaded);
     QCOMPARE(m_document->undoStack()->count(), 0);

@@ -71,7 +71,6 @@ private slots:
     void saveResult();
     void storeStatus_data();
     void storeStatus();
-    void lockOfOtherComputerAsks();
     void startUpReports();
 };
 
@@ -343,27 +342,6 @@ void TestJournalMessages::storeStatus()
         QCOMPARE(request.buttons, QList<Messages::Button> { Messages::Button::Ok });
         QCOMPARE(request.icon, Messages::Icon::None);
     }
-}
-
-// The risk is said plainly; No, the safe answer, is the default, and only Yes opens the journal.
-void TestJournalMessages::lockOfOtherComputerAsks()
-{
-    TestEnvironment env;
-    MessageRecorder messages;
-    const QDateTime since(QDate(2026, 12, 18), QTime(10, 10, 59));
-    messages.queueAnswer(Messages::Button::Yes);
-    QVERIFY(JournalMessages::askOpenLockedElsewhere(QStringLiteral("other-laptop"), since, Language::English));
-    messages.queueAnswer(Messages::Button::No);
-    QVERIFY(!JournalMessages::askOpenLockedElsewhere(QStringLiteral("other-laptop"), since, Language::Swedish));
-    QCOMPARE(messages.requests().size(), 2);
-    const Messages::Request &english = messages.requests().front();
-    QVERIFY(english.text.startsWith(
-        QStringLiteral("The journal is open on other-laptop since 2026-12-18 10:10. Open it anyway?\n\n")));
-    QVERIFY(english.text.contains(QStringLiteral("days are lost")));
-    QCOMPARE(english.buttons, (QList<Messages::Button> { Messages::Button::Yes, Messages::Button::No }));
-    QCOMPARE(english.defaultButton, Messages::Button::No);
-    QVERIFY(messages.requests().back().text.startsWith(
-        QStringLiteral("Journalen är öppen på other-laptop sedan 2026-12-18 10:10. Vill du öppna den ändå?")));
 }
 
 void TestJournalMessages::startUpReports()

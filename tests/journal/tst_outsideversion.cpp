@@ -7,8 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -83,19 +81,6 @@ struct Computer {
     JournalFile file;
     Journal journal;
 };
-
-// The exit status of the history check script on the file.
-int verifyHistory(const QString &path)
-{
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty())
-        return -1;
-    QProcess script;
-    script.start(python, { QStringLiteral(RV_SOURCE_DIR "/scripts/verify-history"), path });
-    if (!script.waitForFinished(30000))
-        return -2;
-    return script.exitCode();
-}
 
 QStringList corrections(const QList<HistoryEntry> &history)
 {
@@ -239,7 +224,7 @@ void TestOutsideVersion::historiesOfTwoComputers()
     // added to a day saved before is a correction of that day.
     QCOMPARE(corrections(reader.history()),
         QStringList({ u"09:00 B "_qs, u"10:00 C 2026-12-14"_qs, u"10:00 D 2026-12-16"_qs, u"11:00 C 2026-12-15"_qs }));
-    QCOMPARE(verifyHistory(laptop.path()), 0);
+    QCOMPARE(verifyHistoryScript(laptop.path()), 0);
 
     // Back on the desktop, which changed nothing since: the merge is the laptop's version.
     bringIn(laptop.path(), desktop.path());
@@ -288,7 +273,7 @@ void TestOutsideVersion::historyGoesOnOverVersionWithout()
     QCOMPARE(corrections(reader.history()), QStringList({ u"09:00 B "_qs, u"09:30 C 2026-12-14"_qs, u"11:00 O "_qs }));
     // The 14th, unchanged there, keeps when it was entered and corrected.
     QCOMPARE(reader.stamps().value(2).day, stampsBefore.value(1).day);
-    QCOMPARE(verifyHistory(here.path()), 0);
+    QCOMPARE(verifyHistoryScript(here.path()), 0);
 }
 
 QTEST_GUILESS_MAIN(TestOutsideVersion)

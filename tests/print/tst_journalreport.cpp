@@ -2,6 +2,7 @@
 // per point, a line end 23 twips per point, printable width 11500 unless a test says otherwise).
 #include "common/testsupport.h"
 #include "journal/journal.h"
+#include "journal/rates.h"
 #include "print/journalreport.h"
 #include "print/recordingsurface.h"
 #include "texts/catalogue.h"
@@ -12,6 +13,7 @@
 #include <optional>
 
 Q_DECLARE_METATYPE(Allowance)
+Q_DECLARE_METATYPE(Vehicle)
 
 using Op = RecordingSurface::Operation;
 using Kind = Op::Kind;
@@ -175,6 +177,12 @@ private slots:
     void noRateNoLine();
     void allowanceLineAtPageBottom_data();
     void allowanceLineAtPageBottom();
+    void yearReadingsAboveTotal_data();
+    void yearReadingsAboveTotal();
+    void linesAroundTotalKeepToOnePage();
+    void ratesUnderTotal_data();
+    void ratesUnderTotal();
+    void oneRateInTableAsOneRateSetting();
 };
 
 void TestJournalReport::headerBlock_data()
@@ -974,6 +982,197 @@ void TestJournalReport::allowanceLineAtPageBottom()
     QVERIFY(line->from.y() > sum->from.y());
     QVERIFY(line->from.y() + 230 <= 14900 - raise);
     QCOMPARE(findText(priced, QStringLiteral("Signature"))->page, totalPage);
+}
+
+namespace {
+
+// The texts printed between the table's last row and the total's caption.
+QStringList textsAboveTotal(const RecordingSurface &surface, const QString &sumCaption)
+{
+    QStringList result;
+    const QList<Op> texts = ofKind(surface, Kind::Text);
+    qsizetype sum = -1;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (texts.at(i).text == sumCaption)
+            sum = i;
+    }
+    for (qsizetype i = sum - 1; i >= 0 && texts.at(i).from.x() == 1000; --i)
+        result.prepend(texts.at(i).text);
+    return result;
+}
+
+Vehicle carWithYears(const QList<OdometerYear> &years)
+{
+    Vehicle car;
+    car.registration = QStringLiteral("ABC 123");
+    car.years = years;
+    return car;
+}
+
+} // namespace
+
+void TestJournalReport::yearReadingsAboveTotal_data()
+{
+    QTest::addColumn<Vehicle>("vehicle");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QStringList>("lines");
+
+    const QDate first(2026, 1, 1);
+    const QDate last(2026, 12, 31);
+    // The days hold 1000.5 km (or mil); the odometer shows 1240.5 km.
+    const Vehicle byHand = carWithYears({ { 2026, 47500, 59905 } });
+    QTest::newRow("whole year") << byHand << "km" << first << last
+                                << QStringList { "Odometer on 1 January: 4750.0 km, on 31 December: 5990.5 km",
+                                       "240 km driven in 2026 that are not in the journal" };
+    QTest::newRow("whole year, journal in mil")
+        << carWithYears({ { 2026, 47500, 159905 } }) << "mil" << first << last
+        << QStringList { "Odometer on 1 January: 4750.0 km, on 31 December: 15990.5 km",
+               "123.55 mil driven in 2026 that are not in the journal" };
+    QTest::newRow("more logged than driven")
+        << carWithYears({ { 2026, 47500, 55000 } }) << "km" << first << last
+        << QStringList { "Odometer on 1 January: 4750.0 km, on 31 December: 5500.0 km",
+               "250.5 km more in the journal than the odometer shows for 2026" };
+    QTest::newRow("start reading only") << carWithYears({ { 2026, 47500, std::nullopt } }) << "km" << first << last
+                                        << QStringList {
+                                               "Odometer on 1 January: 4750.0 km, on 31 December: \u2013 km"
+                                           };
+    QTest::newRow("not a whole year") << byHand << "km" << first << QDate(2026, 12, 30) << QStringList();
+    QTest::newRow("another year's readings")
+        << carWithYears({ { 2025, 1, 2 } }) << "km" << first << last << QStringList();
+    QTest::newRow("no vehicle") << Vehicle() << "km" << first << last << QStringList();
+}
+
+void TestJournalReport::yearReadingsAboveTotal()
+{
+    QFETCH(Vehicle, vehicle);
+    QFETCH(QString, unit);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QStringList, lines);
+    TestEnvironment env;
+    Journal journal;
+    addDay(journal, QDate(2026, 3, 1), 1000, QStringLiteral("Long trip"));
+    addDay(journal, QDate(2026, 12, 30), 0.5, QStringLiteral("Shop"));
+    journal.setVehicle(vehicle);
+    RecordingSurface surface;
+    printJournal(surface, journal, from, to, {}, unit);
+
+    QCOMPARE(textsAboveTotal(surface, QStringLiteral("Sum:")), lines);
+    if (lines.isEmpty()) {
+        // As the journal without its vehicle prints.
+        Journal plain;
+        addDay(plain, QDate(2026, 3, 1), 1000, QStringLiteral("Long trip"));
+        addDay(plain, QDate(2026, 12, 30), 0.5, QStringLiteral("Shop"));
+        RecordingSurface before;
+        printJournal(before, plain, from, to, {}, unit);
+        QCOMPARE(describe(surface), describe(before));
+        return;
+    }
+    // Below the last row, in the rows' font, on the total's page.
+    const Op first = *findText(surface, lines.first());
+    const Op sum = *findText(surface, QStringLiteral("Sum:"));
+    QCOMPARE(first.fontSize, 10.0);
+    QCOMPARE(first.page, sum.page);
+    QVERIFY(first.from.y() > findText(surface, QStringLiteral("2026-12-31"))->from.y());
+    QVERIFY(first.from.y() < sum.from.y());
+}
+
+void TestJournalReport::linesAroundTotalKeepToOnePage()
+{
+    TestEnvironment env;
+    Journal journal;
+    Vehicle car = carWithYears({ { 2026, 10, 99990 } });
+    car.rates = { { QDate(2026, 1, 1), Vehicle::Kind::OwnCar, std::nullopt, 3, 2.5 },
+        { QDate(2026, 7, 1), Vehicle::Kind::OwnCar, std::nullopt, 3.5, 2.5 } };
+    journal.setVehicle(car);
+    // A day on each side of the change of rate: two rate lines, the amount in all, and its split.
+    addDay(journal, QDate(2026, 3, 1), 100, QStringLiteral("Customer"));
+    addDay(journal, QDate(2026, 9, 1), 100, QStringLiteral("Customer"));
+    // Wherever the last row ends, the readings, the total and the rates' four lines stay together
+    // above the signature block.
+    for (double y = 1300; y < 1300 + 13 * 266; y += 133) {
+        RecordingSurface surface;
+        tableFrom(surface, journal, y, QDate(2026, 1, 1), QDate(2026, 12, 31));
+        const std::optional<Op> reading = findLineStarting(surface, QStringLiteral("Odometer on"));
+        const std::optional<Op> split = findLineStarting(surface, QStringLiteral("Of which"));
+        QVERIFY(reading && split);
+        QCOMPARE(reading->page, split->page);
+        QVERIFY2(split->from.y() + 230 <= 14900, qPrintable(QString::number(y)));
+    }
+}
+
+void TestJournalReport::ratesUnderTotal_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QStringList>("lines");
+
+    // 5 before any rate, 10 at 1.85 kr/km, 10 at 3.00 of which 2.50 tax-free.
+    QTest::newRow("km") << "en_US" << Language::English << "km"
+                        << QStringList { "Allowance: 10 km \u00D7 1.85 kr/km = 18.50 kr",
+                               "Allowance: 10 km \u00D7 3.00 kr/km = 30.00 kr", "Allowance in all: 48.50 kr",
+                               "Of which tax-free: 43.50 kr, taxable: 5.00 kr", "No rate applies to 5 km" };
+    QTest::newRow("mil") << "sv_SE" << Language::Swedish << "mil"
+                         << QStringList { "Ers\u00E4ttning: 10 mil \u00D7 18,50 kr/mil = 185,00 kr",
+                                "Ers\u00E4ttning: 10 mil \u00D7 30,00 kr/mil = 300,00 kr",
+                                "Ers\u00E4ttning totalt: 485,00 kr",
+                                "Varav skattefritt: 435,00 kr, skattepliktigt: 50,00 kr",
+                                "Ingen ers\u00E4ttning g\u00E4ller f\u00F6r 5 mil" };
+}
+
+void TestJournalReport::ratesUnderTotal()
+{
+    QFETCH(QString, locale);
+    QFETCH(Language, language);
+    QFETCH(QString, unit);
+    QFETCH(QStringList, lines);
+    TestEnvironment env { QLocale(locale) };
+    Journal journal;
+    addDay(journal, QDate(2008, 12, 31), 5, QStringLiteral("A"));
+    addDay(journal, QDate(2022, 12, 31), 10, QStringLiteral("B"));
+    addDay(journal, QDate(2023, 1, 1), 10, QStringLiteral("C"));
+    Vehicle vehicle;
+    vehicle.rates = { { QDate(2009, 1, 1), Vehicle::Kind::OwnCar, std::nullopt, 1.85, 1.85 },
+        { QDate(2023, 1, 1), Vehicle::Kind::OwnCar, std::nullopt, 3, 2.5 } };
+    journal.setVehicle(vehicle);
+    ReportHeader header;
+    // The settings' rate is not the table's: only its currency counts.
+    header.allowance = rateOf(9.99);
+    RecordingSurface surface;
+    printJournal(surface, journal, QDate(2008, 12, 31), QDate(2023, 1, 1), header, unit, language);
+
+    const QString caption = catalogueText(TextId::ReportSum, language);
+    QStringList under;
+    const QList<Op> texts = ofKind(surface, Kind::Text);
+    const qsizetype sum = indexOfText(surface, caption);
+    for (const Op &op : texts) {
+        if (op.from.x() == 1000 && indexOfText(surface, op.text) > sum)
+            under.append(op.text);
+    }
+    QCOMPARE(under, lines);
+}
+
+void TestJournalReport::oneRateInTableAsOneRateSetting()
+{
+    TestEnvironment env;
+    Journal journal;
+    for (QDate d(2024, 1, 1); d <= QDate(2024, 3, 31); d = d.addDays(1))
+        addDay(journal, d, 12.3, QStringLiteral("Office"));
+    ReportHeader header;
+    header.allowance = rateOf(2.5);
+    RecordingSurface setting;
+    printJournal(setting, journal, QDate(2024, 1, 1), QDate(2024, 3, 31), header);
+
+    Vehicle vehicle;
+    vehicle.rates = { { QDate(2023, 1, 1), Vehicle::Kind::OwnCar, std::nullopt, 2.5, 2.5 } };
+    journal.setVehicle(vehicle);
+    header.allowance = rateOf(7);
+    RecordingSurface table;
+    printJournal(table, journal, QDate(2024, 1, 1), QDate(2024, 3, 31), header);
+    QCOMPARE(describe(table), describe(setting));
 }
 
 QTEST_GUILESS_MAIN(TestJournalReport)

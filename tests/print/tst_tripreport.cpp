@@ -152,6 +152,7 @@ private slots:
     void pageBottomFollowsPrintableHeight();
     void readBackFromPdfPrinter_data();
     void readBackFromPdfPrinter();
+    void yearReadingsAndRatesOfBusinessTrips();
 };
 
 void TestTripReport::headingsAndTripRow_data()
@@ -623,6 +624,32 @@ void TestTripReport::readBackFromPdfPrinter()
     // The last trip's end reading.
     const QString lastReading = QString::number(reading, 'f', 1) + u" km";
     QVERIFY2(text.contains(lastReading), qPrintable(lastReading));
+}
+
+void TestTripReport::yearReadingsAndRatesOfBusinessTrips()
+{
+    TestEnvironment env;
+    Journal journal;
+    addTrips(journal, QDate(2026, 3, 2),
+        { trip(u"07:30"_s, 4750, 4762.5, TripKind::Business, u"Home"_s, u"Office"_s, u"Meeting"_s),
+            trip(u"17:00"_s, 4762.5, 4800, TripKind::Private, u"Office"_s, u"Shop"_s) });
+    addDay(journal, QDate(2026, 3, 3), 10, u"Depot"_s);
+    Vehicle vehicle;
+    vehicle.registration = u"ABC 123"_s;
+    vehicle.rates = { { QDate(2023, 1, 1), Vehicle::Kind::OwnCar, std::nullopt, 2.5, 2.5 } };
+    journal.setVehicle(vehicle);
+    RecordingSurface surface;
+    printTrips(surface, journal, QDate(2026, 1, 1), QDate(2026, 12, 31));
+
+    // The year's readings from its trips, above the totals by kind: 50 km driven, 60 logged.
+    const Op readings = found(surface, u"Odometer on 1 January: 4750.0 km, on 31 December: 4800.0 km"_s);
+    const Op over = found(surface, u"10 km more in the journal than the odometer shows for 2026"_s);
+    QVERIFY(readings.from.y() < over.from.y());
+    QVERIFY(over.from.y() < found(surface, u"Business"_s).from.y());
+    // The business trip and the day without trips are paid; the private trip is not.
+    const Op allowance = found(surface, u"Allowance: 22.5 km \u00D7 2.50 kr/km = 56.25 kr"_s);
+    QVERIFY(allowance.from.y() > found(surface, u"Sum:"_s).from.y());
+    QVERIFY(allowance.from.y() + 230 <= 14900);
 }
 
 QTEST_MAIN(TestTripReport)

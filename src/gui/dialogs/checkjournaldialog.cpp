@@ -7,6 +7,7 @@
 #include "gui/mnemonics.h"
 #include "gui/namedwidget.h"
 #include "gui/uitext.h"
+#include "gui/windowfit.h"
 #include "journal/calendar.h"
 #include "journal/journal.h"
 #include "journal/numberformat.h"
@@ -171,7 +172,7 @@ void CheckJournalDialog::buildLayout()
     layout->addWidget(m_table, 1);
     layout->addLayout(buttons);
 
-    resize(fontMetrics().averageCharWidth() * 110, fontMetrics().height() * 30);
+    WindowFit::resizeWithin(this, QSize(fontMetrics().averageCharWidth() * 110, fontMetrics().height() * 30));
 }
 
 void CheckJournalDialog::applyTexts()

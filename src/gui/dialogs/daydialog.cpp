@@ -5,6 +5,7 @@
 #include "document/journaldocument.h"
 #include "gui/dialogs/datecombos.h"
 #include "gui/dialogs/routeedit.h"
+#include "gui/dialogs/templatemenu.h"
 #include "gui/dialogs/tripdelegate.h"
 #include "gui/dialogs/triptablemodel.h"
 #include "gui/dialogs/yearspinbox.h"
@@ -16,6 +17,8 @@
 #include "gui/uitext.h"
 #include "gui/windowfit.h"
 #include "journal/calendar.h"
+#include "journal/daycopy.h"
+#include "journal/import/kindrule.h"
 #include "journal/journal.h"
 #include "journal/journalcheck.h"
 #include "journal/journaldisplay.h"
@@ -26,9 +29,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QTableView>
@@ -42,6 +47,8 @@ namespace {
 constexpr int initialYear = 2000;
 // Longest distance text accepted, every character counted.
 constexpr qsizetype maximumDistanceLength = 6;
+// Long enough for any name a menu can show whole.
+constexpr qsizetype maximumTemplateNameLength = 60;
 
 // The texts of either form: the same items, in the add block or the edit block of the catalogue.
 enum Item {
@@ -183,7 +190,12 @@ void DayDialog::buildControls()
     layout->addSpacing(8);
     layout->addWidget(m_routeEdit, 1);
     layout->addSpacing(2);
-    layout->addWidget(m_routeLabel);
+    // The faster entry beside the route's caption, out of the way of the fields.
+    m_routeRow = new QHBoxLayout;
+    m_routeRow->addWidget(m_routeLabel, 0, Qt::AlignTop);
+    m_routeRow->addStretch(1);
+    buildFillControls(m_routeRow);
+    layout->addLayout(m_routeRow);
     layout->addSpacing(8);
     layout->addLayout(buttons);
 
@@ -213,6 +225,7 @@ void DayDialog::applyTexts()
         Mnemonics::marked(m_preferences, textId(DistanceItem)) + u' ' + Mnemonics::escaped(m_preferences.unitWord()));
     m_routeLabel->setText(Mnemonics::marked(m_preferences, textId(RouteItem)));
     m_cancelButton->setText(Mnemonics::marked(m_preferences, textId(CancelItem)));
+    applyFillTexts();
 
     // OK and Cancel as wide as each other, whatever the language.
     const int width = std::max(m_okButton->sizeHint().width(), m_cancelButton->sizeHint().width());
@@ -528,6 +541,7 @@ void DayDialog::buildTripControls()
     connect(m_removeTripButton, &QPushButton::clicked, this, &DayDialog::removeTrip);
     connect(m_tripModel, &TripTableModel::tripsChanged, this, &DayDialog::tripsChanged);
     connect(m_tripModel, &TripTableModel::placesEdited, this, &DayDialog::offerTripDistance);
+    connect(m_tripModel, &TripTableModel::placesEdited, this, &DayDialog::applyKindRule);
     // Every refill of the day list (a new year or month too) changes the chosen day.
     connect(m_dayCombo, &QComboBox::currentIndexChanged, this, &DayDialog::dateChanged);
     connect(m_tripView->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -537,6 +551,11 @@ void DayDialog::buildTripControls()
     auto *row = new QHBoxLayout;
     row->addWidget(m_tripsLabel);
     row->addStretch(1);
+    // With trips the faster entry makes trips: beside the buttons that add and remove them.
+    for (QPushButton *button : { m_returnTripButton, m_repeatButton, m_templatesButton }) {
+        m_routeRow->removeWidget(button);
+        row->addWidget(button);
+    }
     row->addWidget(m_addTripButton);
     row->addWidget(m_removeTripButton);
     // Under the date, above the route: the trips make both.
@@ -552,8 +571,15 @@ void DayDialog::buildTripControls()
     setTabOrder(m_removeTripButton, m_routeEdit);
 
     m_tripCompletions = TripCompletions(journal());
-    m_tripDelegate->setCompletions(
-        m_tripCompletions.places(), m_tripCompletions.purposes(), m_tripCompletions.visited());
+    // The places the user named come first, then those of earlier trips.
+    QStringList places;
+    for (const Place &place : journal().places())
+        places.append(place.name);
+    for (const QString &place : m_tripCompletions.places()) {
+        if (!places.contains(place, Qt::CaseInsensitive))
+            places.append(place);
+    }
+    m_tripDelegate->setCompletions(places, m_tripCompletions.purposes(), m_tripCompletions.visited());
     applyTripTexts();
 }
 
@@ -695,6 +721,7 @@ void DayDialog::addTrip()
     }
     if (count > 0)
         row.kind = m_tripModel->row(count - 1).kind;
+    row.kindOpen = true;
     const int added = m_tripModel->appendRow(row);
     const QModelIndex first = m_tripModel->index(added, TripTableModel::TimeColumn);
     m_tripView->setFocus();
@@ -809,4 +836,237 @@ bool DayDialog::tripsAcceptable()
         }
     }
     return true;
+}
+
+// --- Faster entry ---
+
+void DayDialog::buildFillControls(QHBoxLayout *buttons)
+{
+    m_returnTripButton = named<QPushButton>(QStringLiteral("returnTripButton"), this);
+    m_repeatButton = named<QPushButton>(QStringLiteral("repeatButton"), this);
+    m_templatesButton = named<QPushButton>(QStringLiteral("templatesButton"), this);
+    m_templateMenu = new TemplateMenu(m_templatesButton);
+    m_templateMenu->setObjectName(QStringLiteral("templateMenu"));
+    m_templatesButton->setMenu(m_templateMenu);
+    // Enter stays OK's; like a tool bar's buttons they are reached by their keys and leave the
+    // focus where the typing is, so Tab still runs through the fields alone.
+    for (QPushButton *button : { m_returnTripButton, m_repeatButton, m_templatesButton }) {
+        button->setAutoDefault(false);
+        button->setFocusPolicy(Qt::NoFocus);
+        buttons->addWidget(button);
+    }
+    connect(m_returnTripButton, &QPushButton::clicked, this, &DayDialog::addReturnTrip);
+    connect(m_repeatButton, &QPushButton::clicked, this, &DayDialog::repeatDayBefore);
+    connect(m_templateMenu, &QMenu::aboutToShow, this, &DayDialog::fillTemplateMenu);
+}
+
+void DayDialog::applyFillTexts()
+{
+    m_returnTripButton->setText(Mnemonics::marked(m_preferences, TextId::ReturnTripButton));
+    m_repeatButton->setText(Mnemonics::marked(m_preferences, TextId::RepeatButton));
+    m_templatesButton->setText(Mnemonics::marked(m_preferences, TextId::TemplatesButton));
+}
+
+void DayDialog::appendChainedTrips(const QList<Trip> &trips)
+{
+    if (trips.isEmpty())
+        return;
+    m_tripDelegate->commitOpenEditor();
+    const int first = m_tripModel->rowCount();
+    const std::optional<qint64> start = endReadingBefore(first);
+    const QList<Trip> chained = start ? chainedTrips(trips, *start) : trips;
+    for (const Trip &trip : chained)
+        m_tripModel->appendRow(TripTableModel::rowOf(trip));
+    const QModelIndex at = m_tripModel->index(first, TripTableModel::TimeColumn);
+    m_tripView->setFocus();
+    m_tripView->setCurrentIndex(at);
+    m_tripView->scrollTo(at);
+}
+
+bool DayDialog::fillRouteAndDistance(const QString &route, double distance)
+{
+    if ((m_tripModel && !m_tripModel->isEmpty()) || m_routeEdit->isReadOnly()) {
+        Messages::inform(uiText(m_preferences, TextId::FillNeedsNoTrips));
+        return false;
+    }
+    m_routeEdit->setRoute(route);
+    m_distanceEdit->setText(distance < 0 ? QString() : journalDistanceText(distance));
+    m_distanceEdit->setFocus();
+    m_distanceEdit->selectAll();
+    return true;
+}
+
+void DayDialog::addReturnTrip()
+{
+    if (m_tripModel && !m_tripModel->isEmpty()) {
+        m_tripDelegate->commitOpenEditor();
+        const TripTableModel::Row &last = m_tripModel->row(m_tripModel->rowCount() - 1);
+        if (!last.startReading || !last.endReading || *last.endReading < *last.startReading || last.from.isEmpty()
+            || last.to.isEmpty()) {
+            refuseTrip(uiText(m_preferences, TextId::ReturnTripNoTrip), m_tripModel->rowCount() - 1,
+                TripTableModel::StartColumn);
+            return;
+        }
+        const Trip out = m_tripModel->trips().constLast();
+        TripTableModel::Row back = TripTableModel::rowOf(returnTrip(out));
+        const int added = m_tripModel->appendRow(back);
+        const QModelIndex at = m_tripModel->index(added, TripTableModel::TimeColumn);
+        m_tripView->setFocus();
+        m_tripView->setCurrentIndex(at);
+        m_tripView->scrollTo(at);
+        return;
+    }
+    // Without trips the route is the way there, "Home – Office" (one line of two places); the
+    // way back ends it at the start and is as long again.
+    const QString route = m_routeEdit->route().trimmed();
+    static const QRegularExpression spaced(QStringLiteral("\\s+[-–]\\s+"));
+    static const QRegularExpression bare(QStringLiteral("\\s*[-–]\\s*"));
+    QString separator;
+    QStringList places;
+    for (const QRegularExpression *rule : { &spaced, &bare }) {
+        places = route.split(*rule);
+        if (places.size() == 2) {
+            separator = rule->match(route).captured();
+            break;
+        }
+    }
+    if (m_routeEdit->isReadOnly() || route.contains(u'\n') || places.size() != 2 || places[0].trimmed().isEmpty()
+        || places[1].trimmed().isEmpty()) {
+        Messages::inform(uiText(m_preferences, TextId::ReturnTripNoRoute));
+        m_routeEdit->setFocus();
+        return;
+    }
+    m_routeEdit->setRoute(route + separator + places[0].trimmed());
+    const std::optional<double> there = NumberFormat::toDouble(m_distanceEdit->text());
+    if (there && *there >= 0)
+        m_distanceEdit->setText(journalDistanceText(*there * 2));
+    m_distanceEdit->setFocus();
+    m_distanceEdit->selectAll();
+}
+
+void DayDialog::repeatDayBefore()
+{
+    // No day chosen yet: the days of the month shown count too.
+    const int key = m_dayCombo->currentIndex() >= 0 ? dateKey() : Calendar::dateKey(getYear(), getMonth(), 32);
+    const std::optional<JournalDay> before = dayBefore(journal(), key, skippedDateKey());
+    if (!before) {
+        Messages::inform(uiText(m_preferences, TextId::RepeatNoDay));
+        return;
+    }
+    if (!before->trips.isEmpty() && m_tripModel) {
+        appendChainedTrips(before->trips);
+        return;
+    }
+    fillRouteAndDistance(before->route, before->distance);
+}
+
+void DayDialog::fillTemplateMenu()
+{
+    // The submenu of the last opening goes with its actions.
+    qDeleteAll(m_templateMenu->findChildren<QMenu *>(Qt::FindDirectChildrenOnly));
+    m_templateMenu->clear();
+    const QList<DayTemplate> &templates = journal().templates();
+    for (const DayTemplate &dayTemplate : templates) {
+        QAction *action = m_templateMenu->addAction(Mnemonics::escaped(dayTemplate.name));
+        const QString name = dayTemplate.name;
+        connect(action, &QAction::triggered, this, [this, name] {
+            // Looked up again: the menu is made anew each time it opens.
+            for (const DayTemplate &kept : journal().templates()) {
+                if (kept.name == name) {
+                    applyTemplate(kept);
+                    return;
+                }
+            }
+        });
+    }
+    if (!templates.isEmpty())
+        m_templateMenu->addSeparator();
+    QAction *save = m_templateMenu->addAction(uiText(m_preferences, TextId::SaveTemplate));
+    save->setObjectName(QStringLiteral("saveTemplateAction"));
+    connect(save, &QAction::triggered, this, &DayDialog::saveTemplate);
+    QMenu *remove = m_templateMenu->addMenu(uiText(m_preferences, TextId::DeleteTemplateMenu));
+    remove->setObjectName(QStringLiteral("deleteTemplateMenu"));
+    remove->setEnabled(!templates.isEmpty());
+    for (const DayTemplate &dayTemplate : templates) {
+        const QString name = dayTemplate.name;
+        connect(remove->addAction(Mnemonics::escaped(name)), &QAction::triggered, this,
+            [this, name] { m_document.removeTemplate(name); });
+    }
+}
+
+void DayDialog::applyTemplate(const DayTemplate &dayTemplate)
+{
+    if (dayTemplate.hasTrips() && m_tripModel) {
+        appendChainedTrips(dayTemplate.trips);
+        return;
+    }
+    if (dayTemplate.hasTrips())
+        fillRouteAndDistance(tripsRoute(dayTemplate.trips), tripsDistance(dayTemplate.trips, m_unit));
+    else
+        fillRouteAndDistance(dayTemplate.route, templateDistance(dayTemplate, m_unit));
+}
+
+std::optional<JournalDay> DayDialog::enteredDay() const
+{
+    JournalDay day;
+    if (m_tripModel && !m_tripModel->isEmpty()) {
+        day.trips = countedTrips();
+        if (day.trips.isEmpty())
+            return std::nullopt;
+        return day;
+    }
+    day.route = m_routeEdit->route();
+    const QString text = m_distanceEdit->text().trimmed();
+    const std::optional<double> distance = text.isEmpty() ? std::nullopt : NumberFormat::toDouble(text);
+    if (distance && *distance >= 0)
+        day.distance = *distance;
+    if (day.distance < 0 && day.route.trimmed().isEmpty())
+        return std::nullopt;
+    return day;
+}
+
+void DayDialog::saveTemplate()
+{
+    const std::optional<JournalDay> day = enteredDay();
+    if (!day) {
+        Messages::inform(uiText(m_preferences, TextId::TemplateNothingToSave));
+        return;
+    }
+    // The route's first line, or the first trip's places, as the name offered.
+    QString offered = day->trips.isEmpty() ? day->route.trimmed().section(u'\n', 0, 0) : tripPlaces(day->trips.first());
+    QInputDialog ask(this);
+    ask.setObjectName(QStringLiteral("templateNameDialog"));
+    ask.setWindowTitle(uiText(m_preferences, TextId::TemplatesButton));
+    ask.setLabelText(uiText(m_preferences, TextId::TemplateNamePrompt));
+    ask.setTextValue(offered.left(maximumTemplateNameLength));
+    ask.setOkButtonText(Mnemonics::plain(Mnemonics::okText()));
+    ask.setCancelButtonText(Mnemonics::plain(Mnemonics::marked(m_preferences, textId(CancelItem))));
+    if (ask.exec() != QDialog::Accepted)
+        return;
+    const QString name = commentFieldText(ask.textValue()).trimmed().left(maximumTemplateNameLength);
+    if (name.isEmpty())
+        return;
+    for (const DayTemplate &kept : journal().templates()) {
+        if (kept.name.compare(name, Qt::CaseInsensitive) == 0
+            && Messages::ask(uiText(m_preferences, TextId::TemplateReplace).arg(kept.name),
+                   { Messages::Button::Yes, Messages::Button::No }, Messages::Icon::Question, Messages::Button::No)
+                != Messages::Button::Yes)
+            return;
+    }
+    m_document.saveTemplate(templateOf(name, *day, m_unit));
+}
+
+void DayDialog::applyKindRule(int row)
+{
+    const TripTableModel::Row &trip = m_tripModel->row(row);
+    if (!trip.kindOpen || trip.from.isEmpty() || trip.to.isEmpty())
+        return;
+    // The kind the user set in the places' dialog, else the one the trip was given.
+    const std::optional<TripKind> chosen = m_preferences.defaultTripKindLetter().size() == 1
+        ? tripKindOfLetter(m_preferences.defaultTripKindLetter().front())
+        : std::nullopt;
+    // Without a day the weekday is not known: no trip counts as a weekday's.
+    const QDate date = m_dayCombo->currentIndex() >= 0 ? QDate(getYear(), getMonth(), getDay()) : QDate();
+    m_tripModel->setRuleKind(
+        row, kindByRule(trip.from, trip.to, date, importPlaces(journal().places()), chosen.value_or(trip.kind)));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "journal/daytemplate.h"
 #include "journal/journalday.h"
 #include "journal/trip.h"
 #include "journal/tripcompletions.h"
@@ -16,12 +17,14 @@ class Journal;
 class JournalDocument;
 class Preferences;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
 class QVBoxLayout;
 class RouteEdit;
+class TemplateMenu;
 class TripDelegate;
 class TripTableModel;
 class YearSpinBox;
@@ -95,6 +98,25 @@ private:
     // The trips with both readings, as the day's derived distance and route count them.
     QList<Trip> countedTrips() const;
 
+    // Faster entry: the way back of the last trip, the day before repeated, templates. Each adds
+    // to what is typed; none of them stores anything before OK (a template saved is a change of
+    // the journal of its own, undone on its own).
+    void buildFillControls(QHBoxLayout *buttons);
+    void applyFillTexts();
+    void addReturnTrip();
+    void repeatDayBefore();
+    void fillTemplateMenu();
+    void applyTemplate(const DayTemplate &dayTemplate);
+    void saveTemplate();
+    // The trips after the rows there are, readings chained from the trip before.
+    void appendChainedTrips(const QList<Trip> &trips);
+    // A route and distance in place of what the boxes hold; refused while the day has trips.
+    bool fillRouteAndDistance(const QString &route, double distance);
+    // The day as the dialog holds it, for a template; nullopt when it holds nothing to keep.
+    std::optional<JournalDay> enteredDay() const;
+    // A new trip's kind by the places marked Home, Work and customer, once both its places are given.
+    void applyKindRule(int row);
+
     const Journal &journal() const;
 
     JournalDocument &m_document;
@@ -118,7 +140,12 @@ private:
     QLabel *m_routeLabel = nullptr;
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
+    QPushButton *m_returnTripButton = nullptr;
+    QPushButton *m_repeatButton = nullptr;
+    QPushButton *m_templatesButton = nullptr;
+    TemplateMenu *m_templateMenu = nullptr;
     QVBoxLayout *m_layout = nullptr;
+    QHBoxLayout *m_routeRow = nullptr;
 
     DistanceUnit m_unit = DistanceUnit::Kilometre;
     TripCompletions m_tripCompletions;

@@ -4,6 +4,7 @@
 #include "gui/mnemonics.h"
 #include "gui/namedwidget.h"
 #include "gui/uitext.h"
+#include "gui/windowfit.h"
 #include "journal/journaldisplay.h"
 #include "journal/numberformat.h"
 
@@ -140,10 +141,9 @@ MergeDialog::MergeDialog(
         m_dayList->setCurrentItem(first);
 
     const int charWidth = fontMetrics().averageCharWidth();
-    m_promptLabel->setMinimumWidth(charWidth * 100);
     m_dayList->resizeColumnToContents(DayDateColumn);
     m_dayList->setFixedWidth(charWidth * 32);
-    resize(charWidth * 190, fontMetrics().height() * 24);
+    WindowFit::resizeWithin(this, QSize(charWidth * 190, fontMetrics().height() * 24));
 }
 
 void MergeDialog::applyTexts()

@@ -3,11 +3,14 @@
 #include "core/preferences.h"
 #include "gui/allowancesettings.h"
 #include "gui/dialogs/groupedspinbox.h"
+#include "gui/messages.h"
 #include "gui/mnemonics.h"
 #include "gui/namedwidget.h"
 #include "gui/uitext.h"
 #include "journal/allowance.h"
+#include "journal/journal.h"
 #include "journal/numberformat.h"
+#include "journal/unitconversion.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -146,8 +149,59 @@ void SettingsDialog::applyTexts()
     applyTripsTexts();
 }
 
+bool SettingsDialog::askToConvert()
+{
+    m_convertedDays.clear();
+    m_convertsEveryDay = false;
+    const DistanceUnit from = distanceUnitOf(m_preferences.unitWord());
+    const DistanceUnit to = m_kmRadio->isChecked() ? DistanceUnit::Kilometre : DistanceUnit::SwedishMile;
+    if (!m_journal || from == to || m_journal->count() == 0)
+        return true;
+    const QString fromWord = m_preferences.unitWord().trimmed();
+    const QString toWord
+        = Mnemonics::plain((to == DistanceUnit::Kilometre ? m_kmRadio : m_otherUnitRadio)->text()).trimmed();
+    const Messages::Button answer
+        = Messages::ask(uiText(m_preferences, TextId::ConvertDistancesQuestion).arg(fromWord, toWord),
+            { Messages::Button::Yes, Messages::Button::No, Messages::Button::Cancel }, Messages::Icon::Question,
+            Messages::Button::No);
+    if (answer == Messages::Button::Cancel)
+        return false;
+    const QList<JournalDay> &days = m_journal->days();
+    if (answer == Messages::Button::Yes) {
+        UnitConversion conversion = ::convertedDays(days, from, to);
+        if (!conversion.tooWide.isEmpty()) {
+            QStringList named;
+            for (const JournalDay &day :
+                std::as_const(conversion.tooWide).first(std::min<qsizetype>(conversion.tooWide.size(), 10)))
+                named.append(QStringLiteral("%1-%2-%3")
+                                 .arg(day.year, 4, 10, QLatin1Char('0'))
+                                 .arg(day.month, 2, 10, QLatin1Char('0'))
+                                 .arg(day.day, 2, 10, QLatin1Char('0')));
+            Messages::inform(uiText(m_preferences, TextId::ConvertDistancesTooWide).arg(toWord, named.join(u'\n')));
+            return false;
+        }
+        m_convertedDays = std::move(conversion.days);
+        m_convertsEveryDay = true;
+        return true;
+    }
+    // Trips' readings are in km whatever the unit, so their days follow them in any case.
+    QList<JournalDay> following = days;
+    bool changed = false;
+    for (JournalDay &day : following) {
+        if (day.trips.isEmpty())
+            continue;
+        day.distance = tripsDistance(day.trips, to);
+        changed = true;
+    }
+    if (changed)
+        m_convertedDays = std::move(following);
+    return true;
+}
+
 void SettingsDialog::saveAndClose()
 {
+    if (!askToConvert())
+        return;
     // The language goes first: the unit word is stored in the newly chosen language.
     m_preferences.setLanguage(m_englishRadio->isChecked() ? Language::English : Language::Swedish);
     m_preferences.setUnitWord(uiText(m_preferences, m_kmRadio->isChecked() ? TextId::Kilometres : TextId::Miles));

@@ -1,7 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "journal/journalday.h"
 
+#include <QDialog>
+#include <QList>
+
+class Journal;
 class Preferences;
 class QCheckBox;
 class QLabel;
@@ -25,10 +29,21 @@ public:
     // The journal's file holds a change history: the history check box shows checked and cannot
     // be cleared, since a history once started is never dropped.
     void setHistoryStarted(bool started);
+    // The journal whose days a change of unit concerns: OK then asks whether to convert every
+    // day's distance to the new unit. Without one, no day is touched.
+    void setJournal(const Journal *journal) { m_journal = journal; }
+    // After OK: every day as the change of unit leaves it, for the caller to put in the journal
+    // as one undoable step (every distance converted, or only the days with trips following their
+    // readings); empty when nothing changes.
+    const QList<JournalDay> &convertedDays() const { return m_convertedDays; }
+    // Whether convertedDays converts every distance, or only the days with trips.
+    bool convertsEveryDay() const { return m_convertsEveryDay; }
 
 private:
     void applyTexts();
     void saveAndClose();
+    // False when the user went back to the dialog.
+    bool askToConvert();
     void buildAllowancePage();
     void applyAllowanceTexts();
     void showStoredAllowance();
@@ -78,4 +93,8 @@ private:
     int m_privateDistanceKm = 0;
     int m_businessDistanceKm = 0;
     bool m_limitsInMil = false;
+
+    const Journal *m_journal = nullptr;
+    QList<JournalDay> m_convertedDays;
+    bool m_convertsEveryDay = false;
 };

@@ -4,6 +4,7 @@
 #include "gui/allowancesettings.h"
 #include "gui/dialogs/barchart.h"
 #include "gui/dialogs/datecombos.h"
+#include "gui/dialogs/fittedtableview.h"
 #include "gui/dialogs/statisticsmodel.h"
 #include "gui/dialogs/yearspinbox.h"
 #include "gui/namedwidget.h"
@@ -12,6 +13,8 @@
 #include "journal/calendar.h"
 #include "journal/journal.h"
 #include "journal/journalstatistics.h"
+#include "journal/odometeryears.h"
+#include "journal/rates.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -25,6 +28,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -36,6 +40,9 @@
 
 namespace {
 
+// Company-car notes in sight at once under the table; more scroll.
+constexpr qsizetype notesInSight = 6;
+
 // A bar's name: short, and unique on the axis.
 QString barName(const StatisticsRow &row, StatisticsModel::RowNames names)
 {
@@ -43,6 +50,23 @@ QString barName(const StatisticsRow &row, StatisticsModel::RowNames names)
         return QString::number(row.year);
     const QString month = QLocale().standaloneMonthName(row.month, QLocale::ShortFormat);
     return names == StatisticsModel::RowNames::MonthsWithYear ? month + u' ' + QString::number(row.year) : month;
+}
+
+// The amounts at the vehicle's rates of each row's days within from and to, and of the whole
+// period last; none when the vehicle has no rates.
+QList<AllowanceValuation> rowValuations(
+    const Journal &journal, const JournalStatistics &statistics, QDate from, QDate to, DistanceUnit unit)
+{
+    if (journal.vehicle().rates.isEmpty() || statistics.rows.isEmpty())
+        return {};
+    QList<AllowanceValuation> valuations;
+    for (const StatisticsRow &row : statistics.rows) {
+        const QDate first(row.year, row.month > 0 ? row.month : 1, 1);
+        const QDate last = row.month > 0 ? first.addMonths(1).addDays(-1) : QDate(row.year, 12, 31);
+        valuations.append(allowanceValuation(journal, std::max(first, from), std::min(last, to), unit));
+    }
+    valuations.append(allowanceValuation(journal, from, to, unit));
+    return valuations;
 }
 
 } // namespace
@@ -59,8 +83,8 @@ StatisticsDialog::StatisticsDialog(const Journal &journal, const Preferences &pr
     , m_intervalRadio(named<QRadioButton>(QStringLiteral("intervalRadio"), this))
     , m_dates { DateCombos::createDateFields(this, QStringLiteral("start")),
         DateCombos::createDateFields(this, QStringLiteral("end")) }
-    , m_table(named<QTableView>(QStringLiteral("statisticsTable"), this))
-    , m_companyCarLabel(named<QLabel>(QStringLiteral("companyCarLabel"), this))
+    , m_table(named<FittedTableView>(QStringLiteral("statisticsTable"), this))
+    , m_companyCarNotes(named<QPlainTextEdit>(QStringLiteral("companyCarNotes"), this))
     , m_chart(named<BarChart>(QStringLiteral("statisticsChart"), this))
     , m_copyButton(named<QPushButton>(QStringLiteral("copyButton"), this))
     , m_closeButton(named<QPushButton>(QStringLiteral("closeButton"), this))
@@ -172,10 +196,17 @@ void StatisticsDialog::buildLayout()
     layout->addLayout(m_periodLayout);
     layout->addWidget(splitter, 1);
     // Under the table, so that its lines read with the marked cells; hidden while there are none.
-    m_companyCarLabel->setWordWrap(true);
-    m_companyCarLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_companyCarLabel->hide();
-    layout->addWidget(m_companyCarLabel);
+    // Read like a label, but a journal of many years has a line for nearly every year: a few
+    // are in sight and the rest scroll, and only the lines in sight are laid out.
+    m_companyCarNotes->setReadOnly(true);
+    m_companyCarNotes->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_companyCarNotes->setFrameShape(QFrame::NoFrame);
+    m_companyCarNotes->viewport()->setBackgroundRole(QPalette::Window);
+    m_companyCarNotes->document()->setDocumentMargin(0);
+    m_companyCarNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_companyCarNotes->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_companyCarNotes->hide();
+    layout->addWidget(m_companyCarNotes);
     layout->addLayout(buttons);
 }
 
@@ -205,7 +236,7 @@ void StatisticsDialog::applyTexts()
         fields.monthLabel->setText(uiText(m_preferences, TextId::IntervalMonth));
         fields.dayLabel->setText(uiText(m_preferences, TextId::IntervalDay));
     }
-    m_companyCarLabel->setAccessibleName(uiText(m_preferences, TextId::StatisticsCompanyCarName));
+    m_companyCarNotes->setAccessibleName(uiText(m_preferences, TextId::StatisticsCompanyCarName));
     m_chart->setAccessibleName(uiText(m_preferences, TextId::StatisticsTotal));
     m_copyButton->setText(uiText(m_preferences, TextId::StatisticsCopy));
     m_closeButton->setText(uiText(m_preferences, TextId::StatisticsClose));
@@ -251,18 +282,33 @@ void StatisticsDialog::refresh()
 
     JournalStatistics statistics;
     StatisticsModel::RowNames names = StatisticsModel::RowNames::Months;
+    QDate from;
+    QDate to;
     if (byYear) {
-        statistics = yearStatistics(m_journal, m_yearCombo->currentData().toInt());
+        const int year = m_yearCombo->currentData().toInt();
+        statistics = yearStatistics(m_journal, year);
+        from = QDate(year, 1, 1);
+        to = QDate(year, 12, 31);
     } else if (interval) {
         // From later than to gives no rows.
-        statistics = journalStatistics(m_journal, DateCombos::chosenDate(m_dates[Start]),
-            DateCombos::chosenDate(m_dates[End]), StatisticsGrouping::ByMonth);
+        from = DateCombos::chosenDate(m_dates[Start]);
+        to = DateCombos::chosenDate(m_dates[End]);
+        statistics = journalStatistics(m_journal, from, to, StatisticsGrouping::ByMonth);
         names = StatisticsModel::RowNames::MonthsWithYear;
     } else {
         statistics = allYearsStatistics(m_journal);
         names = StatisticsModel::RowNames::Years;
+        if (!statistics.rows.isEmpty()) {
+            from = QDate(statistics.rows.first().year, 1, 1);
+            to = QDate(statistics.rows.last().year, 12, 31);
+        }
     }
     m_model->setStatistics(statistics, names, m_allowance, m_preferences.unitWord(), m_preferences.language());
+    const DistanceUnit unit = distanceUnitOf(m_preferences.unitWord());
+    // Without a vehicle, the table is as it always was.
+    m_model->setVehicleFigures(
+        m_journal.vehicle().hasCar() ? odometerYears(m_journal, unit) : QList<OdometerYearSummary>(),
+        rowValuations(m_journal, statistics, from, to, unit));
     m_table->resizeColumnsToContents();
     // Every column stays in sight where the screen has room for them all, the chart taking the
     // rest of the width; on a narrower screen or with a larger font the table scrolls instead.
@@ -270,10 +316,14 @@ void StatisticsDialog::refresh()
         + m_table->verticalScrollBar()->sizeHint().width();
     m_table->setMinimumWidth(std::min(fullWidth, WindowFit::availableSize(this).width() / 2));
     const QStringList notes = m_model->companyCarNotes();
-    m_companyCarLabel->setText(notes.join(u'\n'));
+    const QString notesText = notes.join(u'\n');
+    if (notesText != m_companyCarNotes->toPlainText())
+        m_companyCarNotes->setPlainText(notesText);
+    m_companyCarNotes->setFixedHeight(
+        m_companyCarNotes->fontMetrics().lineSpacing() * int(std::min<qsizetype>(notes.size(), notesInSight)) + 1);
     // Its accessible name says what it is; a screen reader reads the notes as its description.
-    m_companyCarLabel->setAccessibleDescription(m_companyCarLabel->text());
-    m_companyCarLabel->setVisible(!notes.isEmpty());
+    m_companyCarNotes->setAccessibleDescription(notesText);
+    m_companyCarNotes->setVisible(!notes.isEmpty());
     m_copyButton->setEnabled(m_model->rowCount() > 0);
     refreshChart();
 }

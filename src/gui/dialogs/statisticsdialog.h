@@ -14,7 +14,7 @@ class BarChart;
 class QBoxLayout;
 class QComboBox;
 class QGroupBox;
-class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTableView;
@@ -63,7 +63,7 @@ private:
     std::array<DateFields, 2> m_dates;
     QBoxLayout *m_periodLayout = nullptr;
     QTableView *m_table;
-    QLabel *m_companyCarLabel;
+    QPlainTextEdit *m_companyCarNotes;
     BarChart *m_chart;
     QPushButton *m_copyButton;
     QPushButton *m_closeButton;

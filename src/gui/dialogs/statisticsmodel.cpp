@@ -8,6 +8,8 @@
 #include <QFont>
 #include <QLocale>
 
+#include <algorithm>
+
 #include <optional>
 
 namespace {
@@ -61,8 +63,61 @@ void StatisticsModel::updateColumns()
     if (m_kindsShown)
         m_columns += { BusinessColumn, PrivateColumn, CommuteColumn, WithoutTripsColumn, PrivateTripsColumn };
     m_columns += { AverageColumn, LongestDayColumn };
-    if (m_allowance.hasRate())
+    bool readings = false;
+    for (int row = 0; row < rowCount(); ++row)
+        readings = readings || readingsAt(row).has_value();
+    if (readings)
+        m_columns += { YearStartColumn, YearEndColumn, UnloggedColumn };
+    if (!m_valuations.isEmpty()) {
         m_columns.append(AmountColumn);
+        const bool taxable = std::any_of(m_valuations.cbegin(), m_valuations.cend(),
+            [](const AllowanceValuation &valuation) { return valuation.valid && valuation.taxableCents() > 0; });
+        if (taxable)
+            m_columns += { TaxFreeColumn, TaxableColumn };
+    } else if (m_allowance.hasRate()) {
+        m_columns.append(AmountColumn);
+    }
+}
+
+void StatisticsModel::setVehicleFigures(
+    const QList<OdometerYearSummary> &years, const QList<AllowanceValuation> &valuations)
+{
+    beginResetModel();
+    m_years = years;
+    m_valuations = valuations.size() == m_statistics.rows.size() + 1 ? valuations : QList<AllowanceValuation>();
+    updateColumns();
+    endResetModel();
+}
+
+std::optional<OdometerYearSummary> StatisticsModel::readingsAt(int row) const
+{
+    const std::optional<int> year = wholeYearAt(row);
+    if (!year)
+        return std::nullopt;
+    for (const OdometerYearSummary &summary : m_years) {
+        if (summary.year == *year && (summary.start || summary.end))
+            return summary;
+    }
+    return std::nullopt;
+}
+
+QString StatisticsModel::amountCell(int row, Column column) const
+{
+    if (m_valuations.isEmpty())
+        return column == AmountColumn ? cellText(summaryAt(row), column) : QString();
+    const AllowanceValuation &valuation = m_valuations.at(row);
+    if (!valuation.valid)
+        return QString();
+    switch (column) {
+    case AmountColumn:
+        return groupedAmount(valuation.cents);
+    case TaxFreeColumn:
+        return groupedAmount(valuation.taxFreeCents);
+    case TaxableColumn:
+        return groupedAmount(valuation.taxableCents());
+    default:
+        return QString();
+    }
 }
 
 void StatisticsModel::setKinds(bool shown, const CompanyCarLimits &limits)
@@ -83,6 +138,8 @@ void StatisticsModel::setStatistics(const JournalStatistics &statistics, RowName
     m_allowance = allowance;
     m_unitWord = unitWord;
     m_language = language;
+    m_years.clear();
+    m_valuations.clear();
     updateColumns();
     endResetModel();
 }
@@ -147,6 +204,11 @@ QString StatisticsModel::cellText(const DistanceSummary &summary, Column column)
         return cents ? groupedAmount(*cents) : QString();
     }
     case PeriodColumn:
+    case YearStartColumn:
+    case YearEndColumn:
+    case UnloggedColumn:
+    case TaxFreeColumn:
+    case TaxableColumn:
         break;
     }
     return QString();
@@ -226,7 +288,25 @@ QVariant StatisticsModel::data(const QModelIndex &index, int role) const
         if (column == PeriodColumn)
             return whole ? catalogueText(TextId::StatisticsWholePeriod, m_language)
                          : rowName(m_statistics.rows.at(index.row()));
-        return cellText(summaryAt(index.row()), column);
+        switch (column) {
+        case YearStartColumn:
+        case YearEndColumn:
+        case UnloggedColumn: {
+            const std::optional<OdometerYearSummary> year = readingsAt(index.row());
+            if (!year)
+                return QString();
+            const std::optional<qint64> reading = column == YearStartColumn ? year->start : year->end;
+            if (column != UnloggedColumn)
+                return reading ? exactDistance(double(*reading) / 10) : QString();
+            return year->unlogged ? exactDistance(*year->unlogged) : QString();
+        }
+        case AmountColumn:
+        case TaxFreeColumn:
+        case TaxableColumn:
+            return amountCell(index.row(), column);
+        default:
+            return cellText(summaryAt(index.row()), column);
+        }
     }
     case Qt::TextAlignmentRole:
         return column == PeriodColumn ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
@@ -285,6 +365,18 @@ QVariant StatisticsModel::headerData(int section, Qt::Orientation orientation, i
         return headingWith(catalogueText(TextId::StatisticsWithoutTrips, m_language), m_unitWord);
     case PrivateTripsColumn:
         return catalogueText(TextId::StatisticsPrivateTrips, m_language);
+    case YearStartColumn:
+        return headingWith(
+            catalogueText(TextId::StatisticsYearStart, m_language), catalogueText(TextId::Kilometres, m_language));
+    case YearEndColumn:
+        return headingWith(
+            catalogueText(TextId::StatisticsYearEnd, m_language), catalogueText(TextId::Kilometres, m_language));
+    case UnloggedColumn:
+        return headingWith(catalogueText(TextId::StatisticsUnlogged, m_language), m_unitWord);
+    case TaxFreeColumn:
+        return headingWith(catalogueText(TextId::StatisticsTaxFree, m_language), m_allowance.currency);
+    case TaxableColumn:
+        return headingWith(catalogueText(TextId::StatisticsTaxable, m_language), m_allowance.currency);
     }
     return QVariant();
 }

@@ -3,6 +3,8 @@
 #include "core/language.h"
 #include "journal/allowance.h"
 #include "journal/journalstatistics.h"
+#include "journal/odometeryears.h"
+#include "journal/rates.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -20,6 +22,10 @@
 // commute), the distance of the days without trips and the number of private trips; the kind
 // cells of a row without trips stay empty. A row that is a whole year (a year of all years, or
 // the whole of one year's months) marks the cells that cross a company-car limit.
+//
+// A whole-year row also shows the odometer on 1 January and 31 December and the distance between
+// them that the journal does not hold, when some year shown has a reading. With the vehicle's
+// rates the amount is theirs, and its tax-free and taxable parts follow when part is taxable.
 class StatisticsModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -36,6 +42,11 @@ public:
         CommuteColumn,
         WithoutTripsColumn,
         PrivateTripsColumn,
+        YearStartColumn,
+        YearEndColumn,
+        UnloggedColumn,
+        TaxFreeColumn,
+        TaxableColumn,
     };
     // How a row's period is named: the month's name from the locale, the month's name with its
     // year (an interval may span years), or the year.
@@ -45,6 +56,10 @@ public:
 
     void setStatistics(const JournalStatistics &statistics, RowNames names, const Allowance &allowance,
         const QString &unitWord, Language language);
+    // The odometer of each year, and the amounts at the vehicle's rates: one for each row of the
+    // statistics and the whole period last, or none for the one rate of the settings. Cleared by
+    // setStatistics.
+    void setVehicleFigures(const QList<OdometerYearSummary> &years, const QList<AllowanceValuation> &valuations);
     // Shows the columns by kind of trip, with these limits; off until set.
     void setKinds(bool shown, const CompanyCarLimits &limits);
     const JournalStatistics &statistics() const { return m_statistics; }
@@ -71,6 +86,8 @@ private:
     void updateColumns();
     // The summary of a table row; whether the row is a whole year, and which year.
     const DistanceSummary &summaryAt(int row) const;
+    std::optional<OdometerYearSummary> readingsAt(int row) const;
+    QString amountCell(int row, Column column) const;
     std::optional<int> wholeYearAt(int row) const;
     bool isMarked(int row, Column column) const;
     QString noteFor(int year, const DistanceSummary &summary, Column column) const;
@@ -83,4 +100,6 @@ private:
     bool m_kindsShown = false;
     CompanyCarLimits m_limits;
     QList<Column> m_columns;
+    QList<OdometerYearSummary> m_years;
+    QList<AllowanceValuation> m_valuations;
 };

@@ -34,8 +34,7 @@ void TripTableModel::setTrips(const QList<Trip> &trips)
     beginResetModel();
     m_rows.clear();
     for (const Trip &trip : trips)
-        m_rows.append(Row { trip.start, trip.startReading, trip.endReading, trip.kind, trip.from, trip.to, trip.purpose,
-            trip.visited });
+        m_rows.append(rowOf(trip));
     endResetModel();
     emit tripsChanged();
 }
@@ -73,6 +72,29 @@ void TripTableModel::removeTripRow(int row)
 void TripTableModel::setEndReading(int row, qint64 tenths)
 {
     setData(index(row, EndColumn), shownReading(tenths));
+}
+
+void TripTableModel::setRuleKind(int row, TripKind kind)
+{
+    if (row < 0 || row >= m_rows.size() || m_rows[row].kind == kind)
+        return;
+    m_rows[row].kind = kind;
+    emit dataChanged(index(row, KindColumn), index(row, KindColumn));
+    emit tripsChanged();
+}
+
+TripTableModel::Row TripTableModel::rowOf(const Trip &trip)
+{
+    Row row;
+    row.start = trip.start;
+    row.startReading = trip.startReading;
+    row.endReading = trip.endReading;
+    row.kind = trip.kind;
+    row.from = trip.from;
+    row.to = trip.to;
+    row.purpose = trip.purpose;
+    row.visited = trip.visited;
+    return row;
 }
 
 void TripTableModel::setTexts(
@@ -206,6 +228,7 @@ bool TripTableModel::setData(const QModelIndex &index, const QVariant &value, in
         if (!isNumber || kind < 0 || kind > int(TripKind::Commute))
             return false;
         row.kind = TripKind(kind);
+        row.kindOpen = false;
         break;
     }
     case FromColumn:

@@ -39,6 +39,8 @@ public:
         QString to;
         QString purpose;
         QString visited;
+        // A new trip whose kind the user has not chosen: the places may still decide it.
+        bool kindOpen = false;
 
         friend bool operator==(const Row &, const Row &) = default;
     };
@@ -55,6 +57,9 @@ public:
     int appendRow(const Row &row);
     void removeTripRow(int row);
     void setEndReading(int row, qint64 tenths);
+    // The kind as a rule gives it, leaving it open for the rule.
+    void setRuleKind(int row, TripKind kind);
+    static Row rowOf(const Trip &trip);
 
     // The column names, the unit word of the distances, the names of the kinds
     // (Business, Private, Commute) and the word after readings ("km").

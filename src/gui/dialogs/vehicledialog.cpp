@@ -1,5 +1,7 @@
 #include "gui/dialogs/vehicledialog.h"
 
+#include "gui/dialogs/ratesdialog.h"
+
 #include "gui/messages.h"
 #include "gui/mnemonics.h"
 #include "gui/namedwidget.h"
@@ -35,6 +37,7 @@ VehicleDialog::VehicleDialog(
     , m_startReadingLabel(namedCaption(QStringLiteral("startReadingLabel"), m_startReadingEdit, this))
     , m_yearsTable(named<QTableWidget>(QStringLiteral("yearsTable"), this))
     , m_yearsLabel(namedCaption(QStringLiteral("yearsLabel"), m_yearsTable, this))
+    , m_ratesButton(named<QPushButton>(QStringLiteral("ratesButton"), this))
     , m_okButton(named<QPushButton>(QStringLiteral("okButton"), this))
     , m_cancelButton(named<QPushButton>(QStringLiteral("cancelButton"), this))
 {
@@ -54,6 +57,7 @@ VehicleDialog::VehicleDialog(
     form->addRow(m_startReadingLabel, m_startReadingEdit);
 
     auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(m_ratesButton, QDialogButtonBox::ActionRole);
     buttons->addButton(m_okButton, QDialogButtonBox::AcceptRole);
     buttons->addButton(m_cancelButton, QDialogButtonBox::RejectRole);
     auto *layout = new QVBoxLayout(this);
@@ -66,6 +70,12 @@ VehicleDialog::VehicleDialog(
 
     connect(m_okButton, &QPushButton::clicked, this, &VehicleDialog::acceptIfValid);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    // The rates are the vehicle's: kept with it by this dialog's OK, dropped by its Cancel.
+    connect(m_ratesButton, &QPushButton::clicked, this, [this] {
+        RatesDialog rates(m_vehicle.rates, m_preferences, this);
+        if (rates.exec() == QDialog::Accepted)
+            m_vehicle.rates = rates.rates();
+    });
 
     applyTexts();
     m_registrationEdit->setText(vehicle.registration);
@@ -119,6 +129,7 @@ void VehicleDialog::applyTexts()
     m_yearsTable->setHorizontalHeaderLabels({ uiText(m_preferences, TextId::VehicleYearColumn),
         uiText(m_preferences, TextId::VehicleYearStartColumn), uiText(m_preferences, TextId::VehicleYearEndColumn) });
     m_cancelButton->setText(Mnemonics::marked(m_preferences, TextId::VehicleCancel));
+    m_ratesButton->setText(Mnemonics::marked(m_preferences, TextId::VehicleRates));
     // In the order of Vehicle::Kind and Vehicle::Fuel.
     for (const TextId id : { TextId::VehicleOwnCar, TextId::VehicleCompanyCar, TextId::VehicleBenefitCar })
         m_kindCombo->addItem(uiText(m_preferences, id));

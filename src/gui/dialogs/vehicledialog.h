@@ -15,8 +15,8 @@ class QTableWidget;
 // The car a journal is kept for: registration, make and model, kind, fuel, the odometer when
 // the journal began, and a table of the readings on 1 January and 31 December of each year the
 // journal covers: those of years with trips come from the trips and cannot be typed, the others
-// are typed by hand. OK takes the values only when every reading reads; the caller stores
-// vehicle() in the journal. Cancel, Escape and the close box change nothing.
+// are typed by hand. Rates... opens the vehicle's table of rates. OK takes the values only when every reading reads;
+// the caller stores vehicle() in the journal. Cancel, Escape and the close box change nothing.
 class VehicleDialog : public QDialog
 {
     Q_OBJECT
@@ -48,6 +48,7 @@ private:
     QLabel *m_startReadingLabel;
     QTableWidget *m_yearsTable;
     QLabel *m_yearsLabel;
+    QPushButton *m_ratesButton;
     QPushButton *m_okButton;
     QPushButton *m_cancelButton;
 };

@@ -216,7 +216,7 @@ void JournalBrowser::showMonth(qint16 year, qint16 month)
     if (m_dayModel->rowCount() == 0)
         m_totals->clearMonth();
     else
-        m_totals->showMonth(m_dayModel->listedTotal());
+        m_totals->showMonth(m_dayModel->listedTotal(), year, month);
 }
 
 void JournalBrowser::selectMonthNode(qint16 year, qint16 month)

@@ -16,8 +16,11 @@
 #include "gui/dialogs/vehicledialog.h"
 #include "gui/journalmessages.h"
 #include "gui/main/daylistview.h"
+#include "gui/main/entryactions.h"
+#include "gui/main/importaction.h"
 #include "gui/main/journalbrowser.h"
 #include "gui/main/mainlayout.h"
+#include "gui/main/outsidechanges.h"
 #include "gui/main/unsavedchanges.h"
 #include "gui/messages.h"
 #include "gui/mnemonics.h"
@@ -58,6 +61,9 @@ MainWindow::MainWindow(JournalDocument &document, Preferences &preferences, QWid
     buildStatusBar();
     buildStatistics();
     buildBrowser();
+    buildOutsideChanges();
+    m_entryActions
+        = new EntryActions(m_document, m_preferences, *m_browser, *m_editMenu, m_deleteAction, m_vehicleAction, this);
 
     applyTexts();
     setDayCommandsEnabled(false);
@@ -101,6 +107,8 @@ void MainWindow::buildMenus()
     m_printAction->setShortcut(QKeySequence::Print);
     m_exportPdfAction = named(m_fileMenu->addAction(QString()), "exportPdfAction");
     m_exportCsvAction = named(m_fileMenu->addAction(QString()), "exportCsvAction");
+    m_importAction = named(m_fileMenu->addAction(QString()), "importAction");
+    connect(m_importAction, &QAction::triggered, this, [this] { ImportAction::run(m_document, m_preferences, this); });
     m_fileMenu->addSeparator();
     m_exitAction = named(m_fileMenu->addAction(QString()), "exitAction");
     m_exitAction->setShortcut(QKeySequence::Quit);
@@ -130,7 +138,10 @@ void MainWindow::buildMenus()
     connect(m_editAction, &QAction::triggered, this, &MainWindow::editButtonClicked);
     connect(m_deleteAction, &QAction::triggered, this, &MainWindow::deleteButtonClicked);
     connect(m_revertAction, &QAction::triggered, this, &MainWindow::revertClicked);
-    connect(m_saveAction, &QAction::triggered, this, [this] { saveAsking(m_document, m_preferences, true); });
+    connect(m_saveAction, &QAction::triggered, this, [this] {
+        if (m_outside->beforeSave())
+            saveAsking(m_document, m_preferences, true);
+    });
     connect(m_restoreAction, &QAction::triggered, this, &MainWindow::restoreClicked);
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
     connect(m_printAction, &QAction::triggered, this, &MainWindow::printClicked);
@@ -162,8 +173,11 @@ void MainWindow::vehicleClicked()
     const Journal &journal = m_document.journal();
     VehicleDialog dialog(
         journal.vehicle(), odometerYears(journal, distanceUnitOf(m_preferences.unitWord())), m_preferences, this);
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted) {
         m_document.setVehicle(dialog.vehicle());
+        // The totals' amounts follow the vehicle's rates.
+        m_browser->applySettings();
+    }
 }
 
 void MainWindow::settingsClicked()
@@ -171,7 +185,9 @@ void MainWindow::settingsClicked()
     {
         SettingsDialog dialog(m_preferences, this);
         dialog.setHistoryStarted(m_document.file().historyInFile());
-        dialog.exec();
+        dialog.setJournal(&m_document.journal());
+        if (dialog.exec() == QDialog::Accepted)
+            applyUnitChange(dialog);
     }
     m_document.setHistoryEnabled(m_preferences.keepHistory());
     showHistoryAction();
@@ -179,6 +195,17 @@ void MainWindow::settingsClicked()
     applyQtLanguage(m_preferences.language());
     applyTexts();
     m_browser->applySettings();
+}
+
+void MainWindow::applyUnitChange(const SettingsDialog &dialog)
+{
+    if (dialog.convertedDays().isEmpty())
+        return;
+    // The command is named with the unit word of the day it was made.
+    const QString unitWord = m_preferences.unitWord().trimmed();
+    const TextId text = dialog.convertsEveryDay() ? TextId::ConvertDistancesCommand : TextId::TripDaysFollowCommand;
+    m_document.replaceDaysUndoable(dialog.convertedDays(),
+        [text, unitWord](Language language) { return catalogueText(text, language).arg(unitWord); });
 }
 
 void MainWindow::aboutClicked()
@@ -215,6 +242,15 @@ void MainWindow::buildBrowser()
     }
 }
 
+void MainWindow::buildOutsideChanges()
+{
+    m_outside = new OutsideChanges(m_document, m_preferences, this);
+    m_outside->setObjectName(QStringLiteral("outsideChanges"));
+    connect(
+        m_outside, &OutsideChanges::note, statusBar(), [this](const QString &text) { statusBar()->showMessage(text); });
+    m_unsaved->setBeforeSave([this] { return m_outside->beforeSave(); });
+}
+
 void MainWindow::buildStatusBar()
 {
     QStatusBar *bar = statusBar();
@@ -247,6 +283,7 @@ void MainWindow::applyTexts()
     m_printAction->setText(marked(TextId::Print));
     m_exportPdfAction->setText(marked(TextId::ExportPdfMenuItem));
     m_exportCsvAction->setText(marked(TextId::ExportCsvMenuItem));
+    m_importAction->setText(marked(TextId::ImportMenuItem));
     m_exitAction->setText(marked(TextId::Exit));
     m_addAction->setText(marked(TextId::AddButton));
     m_editAction->setText(marked(TextId::EditButton));
@@ -266,6 +303,8 @@ void MainWindow::applyTexts()
     m_checkJournalAction->setText(Mnemonics::marked(m_preferences, TextId::CheckJournalMenu));
     m_historyAction->setText(Mnemonics::marked(m_preferences, TextId::HistoryMenu));
     m_browser->applyTexts();
+    if (m_entryActions)
+        m_entryActions->applyTexts();
 }
 
 // --- Commands ---

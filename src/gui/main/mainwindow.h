@@ -7,8 +7,11 @@
 
 class JournalDocument;
 class JournalBrowser;
+class OutsideChanges;
+class EntryActions;
 class UnsavedChanges;
 class Preferences;
+class SettingsDialog;
 class QAction;
 class QLabel;
 class QMenu;
@@ -60,6 +63,8 @@ public:
 
     // The client area with the journal's years, months and days.
     JournalBrowser *browser() const { return m_browser; }
+    // Places... and Copy day...
+    EntryActions *entryActions() const { return m_entryActions; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -71,6 +76,9 @@ private:
     void buildStatusBar();
 
     void buildBrowser();
+    // Changes of the journal's files by other programs, taken in as they come; the status bar
+    // tells of them.
+    void buildOutsideChanges();
 
     void addButtonClicked();
     void editButtonClicked();
@@ -84,6 +92,8 @@ private:
     void userInfoClicked();
     void vehicleClicked();
     void settingsClicked();
+    // The days as the change of unit in the settings dialog leaves them, as one undoable step.
+    void applyUnitChange(const SettingsDialog &dialog);
     void aboutClicked();
     void openWebPage(const QString &address);
     void statisticsClicked();
@@ -118,6 +128,7 @@ private:
     QAction *m_printAction = nullptr;
     QAction *m_exportPdfAction = nullptr;
     QAction *m_exportCsvAction = nullptr;
+    QAction *m_importAction = nullptr;
     QAction *m_exitAction = nullptr;
     QAction *m_addAction = nullptr;
     QAction *m_editAction = nullptr;
@@ -125,6 +136,7 @@ private:
     QAction *m_settingsAction = nullptr;
     QAction *m_userInfoAction = nullptr;
     QAction *m_vehicleAction = nullptr;
+    EntryActions *m_entryActions = nullptr;
     QAction *m_productPageAction = nullptr;
     QAction *m_makerPageAction = nullptr;
     QAction *m_aboutAction = nullptr;
@@ -141,4 +153,6 @@ private:
     QAction *m_statisticsAction = nullptr;
     QAction *m_checkJournalAction = nullptr;
     QLabel *m_yearTotalPanel = nullptr;
+
+    OutsideChanges *m_outside = nullptr;
 };

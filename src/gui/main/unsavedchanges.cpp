@@ -30,7 +30,7 @@ bool UnsavedChanges::confirmClose()
         return true;
     switch (answer) {
     case Messages::Button::Yes:
-        return saveAsking(m_document, m_preferences, true);
+        return (!m_beforeSave || m_beforeSave()) && saveAsking(m_document, m_preferences, true);
     case Messages::Button::No:
         m_document.discardChanges();
         return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class JournalDocument;
 class Preferences;
 class QSessionManager;
@@ -30,9 +32,14 @@ public:
     // closes without asking. False when the recovery file cannot be written.
     bool endOnRequest();
 
+    // Called before a save the user asked for; false when it must not go on (another version of
+    // the file was just taken in, for the user to look at first).
+    void setBeforeSave(std::function<bool()> beforeSave) { m_beforeSave = std::move(beforeSave); }
+
 private:
     JournalDocument &m_document;
     Preferences &m_preferences;
     // The program ends on a request from outside; the unsaved changes are in the recovery file.
     bool m_endRequested = false;
+    std::function<bool()> m_beforeSave;
 };

@@ -202,20 +202,123 @@ std::optional<TripKind> kindOfText(QStringView text)
     return std::nullopt;
 }
 
-bool isOwnExport(const QByteArray &bytes)
+namespace {
+
+// The export's columns: one row per day, or one per trip (a day without trips in one row, its
+// route under "from").
+constexpr qsizetype dayColumns = 6;
+constexpr qsizetype tripColumns = 11;
+
+bool isReadingOrEmpty(QStringView text)
+{
+    return text.isEmpty() || parseReading(text).has_value();
+}
+
+bool isTimeOrEmpty(QStringView text)
+{
+    return text.isEmpty() || parseTripTime(text.utf16(), text.size()).has_value();
+}
+
+// A day's distance as the export wrote it beside its unit word, in the journal's unit; nullopt
+// (with the problem reported) when it does not read. An empty field is a day without one.
+std::optional<double> ownDistance(
+    const Record &row, qsizetype column, QChar decimal, const ImportOptions &options, ImportResult &result)
+{
+    const QString &distanceText = row.fields[column];
+    if (distanceText.isEmpty())
+        return noDistance;
+    std::optional<double> distance = NumberFormat::toDouble(QStringView(distanceText), decimal);
+    if (!distance)
+        distance = NumberFormat::toDouble(QStringView(distanceText), decimal == u',' ? u'.' : u',');
+    if (!distance || *distance < 0) {
+        result.addProblem({ row.line, column + 1, ImportProblem::Reason::BadNumber, distanceText.left(64) });
+        return std::nullopt;
+    }
+    const QString &unitWord = row.fields[column + 1];
+    if (!isUnitWord(unitWord)) {
+        result.addProblem({ row.line, column + 2, ImportProblem::Reason::BadNumber, unitWord.left(64) });
+        return std::nullopt;
+    }
+    const DistanceUnit unit = distanceUnitOf(unitWord);
+    if (unit != options.unit) {
+        *distance = unit == DistanceUnit::Kilometre ? *distance / 10 : *distance * 10;
+        // As the data file will write it (0.02005 mil is 0.2005 km, not 0.20049999999999998).
+        distance = NumberFormat::toDouble(QStringView(journalDistanceText(*distance, u'.')), u'.');
+    }
+    // A text of six characters at most is written no wider than it is.
+    if (!distance || ((distanceText.size() > 6 || unit != options.unit) && !fitsDataFile(*distance))) {
+        result.addProblem({ row.line, column + 1, ImportProblem::Reason::DistanceTooLong, distanceText.left(64) });
+        return std::nullopt;
+    }
+    return distance;
+}
+
+// A trip row of the export; nullopt (with the problem reported) when a field does not read.
+std::optional<Trip> ownTrip(const Record &row, const ImportOptions &options, ImportResult &result)
+{
+    const QStringList &f = row.fields;
+    const auto problem = [&](qsizetype column, ImportProblem::Reason reason) {
+        result.addProblem({ row.line, column + 1, reason, f[column].left(64) });
+        return std::nullopt;
+    };
+    Trip trip;
+    if (!f[1].isEmpty()) {
+        const std::optional<QTime> time = parseTripTime(QStringView(f[1]).utf16(), f[1].size());
+        if (!time)
+            return problem(1, ImportProblem::Reason::BadTime);
+        trip.start = *time;
+    }
+    const std::optional<qint64> start = parseReading(f[2]);
+    if (!start)
+        return problem(2, ImportProblem::Reason::BadNumber);
+    const std::optional<qint64> end = parseReading(f[3]);
+    if (!end)
+        return problem(3, ImportProblem::Reason::BadNumber);
+    if (*end < *start)
+        return problem(3, ImportProblem::Reason::BadReadings);
+    trip.startReading = *start;
+    trip.endReading = *end;
+    trip.kind = kindOfText(f[6]).value_or(options.defaultKind);
+    trip.from = importedText(unguarded(f[7]));
+    trip.to = importedText(unguarded(f[8]));
+    trip.purpose = importedText(unguarded(f[9]));
+    trip.visited = importedText(unguarded(f[10]));
+    return trip;
+}
+
+} // namespace
+
+OwnLayout ownLayout(const QByteArray &bytes)
 {
     if (bytes.size() > maximumFileSize)
-        return false;
+        return OwnLayout::None;
     const QString text = decode(bytes.left(64 * 1024));
     ImportResult ignored;
     const QList<Record> rows = records(text, detectSeparator(text), ignored);
-    if (rows.isEmpty() || rows[0].fields.size() != 6)
-        return false;
+    if (rows.isEmpty())
+        return OwnLayout::None;
+    const qsizetype columns = rows[0].fields.size();
+    if (columns != dayColumns && columns != tripColumns)
+        return OwnLayout::None;
+    const OwnLayout layout = columns == dayColumns ? OwnLayout::PerDay : OwnLayout::PerTrip;
     if (rows.size() == 1)
-        return true;
+        return layout;
     const QStringList &first = rows[1].fields;
-    bool week = false;
-    return first.size() == 6 && isoDate(first[0]) && (first[2].toInt(&week), week) && isUnitWord(first[4]);
+    if (first.size() != columns || !isoDate(first[0]))
+        return OwnLayout::None;
+    if (layout == OwnLayout::PerDay) {
+        bool week = false;
+        first[2].toInt(&week);
+        return week && isUnitWord(first[4]) ? layout : OwnLayout::None;
+    }
+    return isTimeOrEmpty(first[1]) && isReadingOrEmpty(first[2]) && isReadingOrEmpty(first[3]) && isUnitWord(first[5])
+        ? layout
+        : OwnLayout::None;
+}
+
+bool isOwnExport(const QByteArray &bytes)
+{
+    return ownLayout(bytes) != OwnLayout::None;
 }
 
 ImportResult readOwn(const QByteArray &bytes, const ImportOptions &options)
@@ -228,9 +331,12 @@ ImportResult readOwn(const QByteArray &bytes, const ImportOptions &options)
     const QChar separator = detectSeparator(text);
     const QChar decimal = separator == u';' ? QChar(u',') : QChar(u'.');
     const QList<Record> rows = records(text, separator, result);
+    const qsizetype columns = !rows.isEmpty() && rows[0].fields.size() == tripColumns ? tripColumns : dayColumns;
+    // Trip rows of one date follow each other; they make one day.
+    bool lastHoldsTrips = false;
     for (qsizetype r = 1; r < rows.size(); ++r) {
         const Record &row = rows[r];
-        if (row.fields.size() < 6) {
+        if (row.fields.size() < columns) {
             result.addProblem(
                 { row.line, 0, ImportProblem::Reason::MissingField, QString::number(row.fields.size() + 1) });
             continue;
@@ -244,41 +350,53 @@ ImportResult readOwn(const QByteArray &bytes, const ImportOptions &options)
         day.year = qint16(date->year());
         day.month = qint16(date->month());
         day.day = qint16(date->day());
-        const QString &distanceText = row.fields[3];
-        if (!distanceText.isEmpty()) {
-            std::optional<double> distance = NumberFormat::toDouble(QStringView(distanceText), decimal);
+        // A trip row holds readings; a day without trips has none.
+        if (columns == tripColumns && !(row.fields[2].isEmpty() && row.fields[3].isEmpty())) {
+            const std::optional<Trip> trip = ownTrip(row, options, result);
+            if (!trip)
+                continue;
+            ++result.readCount;
+            if (lastHoldsTrips) {
+                JournalDay &last = result.days.last();
+                if (last.year == day.year && last.month == day.month && last.day == day.day) {
+                    last.trips.append(*trip);
+                    continue;
+                }
+            }
+            day.trips.append(*trip);
+        } else {
+            const std::optional<double> distance
+                = ownDistance(row, columns == tripColumns ? 4 : 3, decimal, options, result);
             if (!distance)
-                distance = NumberFormat::toDouble(QStringView(distanceText), decimal == u',' ? u'.' : u',');
-            if (!distance || *distance < 0) {
-                result.addProblem({ row.line, 4, ImportProblem::Reason::BadNumber, distanceText.left(64) });
                 continue;
-            }
-            if (!isUnitWord(row.fields[4])) {
-                result.addProblem({ row.line, 5, ImportProblem::Reason::BadNumber, row.fields[4].left(64) });
-                continue;
-            }
-            const DistanceUnit unit = distanceUnitOf(row.fields[4]);
-            if (unit != options.unit) {
-                *distance = unit == DistanceUnit::Kilometre ? *distance / 10 : *distance * 10;
-                // As the data file will write it (0.02005 mil is 0.2005 km, not 0.20049999999999998).
-                distance = NumberFormat::toDouble(QStringView(journalDistanceText(*distance, u'.')), u'.');
-            }
-            // A text of six characters at most is written no wider than it is.
-            if (!distance || ((distanceText.size() > 6 || unit != options.unit) && !fitsDataFile(*distance))) {
-                result.addProblem({ row.line, 4, ImportProblem::Reason::DistanceTooLong, distanceText.left(64) });
-                continue;
-            }
             day.distance = *distance;
+            day.route = importedText(unguarded(row.fields[columns == tripColumns ? 7 : 5]));
+            ++result.readCount;
         }
-        day.route = importedText(unguarded(row.fields[5]));
         if (result.days.size() == Journal::maximumDays) {
             result.addProblem({ row.line, 0, ImportProblem::Reason::JournalFull, QString() });
             break;
         }
+        lastHoldsTrips = !day.trips.isEmpty();
         result.days.append(day);
-        ++result.readCount;
     }
+    summariseTripDays(result, options.unit);
     return result;
+}
+
+QDateTime mappedDate(const QString &text, const QString &format)
+{
+    const bool shortYear = !format.contains(QLatin1StringView("yyyy"));
+    QDateTime date = QDateTime::fromString(text, format);
+    if (date.isValid() && shortYear && date.date().year() < 1950)
+        date = date.addYears(100);
+    // Files with two-digit years often hold four-digit ones too.
+    if (!date.isValid() && shortYear) {
+        QString longYearFormat = format;
+        longYearFormat.replace(QLatin1StringView("yy"), QLatin1StringView("yyyy"));
+        date = QDateTime::fromString(text, longYearFormat);
+    }
+    return date;
 }
 
 ImportResult readMapped(const QByteArray &bytes, const Mapping &mapping, const ImportOptions &options)
@@ -290,9 +408,6 @@ ImportResult readMapped(const QByteArray &bytes, const Mapping &mapping, const I
     const QChar separator = mapping.separator.isNull() ? detectSeparator(text) : mapping.separator;
     const QList<Record> rows = records(text, separator, result);
     const bool dateHasTime = mapping.dateFormat.contains(u'H') || mapping.dateFormat.contains(u'h');
-    const bool shortYear = !mapping.dateFormat.contains(QLatin1StringView("yyyy"));
-    QString longYearFormat = mapping.dateFormat;
-    longYearFormat.replace(QLatin1StringView("yy"), QLatin1StringView("yyyy"));
     const double perUnit = tenthsPerUnit(mapping.unit);
     QList<ImportedDrive> drives;
     for (qsizetype r = mapping.header ? 1 : 0; r < rows.size(); ++r) {
@@ -307,12 +422,7 @@ ImportResult readMapped(const QByteArray &bytes, const Mapping &mapping, const I
             problem(ImportProblem::Reason::MissingField, mapping.date, QString::number(mapping.date + 1));
             continue;
         }
-        QDateTime start = QDateTime::fromString(field(mapping.date), mapping.dateFormat);
-        if (start.isValid() && shortYear && start.date().year() < 1950)
-            start = start.addYears(100);
-        // Files with two-digit years often hold four-digit ones too.
-        if (!start.isValid() && shortYear)
-            start = QDateTime::fromString(field(mapping.date), longYearFormat);
+        const QDateTime start = mappedDate(field(mapping.date), mapping.dateFormat);
         if (!start.isValid()) {
             problem(ImportProblem::Reason::BadDate, mapping.date, field(mapping.date));
             continue;

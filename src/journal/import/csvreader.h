@@ -3,6 +3,7 @@
 #include "journal/import/importresult.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,12 +31,18 @@ QChar detectSeparator(QStringView text);
 // reported, and its record dropped.
 QList<Record> records(QStringView text, QChar separator, ImportResult &result);
 
-// Whether the text has the shape of this program's export: six columns, a date, a weekday, a
-// week number, a distance, a unit word and a route.
+// This program's export, of one row per day (six columns: a date, a weekday, a week number, a
+// distance, a unit word and a route) or of one row per trip (eleven: a date, a time, the readings,
+// the distance, a unit word, the kind, from, to, purpose and visited; a day without trips in one
+// row with its route under "from").
+enum class OwnLayout { None, PerDay, PerTrip };
+OwnLayout ownLayout(const QByteArray &bytes);
 bool isOwnExport(const QByteArray &bytes);
 
-// This program's export: the days with their distances (converted to the journal's unit where
-// the file's unit word differs) and routes, with the export's spreadsheet guard taken off.
+// This program's export, in either layout: the days with their distances (converted to the
+// journal's unit where the file's unit word differs) and routes, or with their trips (readings in
+// km, as written; the day's distance and route as the trips give them), with the export's
+// spreadsheet guard taken off. A kind the file names in neither language is the default kind.
 ImportResult readOwn(const QByteArray &bytes, const ImportOptions &options);
 
 // Which column (from 0, -1 for none) holds what, and how its values are written.
@@ -60,6 +67,10 @@ struct Mapping {
     QChar separator; // detected when null
     bool header = true; // the first record names the columns
 };
+
+// A date field as the mapping's format reads it, two-digit years as 1950 to 2049 and four-digit
+// ones in their place too; invalid when it does not read.
+QDateTime mappedDate(const QString &text, const QString &format);
 
 // Each row is one trip; rows of one date are one day. Readings are taken where the row gives
 // both, else the trip's distance is chained on from the previous trip's end.

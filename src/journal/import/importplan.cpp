@@ -112,7 +112,7 @@ bool applyImport(Journal &journal, const ImportPlan &plan)
 
 qint64 lastReading(const Journal &journal)
 {
-    qint64 highest = 0;
+    qint64 highest = journal.vehicle().startReading.value_or(0);
     for (const JournalDay &day : journal.days()) {
         for (const Trip &trip : day.trips)
             highest = std::max({ highest, trip.startReading, trip.endReading });

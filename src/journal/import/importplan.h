@@ -36,6 +36,7 @@ ImportPlan planImport(const Journal &journal, const QList<JournalDay> &imported,
 // days up to then are in it).
 bool applyImport(Journal &journal, const ImportPlan &plan);
 
-// The highest odometer reading of the journal's trips, where the next imported trip starts;
-// 0 for a journal without trips.
+// Where the next imported trip starts: the highest odometer reading of the journal's trips, or
+// the odometer when the journal began where that is higher (a journal without trips yet); 0 for
+// a journal with neither.
 qint64 lastReading(const Journal &journal);

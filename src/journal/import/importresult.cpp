@@ -111,12 +111,19 @@ void addDrives(ImportResult &result, QList<ImportedDrive> drives, const ImportOp
         }
         result.days.last().trips.append(trip);
     }
+    summariseTripDays(result, options.unit);
+}
+
+void summariseTripDays(ImportResult &result, DistanceUnit unit)
+{
     for (JournalDay &day : result.days) {
-        day.distance = tripsDistance(day.trips, options.unit);
+        if (day.trips.isEmpty())
+            continue;
+        day.distance = tripsDistance(day.trips, unit);
         day.route = tripsRoute(day.trips);
     }
     result.days.removeIf([&](const JournalDay &day) {
-        if (fitsDataFile(day.distance))
+        if (day.trips.isEmpty() || fitsDataFile(day.distance))
             return false;
         result.addProblem({ 0, 0, ImportProblem::Reason::DistanceTooLong, journalDistanceText(day.distance, u'.') });
         return true;

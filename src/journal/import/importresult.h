@@ -54,6 +54,7 @@ struct ImportProblem {
         FileTooLarge, // detail: the size limit in bytes
         NotWellFormed, // detail: the parser's message
         NotThisFormat, // the file is well-formed but not of the format read
+        ColumnsNotChosen, // another program's CSV whose columns the user did not choose
         TooManyPoints, // detail: the limit
         TooDeep, // nesting deeper than any real file has
         JournalFull, // more days than a journal holds; the rest were left out
@@ -136,3 +137,7 @@ inline constexpr double maximumDriveMetres = 5'000'000;
 // journal's limit are left out with a JournalFull problem, and so are days whose distance the data file cannot hold
 // (more than six characters: 12345.6 km), with a DistanceTooLong problem.
 void addDrives(ImportResult &result, QList<ImportedDrive> drives, const ImportOptions &options);
+
+// Each day with trips gets the distance and route its trips give; a day whose distance the data file cannot hold is
+// left out with a DistanceTooLong problem.
+void summariseTripDays(ImportResult &result, DistanceUnit unit);

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -115,6 +116,7 @@ private slots:
     void chartNamesThinOutAndStayWhole();
     void totalsByKindAndCompanyCarLimits_data();
     void totalsByKindAndCompanyCarLimits();
+    void vehicleReadingsAndRates();
 };
 
 void TestStatisticsDialog::yearByMonth()
@@ -577,7 +579,7 @@ void TestStatisticsDialog::totalsByKindAndCompanyCarLimits()
     const Journal journal = journalWithTrips(swedish ? DistanceUnit::SwedishMile : DistanceUnit::Kilometre);
     StatisticsDialog dialog(journal, env->preferences(), 2026);
     dialog.show();
-    auto *label = child<QLabel>(dialog, "companyCarLabel");
+    auto *label = child<QPlainTextEdit>(dialog, "companyCarNotes");
 
     // One year's months: only the whole year is marked, and the months split by kind.
     const QList<QStringList> months = tableTexts(dialog);
@@ -585,7 +587,7 @@ void TestStatisticsDialog::totalsByKindAndCompanyCarLimits()
     QCOMPARE(months.at(1).mid(3, 5), (QStringList { "", "", "", "", "" }));
     QCOMPARE(markedCells(dialog).size(), 3);
     QVERIFY(markedCells(dialog).first().startsWith(months.last().first() + u'/'));
-    QCOMPARE(label->text(), notes);
+    QCOMPARE(label->toPlainText(), notes);
     QVERIFY(label->isVisible());
     // A screen reader reads the notes, not only the label's name.
     QAccessibleInterface *readout = QAccessible::queryAccessibleInterface(label);
@@ -595,7 +597,7 @@ void TestStatisticsDialog::totalsByKindAndCompanyCarLimits()
     QTest::mouseClick(child<QRadioButton>(dialog, "allYearsRadio"), Qt::LeftButton);
     QCOMPARE(tableTexts(dialog), allYears);
     QCOMPARE(markedCells(dialog), marked);
-    QCOMPARE(label->text(), notes);
+    QCOMPARE(label->toPlainText(), notes);
 
     // An interval is not a year: nothing is marked.
     QTest::mouseClick(child<QRadioButton>(dialog, "intervalRadio"), Qt::LeftButton);
@@ -608,6 +610,39 @@ void TestStatisticsDialog::totalsByKindAndCompanyCarLimits()
     years->setCurrentIndex(years->findData(2025));
     QVERIFY(markedCells(dialog).isEmpty());
     QVERIFY(!label->isVisible());
+}
+
+void TestStatisticsDialog::vehicleReadingsAndRates()
+{
+    TestEnvironment env;
+    Journal journal = smallJournal();
+    // The odometer shows 1100 km in 2004, the days 1054; the employer pays 3.00 kr/km from March
+    // 2004, 2.50 of it tax-free, and nothing before.
+    Vehicle vehicle;
+    vehicle.registration = QStringLiteral("ABC 123");
+    vehicle.years = { { 2004, 10000, 21000 } };
+    vehicle.rates = { { QDate(2004, 3, 1), Vehicle::Kind::OwnCar, std::nullopt, 3, 2.5 } };
+    journal.setVehicle(vehicle);
+    StatisticsDialog dialog(journal, env.preferences(), 2004);
+    dialog.show();
+    QTest::mouseClick(child<QRadioButton>(dialog, "allYearsRadio"), Qt::LeftButton);
+    QCOMPARE(tableTexts(dialog),
+        (QList<QStringList> {
+            { "Year", "Days driven", "Total (km)", "Average per day (km)", "Longest day (km)", "1 January (km)",
+                "31 December (km)", "Not in the journal (km)", "Amount", "Tax-free", "Taxable" },
+            { "2003", "1", "20", "20.0", "20 (2003-12-31)", "", "", "", "0.00", "0.00", "0.00" },
+            { "2004", "4", "1 054", "263.5", "1000 (2004-03-31)", "1 000", "2 100", "46", "3 042.00", "2 535.00",
+                "507.00" },
+            { "2005", "1", "7", "7.0", "7 (2005-02-01)", "", "", "", "21.00", "17.50", "3.50" },
+            { "Whole period", "6", "1 081", "180.2", "1000 (2004-03-31)", "", "", "", "3 063.00", "2 552.50",
+                "510.50" } }));
+
+    // One year's months: the year's readings in its whole-period row, each month's amount.
+    QTest::mouseClick(child<QRadioButton>(dialog, "yearRadio"), Qt::LeftButton);
+    const QList<QStringList> months = tableTexts(dialog);
+    QCOMPARE(months.at(1).mid(5), (QStringList { "", "", "", "0.00", "0.00", "0.00" }));
+    QCOMPARE(months.at(3).mid(5), (QStringList { "", "", "", "3 042.00", "2 535.00", "507.00" }));
+    QCOMPARE(months.last().mid(5), (QStringList { "1 000", "2 100", "46", "3 042.00", "2 535.00", "507.00" }));
 }
 
 QTEST_MAIN(TestStatisticsDialog)

@@ -95,7 +95,8 @@ void TestVehicleDialog::readingThatDoesNotReadKeepsTheDialogOpen()
         auto *reading = child<QLineEdit>(open, "startReadingEdit");
         reading->setText(QStringLiteral("12 345"));
         click(open, "okButton");
-        stayedOpen = open->isVisible() && reading->hasFocus() && reading->selectedText() == reading->text();
+        // The window's focus widget, not hasFocus(): a busy test machine may not have activated it yet.
+        stayedOpen = open->isVisible() && open->focusWidget() == reading && reading->selectedText() == reading->text();
         // An empty reading is no reading, and fine.
         reading->clear();
         click(open, "okButton");

@@ -4,10 +4,24 @@
 #include "common/testsupport.h"
 
 #include "document/journaldocument.h"
+#include "gui/dialogs/aboutdialog.h"
+#include "gui/dialogs/checkjournaldialog.h"
+#include "gui/dialogs/csvmappingdialog.h"
 #include "gui/dialogs/daydialog.h"
+#include "gui/dialogs/employeedialog.h"
+#include "gui/dialogs/historydialog.h"
+#include "gui/dialogs/importpreviewdialog.h"
+#include "gui/dialogs/mergedialog.h"
+#include "gui/dialogs/printintervaldialog.h"
+#include "gui/dialogs/restoredialog.h"
+#include "gui/dialogs/settingsdialog.h"
 #include "gui/dialogs/statisticsdialog.h"
 #include "gui/dialogs/triptablemodel.h"
+#include "gui/dialogs/vehicledialog.h"
+#include "gui/main/mainwindow.h"
 #include "journal/journal.h"
+#include "journal/journalmerge.h"
+#include "journal/odometeryears.h"
 #include "journal/trip.h"
 
 #include <QApplication>
@@ -16,6 +30,9 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -74,6 +91,8 @@ private slots:
     void statisticsWithinTheScreen();
     void tripTableFitsTheDialog_data();
     void tripTableFitsTheDialog();
+    void everyWindowWithinTheScreen_data();
+    void everyWindowWithinTheScreen();
 
 private:
     void useFont();
@@ -152,6 +171,108 @@ void TestWindowFit::tripTableFitsTheDialog()
     });
     dialog.showMeNow(day.year, day.month, day.day, day.distance, day.route, day.trips);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+// Makes one of the program's windows, on the journal, for the preferences given.
+using WindowMaker = std::function<std::unique_ptr<QWidget>(JournalDocument &, Preferences &)>;
+Q_DECLARE_METATYPE(WindowMaker)
+
+void TestWindowFit::everyWindowWithinTheScreen_data()
+{
+    QTest::addColumn<WindowMaker>("make");
+    QTest::addColumn<double>("points");
+    const QList<std::pair<const char *, WindowMaker>> windows {
+        { "main window",
+            [](JournalDocument &document, Preferences &preferences) -> std::unique_ptr<QWidget> {
+                return std::make_unique<MainWindow>(document, preferences);
+            } },
+        { "settings",
+            [](JournalDocument &, Preferences &preferences) -> std::unique_ptr<QWidget> {
+                return std::make_unique<SettingsDialog>(preferences);
+            } },
+        { "employee",
+            [](JournalDocument &, Preferences &preferences) -> std::unique_ptr<QWidget> {
+                return std::make_unique<EmployeeDialog>(preferences);
+            } },
+        { "print interval",
+            [](JournalDocument &document, Preferences &preferences) -> std::unique_ptr<QWidget> {
+                return std::make_unique<PrintIntervalDialog>(document.journal(), preferences);
+            } },
+        { "check journal",
+            [](JournalDocument &document, Preferences &preferences) -> std::unique_ptr<QWidget> {
+                return std::make_unique<CheckJournalDialog>(document.journal(), preferences);
+            } },
+        { "history",
+            [](JournalDocument &, Preferences &preferences) -> std::unique_ptr<QWidget> {
+                return std::make_unique<HistoryDialog>(QList<HistoryEntry> {}, preferences);
+            } },
+        { "restore",
+            [](JournalDocument &, Preferences &preferences) -> std::unique_ptr<QWidget> {
+                return std::make_unique<RestoreDialog>(QList<BackupSummary> {}, preferences);
+            } },
+        { "vehicle",
+            [](JournalDocument &document, Preferences &preferences) -> std::unique_ptr<QWidget> {
+                return std::make_unique<VehicleDialog>(document.journal().vehicle(),
+                    odometerYears(document.journal(), DistanceUnit::Kilometre), preferences);
+            } },
+        { "about",
+            [](JournalDocument &, Preferences &preferences) -> std::unique_ptr<QWidget> {
+                return std::make_unique<AboutDialog>(preferences);
+            } },
+        { "merge",
+            [](JournalDocument &document, Preferences &preferences) -> std::unique_ptr<QWidget> {
+                // Every day changed differently on both sides: a conflict for each.
+                QList<JournalDay> ours = document.journal().days();
+                QList<JournalDay> theirs = ours;
+                for (JournalDay &day : ours)
+                    day.route += QStringLiteral(" here");
+                for (JournalDay &day : theirs)
+                    day.route += QStringLiteral(" there");
+                return std::make_unique<MergeDialog>(
+                    mergeJournals(document.journal().days(), ours, theirs), preferences);
+            } },
+        { "import preview",
+            [](JournalDocument &document, Preferences &preferences) -> std::unique_ptr<QWidget> {
+                // A year of trips to add, one for each day the journal holds.
+                ImportSource source { QStringLiteral("year.gpx"), {}, true };
+                for (JournalDay day : document.journal().days()) {
+                    day.year += 100;
+                    source.result.days.append(day);
+                }
+                auto dialog = std::make_unique<ImportPreviewDialog>(document.journal(), preferences, nullptr);
+                dialog->addSources({ source });
+                return dialog;
+            } },
+        { "CSV columns",
+            [](JournalDocument &, Preferences &preferences) -> std::unique_ptr<QWidget> {
+                QByteArray bytes = "Date,Time,Odometer start,Odometer end,Distance,From,To,Purpose,Kind,Visited\n";
+                for (int i = 0; i < 60; ++i)
+                    bytes
+                        += "2026-01-05,08:00,12345,12400,5.5,A long way from home,Somewhere far away,Work,B,Bexmark\n";
+                const CsvMapping::Sample sample = CsvMapping::sample(bytes, 50);
+                return std::make_unique<CsvMappingDialog>(
+                    QStringLiteral("log.csv"), sample, CsvMapping::guess(sample), preferences);
+            } },
+    };
+    for (const auto &[name, make] : windows) {
+        QTest::addRow("%s, usual font", name) << make << 0.0;
+        QTest::addRow("%s, larger font", name) << make << 13.0;
+    }
+}
+
+// Each window opens within the screen with a journal of several years of trips.
+void TestWindowFit::everyWindowWithinTheScreen()
+{
+    QFETCH(WindowMaker, make);
+    useFont();
+    TestEnvironment env;
+    env.preferences().setTripsEnabled(true);
+    JournalDocument document { QString() };
+    document.mutableJournal() = busyJournal();
+    const std::unique_ptr<QWidget> window = make(document, env.preferences());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY2(withinScreen(*window), qPrintable(placed(*window)));
 }
 
 int main(int argc, char *argv[])

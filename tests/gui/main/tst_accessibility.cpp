@@ -4,8 +4,10 @@
 
 #include "gui/dialogs/aboutdialog.h"
 #include "gui/dialogs/checkjournaldialog.h"
+#include "gui/dialogs/csvmappingdialog.h"
 #include "gui/dialogs/daydialog.h"
 #include "gui/dialogs/employeedialog.h"
+#include "gui/dialogs/importpreviewdialog.h"
 #include "gui/dialogs/printintervaldialog.h"
 #include "gui/dialogs/restoredialog.h"
 #include "gui/dialogs/settingsdialog.h"
@@ -253,6 +255,23 @@ void TestAccessibility::everyControlNamedAndEveryKeyOnce_data()
         { "check journal",
             [](TestEnvironment &env, JournalDocument &document) -> std::unique_ptr<QWidget> {
                 return std::make_unique<CheckJournalDialog>(document.journal(), env.preferences());
+            } },
+        { "import preview",
+            [](TestEnvironment &env, JournalDocument &document) -> std::unique_ptr<QWidget> {
+                auto dialog = std::make_unique<ImportPreviewDialog>(document.journal(), env.preferences(), nullptr);
+                ImportSource source { QStringLiteral("drives.gpx"), {}, true };
+                source.result.days = { { 2004, 6, 1, 1.5, QStringLiteral("A - B"),
+                    { { QTime(8, 0), 0, 15, TripKind::Business, QStringLiteral("A"), QStringLiteral("B"), {},
+                        {} } } } };
+                source.result.addProblem({ 3, 0, ImportProblem::Reason::TooShort, {} });
+                dialog->addSources({ source });
+                return dialog;
+            } },
+        { "CSV columns",
+            [](TestEnvironment &env, JournalDocument &) -> std::unique_ptr<QWidget> {
+                const CsvMapping::Sample sample = CsvMapping::sample("Date,Km,From\n2004-06-01,5,A\n", 20);
+                return std::make_unique<CsvMappingDialog>(
+                    QStringLiteral("log.csv"), sample, CsvMapping::guess(sample), env.preferences());
             } },
     };
     for (const auto &[name, make] : windows) {

@@ -43,8 +43,7 @@ private slots:
     void nextStartOffersKeptChanges();
     void keptChangesSurviveDataFileTouched_data();
     void keptChangesSurviveDataFileTouched();
-    void restoreOntoChangedFileAsks_data();
-    void restoreOntoChangedFileAsks();
+    void restoreOntoChangedFileMerges();
     void recoveryHoldingDataFileIsNotOffered();
     void damagedRecoveryLinesAreLeftOut();
     void sessionEndWithoutLeaveKeepsChangesWhenSaveFails();
@@ -352,18 +351,11 @@ void TestMainRecovery::keptChangesSurviveDataFileTouched()
     QVERIFY(!recovery().exists());
 }
 
-void TestMainRecovery::restoreOntoChangedFileAsks_data()
+// Another program added a day after the kept changes were made: restoring them and saving
+// merges that version first, without a base (the version the changes began from is not known),
+// so its day is never dropped; the merge is saved only by the next Save.
+void TestMainRecovery::restoreOntoChangedFileMerges()
 {
-    QTest::addColumn<Button>("answer");
-    QTest::newRow("Cancel") << Button::Cancel;
-    QTest::newRow("Overwrite") << Button::Yes;
-}
-
-// Another program added a day after the kept changes were made: restoring them and saving asks,
-// as any save over another program's version does; its day is never dropped without a word.
-void TestMainRecovery::restoreOntoChangedFileAsks()
-{
-    QFETCH(Button, answer);
     endWithOldestDayDeleted();
     const QStringList outsideLines = journalLines() + QStringList { QStringLiteral("2002-06-01      7 Elsewhere") };
     m_env->writeDataFile(outsideLines);
@@ -374,22 +366,18 @@ void TestMainRecovery::restoreOntoChangedFileAsks()
     m_window->offerRecovery();
     QVERIFY(m_journal->document.isModified());
     m_messages->clear();
-    m_messages->queueAnswer(answer);
     action("saveAction")->trigger();
-    QVERIFY(!m_messages->requests().isEmpty());
-    const Messages::Request &question = m_messages->requests().front();
-    QCOMPARE(question.text,
-        catalogueText(TextId::OutsideChanged, Language::English).arg(QDir::toNativeSeparators(m_env->dataFile())));
-    QCOMPARE(question.buttons, (QList<Button> { Button::Yes, Button::No, Button::Cancel }));
-    if (answer == Button::Cancel) {
-        QCOMPARE(m_env->readDataFile(), fileText(outsideLines));
-        QVERIFY(m_journal->document.isModified());
-        return;
-    }
-    // Overwritten: the other program's version is kept as a copy, and said so.
-    QCOMPARE(m_env->readDataFile(), fileText(linesWithoutOldestDay()));
-    QCOMPARE(m_messages->texts().size(), 2);
-    QVERIFY(m_messages->texts().back().contains(QStringLiteral("outside")));
+    QCOMPARE(m_messages->texts(), QStringList());
+    QCOMPARE(m_env->readDataFile(), fileText(outsideLines));
+    QVERIFY(m_journal->document.journal().day(2002, 6, 1));
+    QVERIFY(m_journal->document.isModified());
+
+    action("saveAction")->trigger();
+    QCOMPARE(m_messages->texts(), QStringList());
+    QVERIFY(!m_journal->document.isModified());
+    Journal saved;
+    JournalFile(m_env->dataFile()).load(saved);
+    QCOMPARE(saved.count(), int(outsideLines.size() - 2));
 }
 
 // A save after the recovery file was written holds everything it held: nothing is offered, and

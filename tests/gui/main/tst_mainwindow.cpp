@@ -60,10 +60,11 @@ void TestMainWindow::menusAndSeparators()
     QCOMPARE(names(m_window->menuBar()->actions()), (QStringList { "fileMenu", "editMenu", "helpMenu" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "fileMenu")->actions()),
         (QStringList { "revertAction", "saveAction", "restoreAction", "-", "printAction", "exportPdfAction",
-            "exportCsvAction", "-", "exitAction" }));
+            "exportCsvAction", "importAction", "-", "exitAction" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "editMenu")->actions()),
-        (QStringList { "undoAction", "redoAction", "-", "addAction", "editAction", "deleteAction", "-",
-            "settingsAction", "userInfoAction", "vehicleAction", "-", "statisticsAction", "checkJournalAction" }));
+        (QStringList { "undoAction", "redoAction", "-", "addAction", "editAction", "deleteAction", "copyDayAction", "-",
+            "settingsAction", "userInfoAction", "vehicleAction", "placesAction", "-", "statisticsAction",
+            "checkJournalAction" }));
     QCOMPARE(
         names(child<QMenu>(m_window.get(), "helpMenu")->actions()), (QStringList { "webMenu", "-", "aboutAction" }));
     QCOMPARE(names(child<QMenu>(m_window.get(), "webMenu")->actions()),

@@ -211,17 +211,22 @@ void TestSaveCommands::outsideChange_data()
     QTest::newRow("Cancel") << QList<Button> { Button::Cancel } << "unchanged";
 }
 
+// The merge comes first; cancelled, the save asks what to do with the other version.
 void TestSaveCommands::outsideChange()
 {
     QFETCH(QList<Button>, answers);
     QFETCH(QString, result);
     open(journalLines());
     deleteNewestDay();
+    // Removed here, changed there: the merge has a question.
+    const QStringList outsideLines = commentLines + QStringList { QStringLiteral("2004-05-20     41 Elsewhere") };
     writeBytes(m_env->dataFile(), fileText(outsideLines));
     for (const Button answer : answers)
         m_messages->queueAnswer(answer);
 
+    ModalDialogDriver merge([](QDialog *dialog) { dialog->reject(); });
     action("saveAction")->trigger();
+    QCOMPARE(merge.dialogName(), QStringLiteral("MergeDialog"));
     QVERIFY(!m_messages->requests().isEmpty());
     const Messages::Request &question = m_messages->requests().front();
     QCOMPARE(question.text, text(TextId::OutsideChanged).arg(native(m_env->dataFile())));
@@ -248,7 +253,7 @@ void TestSaveCommands::outsideChange()
         QCOMPARE(m_messages->texts().at(1), text(TextId::ConfirmDropChanges));
     QCOMPARE(m_messages->requests().size(), answers.size());
     if (result == QLatin1String("theirs")) {
-        QCOMPARE(lines(m_dayList), QStringList { "2005-01-02      7 Written elsewhere" });
+        QCOMPARE(lines(m_dayList), QStringList { "2004-05-20     41 Elsewhere" });
         QVERIFY(!m_document->isModified());
         QVERIFY(!action("saveAction")->isEnabled());
         QVERIFY(!action("revertAction")->isEnabled());

@@ -43,42 +43,72 @@ void TestCsvReader::ownExportRoundTripsByteForByte_data()
 {
     QTest::addColumn<QLocale>("numbers");
     QTest::addColumn<QString>("unitWord");
-    QTest::newRow("point, km") << QLocale(QLocale::English, QLocale::UnitedStates) << QStringLiteral("km");
-    QTest::newRow("comma, mil") << QLocale(QLocale::Swedish, QLocale::Sweden) << QStringLiteral("mil");
+    QTest::addColumn<bool>("perTrip");
+    QTest::addColumn<QLocale>("language");
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
+    QTest::newRow("per day, point, km") << english << QStringLiteral("km") << false << english;
+    QTest::newRow("per day, comma, mil") << swedish << QStringLiteral("mil") << false << swedish;
+    QTest::newRow("per trip, point, km") << english << QStringLiteral("km") << true << english;
+    QTest::newRow("per trip, comma, mil, Swedish") << swedish << QStringLiteral("mil") << true << swedish;
 }
 
 void TestCsvReader::ownExportRoundTripsByteForByte()
 {
     QFETCH(QLocale, numbers);
     QFETCH(QString, unitWord);
+    QFETCH(bool, perTrip);
+    QFETCH(QLocale, language);
+    const DistanceUnit unit = distanceUnitOf(unitWord);
+    const QList<Trip> trips {
+        { QTime(7, 5), 123450, 123619, TripKind::Business, QStringLiteral("Home"), QStringLiteral("=Depot; \"North\""),
+            QStringLiteral("Meeting, board"), QStringLiteral("-Bexmark AB") },
+        { QTime(), 123619, 123619, TripKind::Commute, QStringLiteral("Depot"), QString(), QString(), QString() },
+        { QTime(23, 59), 123619, 124000, TripKind::Private, QStringLiteral("'Göteborg"), QStringLiteral("Malmö"),
+            QString(), QString() },
+    };
+    JournalDay withTrips { 2026, 12, 29, tripsDistance(trips.mid(0, 2), unit), tripsRoute(trips.mid(0, 2)),
+        trips.mid(0, 2) };
+    JournalDay oneTrip { 2026, 1, 1, tripsDistance(trips.mid(2), unit), tripsRoute(trips.mid(2)), trips.mid(2) };
     Journal journal;
     journal.setDays({
         { 2026, 12, 31, 12.5, QStringLiteral("Office; Depot, \"North\"\nand back") },
         { 2026, 12, 30, noDistance, QStringLiteral("no distance") },
+        withTrips,
         { 2026, 2, 3, 0.02001, QString() },
+        oneTrip,
         { 2004, 3, 7, 123456, QStringLiteral("  blanks kept  ") },
         { 1999, 1, 1, 0, QStringLiteral("Göteborg – Malmö, 'quoted'") },
     });
-    const CsvRequest r = request(numbers, unitWord);
+    CsvRequest r = request(numbers, unitWord, language);
+    if (perTrip) {
+        const bool sv = language.language() == QLocale::Swedish;
+        r.trips = CsvTripTexts { QStringList(11, QStringLiteral("h")),
+            sv ? QStringLiteral("Tjänst") : QStringLiteral("Business"),
+            sv ? QStringLiteral("Privat") : QStringLiteral("Private"),
+            sv ? QStringLiteral("Pendling") : QStringLiteral("Commute") };
+    }
     const QByteArray exported = csvBytes(journal, r);
-    QVERIFY(CsvReader::isOwnExport(exported));
+    QCOMPARE(CsvReader::ownLayout(exported), perTrip ? CsvReader::OwnLayout::PerTrip : CsvReader::OwnLayout::PerDay);
     ImportOptions options;
-    options.unit = distanceUnitOf(unitWord);
+    options.unit = unit;
     const ImportResult result = CsvReader::readOwn(exported, options);
     QCOMPARE(result.problems, QList<ImportProblem>());
-    QCOMPARE(result.days.size(), 5);
+    QCOMPARE(result.days.size(), 7);
     Journal imported;
     imported.setDays(result.days);
     QCOMPARE(csvBytes(imported, r), exported);
+    if (perTrip) {
+        // The trips themselves come back, each field as it was.
+        const auto back = imported.day(2026, 12, 29);
+        QVERIFY(back);
+        QCOMPARE(back->trips, withTrips.trips);
+        QCOMPARE(back->distance, withTrips.distance);
+        QCOMPARE(imported.day(2026, 1, 1)->trips, oneTrip.trips);
+    }
     // An empty journal's export, its header alone, reads as one too.
     QVERIFY(CsvReader::isOwnExport(csvBytes(Journal(), r)));
     QVERIFY(CsvReader::readOwn(csvBytes(Journal(), r), options).days.isEmpty());
-    // The layout of one row per trip is not read as this program's own: its columns are chosen
-    // like another program's.
-    CsvRequest perTrip = r;
-    perTrip.trips = CsvTripTexts { QStringList(11, QStringLiteral("h")), QStringLiteral("b"), QStringLiteral("p"),
-        QStringLiteral("c") };
-    QVERIFY(!CsvReader::isOwnExport(csvBytes(journal, perTrip)));
 }
 
 void TestCsvReader::ownExportTakesOffTheFormulaGuard_data()

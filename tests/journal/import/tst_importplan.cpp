@@ -1,5 +1,7 @@
 #include "journal/import/importplan.h"
 
+#include "journal/import/importbatch.h"
+
 #include "journal/journal.h"
 
 #include <QTest>
@@ -13,6 +15,9 @@ class TestImportPlan : public QObject
 private slots:
     void daysSortedByWhatTheJournalHolds();
     void applyAddsAndExtends();
+    void filesChainedTogetherInTimeOrder();
+    void chainEndsAtTheHighestReading();
+    void nextReadingFromTripsOrTheVehicle();
 };
 
 namespace {
@@ -99,6 +104,68 @@ void TestImportPlan::applyAddsAndExtends()
         QVERIFY(again.added.isEmpty() && again.extended.isEmpty());
         QCOMPARE(again.duplicates.size(), 1);
     }
+}
+
+// Tracks of several files: their trips' readings follow each other in time order across the
+// files, from the journal's highest reading, without gaps where a day was left out; readings a
+// file holds stay as written.
+void TestImportPlan::filesChainedTogetherInTimeOrder()
+{
+    const auto source = [](bool chained, QList<JournalDay> days) {
+        ImportSource s { QStringLiteral("f"), {}, chained };
+        s.result.days = std::move(days);
+        return s;
+    };
+    const QList<ImportSource> sources {
+        // As the readers give them: chained from 0 within the file.
+        source(true, { day(18, { trip(8, 0, 100) }), day(25, { trip(9, 100, 150) }), day(27, { trip(9, 150, 170) }) }),
+        source(true, { day(26, { trip(7, 0, 30), trip(16, 30, 35) }) }),
+        source(false, { day(28, { trip(8, 7000, 7010) }) }),
+    };
+    const ImportPlan plan = planSources(journal(), sources, 1100, DistanceUnit::Kilometre);
+    // 2026-03-18 at 8:00 over 100 is the journal's trip: left out, and the chain goes on without it.
+    QCOMPARE(plan.duplicates.size(), 1);
+    QCOMPARE(plan.added.size(), 4);
+    QList<qint64> readings;
+    for (const JournalDay &d : plan.added) {
+        for (const Trip &t : d.trips)
+            readings << t.startReading << t.endReading;
+    }
+    QCOMPARE(readings, (QList<qint64> { 1100, 1150, 1150, 1180, 1180, 1185, 1185, 1205, 7000, 7010 }));
+    QCOMPARE(plan.added[1].distance, 3.5);
+    // The sources are left as read.
+    QCOMPARE(sources[1].result.days[0].trips[0].startReading, 0);
+}
+
+void TestImportPlan::chainEndsAtTheHighestReading()
+{
+    ImportSource source { QStringLiteral("f"), {}, true };
+    source.result.days = { day(25, { trip(8, 0, 5), trip(9, 5, 15) }), day(26, { trip(8, 15, 20) }) };
+    QList<ImportSource> sources { source };
+    chainReadings(sources, maximumReading - 10, DistanceUnit::Kilometre);
+    const ImportResult &result = sources[0].result;
+    QCOMPARE(result.days.size(), 2);
+    QCOMPARE(result.days[0].trips.size(), 1);
+    QCOMPARE(result.days[0].trips[0].endReading, maximumReading - 5);
+    QCOMPARE(result.days[0].distance, 0.5);
+    QCOMPARE(result.days[1].trips[0].endReading, maximumReading);
+    QCOMPARE(result.problems.size(), 1);
+    QCOMPARE(result.problems[0].reason, ImportProblem::Reason::BadReadings);
+}
+
+void TestImportPlan::nextReadingFromTripsOrTheVehicle()
+{
+    Journal empty;
+    QCOMPARE(lastReading(empty), 0);
+    Vehicle vehicle;
+    vehicle.startReading = 5000;
+    empty.setVehicle(vehicle);
+    QCOMPARE(lastReading(empty), 5000);
+    Journal withTrips = journal();
+    QCOMPARE(lastReading(withTrips), 1100);
+    vehicle.startReading = 500;
+    withTrips.setVehicle(vehicle);
+    QCOMPARE(lastReading(withTrips), 1100);
 }
 
 QTEST_GUILESS_MAIN(TestImportPlan)
