@@ -192,19 +192,35 @@ void Preferences::setAllowanceCurrency(const QString &currency)
     m_store.setValue(settingsSection, allowanceCurrencyKey, currency);
 }
 
-QByteArray Preferences::mainWindowGeometry() const
+namespace {
+
+// The key of the geometry saved for one arrangement of screens, beside the last one saved.
+QString geometryKeyFor(const QString &screens)
+{
+    return geometryKey + u'@' + screens;
+}
+
+} // namespace
+
+QByteArray Preferences::mainWindowGeometry(const QString &screens) const
 {
     // Stored as text, like every value of the store. Earlier versions kept it among the settings.
     const SettingsStore windows = SettingsStore::windowState();
+    if (!screens.isEmpty() && windows.contains(mainWindowSection, geometryKeyFor(screens)))
+        return QByteArray::fromBase64(windows.value(mainWindowSection, geometryKeyFor(screens), QString()).toLatin1());
     const QString stored = windows.contains(mainWindowSection, geometryKey)
         ? windows.value(mainWindowSection, geometryKey, QString())
         : m_store.value(mainWindowSection, geometryKey, QString());
     return QByteArray::fromBase64(stored.toLatin1());
 }
 
-void Preferences::setMainWindowGeometry(const QByteArray &geometry)
+void Preferences::setMainWindowGeometry(const QByteArray &geometry, const QString &screens)
 {
-    SettingsStore::windowState().setValue(mainWindowSection, geometryKey, QString::fromLatin1(geometry.toBase64()));
+    SettingsStore windows = SettingsStore::windowState();
+    const QString text = QString::fromLatin1(geometry.toBase64());
+    windows.setValue(mainWindowSection, geometryKey, text);
+    if (!screens.isEmpty())
+        windows.setValue(mainWindowSection, geometryKeyFor(screens), text);
     // The settings file keeps only settings: a geometry earlier versions wrote there goes.
     if (m_store.contains(mainWindowSection, geometryKey))
         m_store.remove(mainWindowSection, geometryKey);

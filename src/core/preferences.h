@@ -94,8 +94,10 @@ public:
     void setIsoWeekNumbers(bool iso);
     // The main window's size, place and maximised state as the window saved them; empty when
     // none is stored. Kept in the window state's file, not among the settings.
-    QByteArray mainWindowGeometry() const;
-    void setMainWindowGeometry(const QByteArray &geometry);
+    // With screens (a text that names the screens' arrangement), the one saved for that
+    // arrangement, or the last one saved for any when it has none.
+    QByteArray mainWindowGeometry(const QString &screens = QString()) const;
+    void setMainWindowGeometry(const QByteArray &geometry, const QString &screens = QString());
 
 private:
     int storedCount(const QString &key, int defaultValue) const;

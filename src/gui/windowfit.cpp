@@ -1,13 +1,17 @@
 #include "gui/windowfit.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStringList>
 #include <QStyle>
 #include <QWidget>
 
@@ -77,6 +81,73 @@ QSize availableSize(const QWidget *window)
 void resizeWithin(QWidget *window, QSize wanted)
 {
     window->resize(wanted.boundedTo(availableSize(window)).expandedTo(window->minimumSizeHint()));
+}
+
+QString screenArrangement()
+{
+    QList<QRect> places;
+    for (const QScreen *screen : QGuiApplication::screens())
+        places.append(screen->geometry());
+    // In the order of their places, whatever order the system lists them in.
+    std::sort(places.begin(), places.end(),
+        [](const QRect &a, const QRect &b) { return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y()); });
+    QStringList texts;
+    auto coordinate = [](int value) -> QString {
+        return (value < 0 ? QStringLiteral("-") : QStringLiteral("+")) + QString::number(std::abs(value));
+    };
+    for (const QRect &place : std::as_const(places))
+        texts.append(QString::number(place.width()) + u'x' + QString::number(place.height()) + coordinate(place.x())
+            + coordinate(place.y()));
+    return texts.join(u',');
+}
+
+QRect fittedFrame(const QRect &frame, const QList<QRect> &areas)
+{
+    if (areas.isEmpty() || std::any_of(areas.begin(), areas.end(), [&](const QRect &a) { return a.contains(frame); }))
+        return frame;
+    // The area it covers most; when it covers none, the one whose centre is nearest to its own.
+    auto covered = [&](const QRect &area) {
+        const QRect common = area.intersected(frame);
+        return qint64(common.width()) * common.height();
+    };
+    auto distance = [&](const QRect &area) { return (area.center() - frame.center()).manhattanLength(); };
+    const QRect area = *std::min_element(areas.begin(), areas.end(), [&](const QRect &a, const QRect &b) {
+        const qint64 ca = covered(a);
+        const qint64 cb = covered(b);
+        return ca != cb ? ca > cb : distance(a) < distance(b);
+    });
+    QRect placed(frame.topLeft(), frame.size().boundedTo(area.size()));
+    placed.moveLeft(std::clamp(placed.left(), area.left(), area.right() - placed.width() + 1));
+    placed.moveTop(std::clamp(placed.top(), area.top(), area.bottom() - placed.height() + 1));
+    return placed;
+}
+
+bool restoreGeometry(QWidget *window, const QByteArray &geometry)
+{
+    if (geometry.isEmpty() || !window->restoreGeometry(geometry))
+        return false;
+    // Qt itself only keeps a corner of a window in sight whose screen is gone (a monitor
+    // unplugged): it is brought whole onto the screen it covers most, or the nearest.
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    const QRect inner = window->geometry();
+    // A window within a screen stays as it was saved, to the pixel.
+    if (std::any_of(areas.begin(), areas.end(), [&](const QRect &area) { return area.contains(inner); }))
+        return true;
+    QMargins margins(inner.left() - window->frameGeometry().left(), inner.top() - window->frameGeometry().top(),
+        window->frameGeometry().right() - inner.right(), window->frameGeometry().bottom() - inner.bottom());
+    if (margins.isNull()) {
+        // Not shown yet, so its frame is not known: a title bar of two lines of text and thin
+        // borders is what desktops draw.
+        const int line = window->fontMetrics().height();
+        margins = QMargins(line / 2, 2 * line, line / 2, line / 2);
+    }
+    const QRect frame = inner.marginsAdded(margins);
+    const QRect placed = fittedFrame(frame, areas).marginsRemoved(margins);
+    if (placed != inner)
+        window->setGeometry(placed);
+    return true;
 }
 
 void widenPopupToEntries(QCompleter *completer)

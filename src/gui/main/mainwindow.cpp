@@ -30,6 +30,7 @@
 #include "gui/twips.h"
 #include "gui/uitext.h"
 #include "gui/webopener.h"
+#include "gui/windowfit.h"
 #include "journal/backupsummary.h"
 
 #include <QApplication>
@@ -415,7 +416,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
-    m_preferences.setMainWindowGeometry(saveGeometry());
+    m_preferences.setMainWindowGeometry(saveGeometry(), WindowFit::screenArrangement());
     // The program ends with its main window.
     const QList<QWidget *> windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows) {
@@ -442,29 +443,8 @@ void MainWindow::setDayCommandsEnabled(bool enabled)
 
 void MainWindow::restoreWindowGeometry()
 {
-    const QByteArray stored = m_preferences.mainWindowGeometry();
-    if (stored.isEmpty() || !restoreGeometry(stored))
-        return;
-    // A place on a screen that is no longer there (a monitor unplugged) is brought back whole
-    // onto the screen nearest to it; Qt's own correction only keeps a corner in sight.
-    const QRect frame = frameGeometry();
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    if (screens.isEmpty())
-        return;
-    const bool visible = std::any_of(screens.begin(), screens.end(),
-        [&frame](const QScreen *screen) { return screen->availableGeometry().contains(frame); });
-    if (visible)
-        return;
-    const QScreen *nearest = QGuiApplication::screenAt(frame.center());
-    if (!nearest)
-        nearest = QGuiApplication::primaryScreen();
-    const QRect area = nearest->availableGeometry();
-    QRect placed(frame.topLeft(), frame.size().boundedTo(area.size()));
-    placed.moveLeft(std::clamp(placed.left(), area.left(), area.right() - placed.width() + 1));
-    placed.moveTop(std::clamp(placed.top(), area.top(), area.bottom() - placed.height() + 1));
-    move(placed.topLeft());
-    if (placed.size() != frame.size())
-        resize(size() - (frame.size() - placed.size()));
+    // Each arrangement of screens (the laptop alone, or with its monitor) has a place of its own.
+    WindowFit::restoreGeometry(this, m_preferences.mainWindowGeometry(WindowFit::screenArrangement()));
 }
 
 // --- Layout ---
