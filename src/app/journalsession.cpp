@@ -104,17 +104,10 @@ bool JournalSession::start(const QString &requestedPath)
     QString path;
     if (!requestedPath.isEmpty()) {
         const QFileInfo file(requestedPath);
-        const LoadReport check = file.isFile() ? readExistingJournalFile(file.absoluteFilePath()) : LoadReport();
-        // What cannot be a journal is said, and the program's own journal opens.
-        if (file.exists() && !file.isFile())
+        // What cannot be a journal is said, and the program's own journal opens. A file is read
+        // once, by the load, whose report says what it holds.
+        if ((file.exists() && !file.isFile()) || (!file.exists() && !QFileInfo(file.absolutePath()).isDir()))
             Messages::inform(uiText(m_preferences, TextId::CommandLineNoJournal).arg(native(requestedPath)));
-        else if (!file.exists() && !QFileInfo(file.absolutePath()).isDir())
-            Messages::inform(uiText(m_preferences, TextId::CommandLineNoJournal).arg(native(requestedPath)));
-        else if (check.failure)
-            Messages::inform(uiText(m_preferences, TextId::CommandLineJournalUnreadable)
-                                 .arg(native(requestedPath), check.failure->errorString));
-        else if (check.notAJournal())
-            Messages::inform(uiText(m_preferences, TextId::CommandLineNotAJournal).arg(native(requestedPath)));
         else
             path = file.absoluteFilePath();
     } else if (const QString last = RecentJournals::last(); !last.isEmpty()) {

@@ -457,20 +457,26 @@ void TestJournals::recentMenuShowsRegistrations()
 void TestJournals::commandLineJournal_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("opened"); // else the program's own journal, after a message
-    QTest::newRow("journal") << "car.rvk" << true;
-    QTest::newRow("new file in a folder") << "bus.rvk" << true;
-    QTest::newRow("in no folder") << "nowhere/bus.rvk" << false;
-    QTest::newRow("a folder") << "data" << false;
+    QTest::addColumn<bool>("opened"); // else the program's own journal
+    QTest::addColumn<int>("messages");
+    QTest::newRow("journal") << "car.rvk" << true << 0;
+    QTest::newRow("new file in a folder") << "bus.rvk" << true << 0;
+    // Opened as the program's own journal is: the load says what the file is, and a save keeps it.
+    QTest::newRow("not a journal") << "notes.rvk" << true << 1;
+    QTest::newRow("in no folder") << "nowhere/bus.rvk" << false << 1;
+    QTest::newRow("a folder") << "data" << false << 1;
 }
 
 void TestJournals::commandLineJournal()
 {
     QFETCH(QString, name);
     QFETCH(bool, opened);
+    QFETCH(int, messages);
+    if (name == u"notes.rvk")
+        writeBytes(file(name), "Shopping list\nmilk\neggs\nbread\n");
     JournalSession &session = startSession(file(name));
     QCOMPARE(session.document()->path(), opened ? file(name) : m_env->dataFile());
-    QCOMPARE(m_messages->requests().size(), opened ? 0 : 1);
+    QCOMPARE(m_messages->requests().size(), messages);
     QCOMPARE(RecentJournals::last(), opened ? file(name) : QString());
 }
 
