@@ -212,7 +212,9 @@ void TestVehicle::sealCoversTheVehicleLine()
         out.close();
         JournalFile file(env.dataFile());
         Journal journal;
-        return std::pair(file.load(journal), journal.vehicle());
+        // Loaded first: a function's arguments are evaluated in no fixed order.
+        LoadReport report = file.load(journal);
+        return std::pair(std::move(report), journal.vehicle());
     };
     const auto [clean, vehicle] = load(saved);
     QVERIFY(clean.history.present);
