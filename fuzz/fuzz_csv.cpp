@@ -18,16 +18,19 @@ void checkOwn(const QByteArray &bytes)
     static const ImportOptions options;
     const ImportResult first = CsvReader::readOwn(bytes, options);
     checkImport(first, options, false);
-    // The export writes the first day of each date, in date order; the rest of the days must
-    // come back as they are. Routes that start with an apostrophe lose it to the spreadsheet
-    // guard until the export writes the guard itself.
+    // The export writes the first day of each date, in date order, one row a day: a day read
+    // from the trip layout comes back without its trips. The rest must come back as it is.
+    // Routes that start with an apostrophe lose it to the spreadsheet guard until the export
+    // writes the guard itself.
     QList<JournalDay> expected;
     for (const JournalDay &day : first.days) {
         if (day.route.startsWith(u'\''))
             return;
         if (std::none_of(expected.begin(), expected.end(),
-                [&](const JournalDay &d) { return d.year == day.year && d.month == day.month && d.day == day.day; }))
+                [&](const JournalDay &d) { return d.year == day.year && d.month == day.month && d.day == day.day; })) {
             expected.append(day);
+            expected.last().trips.clear();
+        }
     }
     std::sort(expected.begin(), expected.end(), [](const JournalDay &a, const JournalDay &b) {
         return QDate(a.year, a.month, a.day) < QDate(b.year, b.month, b.day);
