@@ -56,6 +56,8 @@ JournalBrowser::JournalBrowser(
         [this](DayDate, DayDate to) { showDay(to.year, to.month, to.day); });
     connect(&m_document, &JournalDocument::dayRemoved, this, &JournalBrowser::dayLeft);
     connect(&m_document, &JournalDocument::reset, this, &JournalBrowser::refreshTree);
+    // The vehicle's rates price the totals, whoever changed them (the dialog, undo).
+    connect(&m_document, &JournalDocument::vehicleChanged, this, &JournalBrowser::repriceTotals);
     applyTexts();
     m_monthTotalLabel->clear();
     refreshTree();
@@ -154,6 +156,14 @@ void JournalBrowser::applySettings()
     // The rest of the total keeps its language until a month is listed again.
     m_totals->retitleMonth();
     refreshYearTotal();
+}
+
+void JournalBrowser::repriceTotals()
+{
+    refreshYearTotal();
+    const auto [year, month] = listedMonth();
+    if (year != 0)
+        m_totals->showMonth(m_dayModel->listedTotal(), year, month);
 }
 
 std::optional<JournalDay> JournalBrowser::selectedDay() const

@@ -38,6 +38,8 @@ public:
     void applyTexts();
     // After a settings change: the totals follow the unit word and the allowance.
     void applySettings();
+    // The year's and the listed month's totals priced again (the vehicle's rates changed).
+    void repriceTotals();
 
     QTreeView *tree() const { return m_yearMonthTree; }
     DayListView *dayList() const { return m_dayList; }

@@ -6,13 +6,16 @@
 #include "document/journaldocument.h"
 #include "gui/dialogs/aboutdialog.h"
 #include "gui/dialogs/checkjournaldialog.h"
+#include "gui/dialogs/copydaydialog.h"
 #include "gui/dialogs/csvmappingdialog.h"
 #include "gui/dialogs/daydialog.h"
 #include "gui/dialogs/employeedialog.h"
 #include "gui/dialogs/historydialog.h"
 #include "gui/dialogs/importpreviewdialog.h"
 #include "gui/dialogs/mergedialog.h"
+#include "gui/dialogs/placesdialog.h"
 #include "gui/dialogs/printintervaldialog.h"
+#include "gui/dialogs/ratesdialog.h"
 #include "gui/dialogs/restoredialog.h"
 #include "gui/dialogs/settingsdialog.h"
 #include "gui/dialogs/statisticsdialog.h"
@@ -252,6 +255,27 @@ void TestWindowFit::everyWindowWithinTheScreen_data()
                 const CsvMapping::Sample sample = CsvMapping::sample(bytes, 50);
                 return std::make_unique<CsvMappingDialog>(
                     QStringLiteral("log.csv"), sample, CsvMapping::guess(sample), preferences);
+            } },
+        { "places",
+            [](JournalDocument &, Preferences &preferences) -> std::unique_ptr<QWidget> {
+                QList<Place> places;
+                for (int i = 0; i < 30; ++i)
+                    places.append(Place { QStringLiteral("AB Västerås Mekaniska Verkstad %1").arg(i),
+                        QStringLiteral("Stora Gatan 14, 722 12 Västerås"), 59.6099, 16.5448 });
+                return std::make_unique<PlacesDialog>(places, preferences);
+            } },
+        { "copy day",
+            [](JournalDocument &, Preferences &preferences) -> std::unique_ptr<QWidget> {
+                return std::make_unique<CopyDayDialog>(
+                    QStringLiteral("2026-05-03 Västerås, Stora Gatan 14 – Eskilstuna, Kungsgatan 3"), QDate(2026, 5, 4),
+                    preferences);
+            } },
+        { "rates",
+            [](JournalDocument &, Preferences &preferences) -> std::unique_ptr<QWidget> {
+                QList<Vehicle::Rate> rates;
+                for (int year = 2015; year <= 2026; ++year)
+                    rates.append({ QDate(year, 1, 1), Vehicle::Kind::BenefitCar, Vehicle::Fuel::Electric, 0.95, 0.95 });
+                return std::make_unique<RatesDialog>(rates, preferences);
             } },
     };
     for (const auto &[name, make] : windows) {

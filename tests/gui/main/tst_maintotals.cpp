@@ -30,6 +30,7 @@ private slots:
     void halfTotalsRoundUp();
     void panelFollowsTheSelectedYear();
     void totalsFollowADeletedDayAndItsUndo();
+    void totalsFollowTheVehiclesRatesAndTheirUndo();
     void settingsChangeRateAndUnitAtOnce();
     void statisticsOpenOnTheSelectedYear_data();
     void statisticsOpenOnTheSelectedYear();
@@ -219,6 +220,23 @@ void TestMainTotals::totalsFollowADeletedDayAndItsUndo()
     QCOMPARE(m_total->text(), QStringLiteral("Total: 53 km \u00B7 131.25 kr"));
     QCOMPARE(m_panel->text(), QStringLiteral("2004: 1 053 km \u00B7 2 631.25 kr"));
     QCOMPARE(toolTip("2004/May"), QStringLiteral("Total: 53 km \u00B7 131.25 kr"));
+}
+
+// Rates of the vehicle price the totals at once, and undoing them brings the settings' rate back.
+void TestMainTotals::totalsFollowTheVehiclesRatesAndTheirUndo()
+{
+    createWindow(QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("km"), Language::English,
+        QStringLiteral("2.5"));
+    Vehicle car;
+    car.registration = QStringLiteral("ABC 123");
+    car.rates = { { QDate(2000, 1, 1), Vehicle::Kind::OwnCar, std::nullopt, 3, 2.5 } };
+    m_journal->document.setVehicle(car);
+    QCOMPARE(m_total->text(), QStringLiteral("Total: 53 km \u00B7 157.50 kr"));
+    QCOMPARE(m_panel->text(), QStringLiteral("2004: 1 053 km \u00B7 3 157.50 kr"));
+
+    child<QAction>(m_window.get(), "undoAction")->trigger();
+    QCOMPARE(m_total->text(), QStringLiteral("Total: 53 km \u00B7 131.25 kr"));
+    QCOMPARE(m_panel->text(), QStringLiteral("2004: 1 053 km \u00B7 2 631.25 kr"));
 }
 
 void TestMainTotals::settingsChangeRateAndUnitAtOnce()
