@@ -88,7 +88,7 @@ void UnsavedChanges::offerRecovery()
     if (!recovery || !recovery->file().exists())
         return;
     const RecoveryFile file = recovery->file();
-    // The data file holds every kept day already: nothing to offer, and the file is free again.
+    // The data file holds everything kept already: nothing to offer, and the file is free again.
     if (!file.isPending()) {
         file.remove();
         return;
