@@ -349,13 +349,22 @@ LoadReport JournalDocument::restoreBackup(const QString &path)
     return report;
 }
 
-void JournalDocument::adoptRecovery(const QList<JournalDay> &days, const QByteArray &baseDigest)
+void JournalDocument::adoptRecovery(const LoadReport &kept, RecoveredContent content, const QByteArray &baseDigest)
 {
     if (m_recovery)
         m_recovery->takeOver();
+    const Vehicle vehicle = m_journal.vehicle();
+    const PlacesAndTemplates lists = m_journal.placesAndTemplates();
     emit aboutToReset();
-    m_file.restoreKept(m_journal, days, baseDigest);
+    m_file.restoreKept(m_journal, kept, content, baseDigest);
     startOver(true);
+    // Those who show one of these follow its own signal rather than the reset.
+    if (m_journal.vehicle() != vehicle)
+        emit vehicleChanged();
+    if (m_journal.places() != lists.places)
+        emit placesChanged();
+    if (m_journal.templates() != lists.templates)
+        emit templatesChanged();
 }
 
 void JournalDocument::replaceDays(const QList<JournalDay> &days)

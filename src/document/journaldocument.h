@@ -84,10 +84,12 @@ public:
     // Replaces the days by those of a backup, as an unsaved change (the data file stays as it is
     // until the next save); a backup that cannot be read changes nothing.
     LoadReport restoreBackup(const QString &path);
-    // The unsaved changes of an earlier run, kept in its recovery file, become this journal's
-    // days as an unsaved change; the recovery file is this run's from now on. Made on other
-    // content than the data file holds now (baseDigest), the next save asks before it replaces it.
-    void adoptRecovery(const QList<JournalDay> &days, const QByteArray &baseDigest);
+    // The unsaved changes of an earlier run, kept in its recovery file (as read), become this
+    // journal as one unsaved change, without undo: its days, and its vehicle, places and
+    // templates unless the file kept days only. The recovery file is this run's from now on. Made
+    // on other content than the data file holds now (baseDigest), the next save asks before it
+    // replaces it.
+    void adoptRecovery(const LoadReport &kept, RecoveredContent content, const QByteArray &baseDigest);
     // Days replaced as a whole, as an unsaved change, without undo.
     void replaceDays(const QList<JournalDay> &days);
     // Another program's version of the data file (JournalFile::readOnDisk) becomes the one last

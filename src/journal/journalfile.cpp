@@ -422,9 +422,14 @@ QByteArray JournalFile::contentDigest() const
     return *m_contentDigest;
 }
 
-void JournalFile::restoreKept(Journal &journal, const QList<JournalDay> &days, const QByteArray &baseDigest)
+void JournalFile::restoreKept(
+    Journal &journal, const LoadReport &kept, RecoveredContent content, const QByteArray &baseDigest)
 {
-    journal.setDays(days);
+    journal.setDays(kept.days);
+    if (content == RecoveredContent::WholeJournal) {
+        journal.setVehicle(kept.vehicle);
+        journal.setPlacesAndTemplates(kept.placesAndTemplates);
+    }
     journal.markChanged();
     if (baseDigest.isEmpty() || baseDigest != contentDigest())
         m_known = FileFingerprint::unknown();

@@ -17,6 +17,10 @@
 class Journal;
 
 // What a save of the journal did besides writing the file, or why it stopped before it.
+// What a kept copy of unsaved changes holds: the whole journal, or (kept by an earlier version)
+// its days alone, the journal's other content staying as loaded.
+enum class RecoveredContent { WholeJournal, DaysOnly };
+
 struct SaveReport : SaveResult {
     // Saved: the backup of the file it replaced; empty when none was made.
     QString backupPath;
@@ -87,10 +91,11 @@ public:
     // A digest of the days of the data file as last loaded or saved, the same on every computer:
     // the content that unsaved changes kept for the next start were made on.
     QByteArray contentDigest() const;
-    // Replaces the journal's days by unsaved changes kept by an earlier run, as an unsaved change.
-    // When they were made on other content than the data file holds now (baseDigest differs or
-    // is empty), the next save finds the file changed outside and stops, so that the user decides.
-    void restoreKept(Journal &journal, const QList<JournalDay> &days, const QByteArray &baseDigest);
+    // Replaces the journal by unsaved changes kept by an earlier run (the kept file as read), as
+    // one unsaved change: its days, and its vehicle, places and templates unless it kept days
+    // only. When they were made on other content than the data file holds now (baseDigest differs
+    // or is empty), the next save finds the file changed outside and stops, so that the user decides.
+    void restoreKept(Journal &journal, const LoadReport &kept, RecoveredContent content, const QByteArray &baseDigest);
     // Keeps the journal at newPath from now on: the data file is copied there, a marker beside it
     // names the file it came from, and the next save writes there. Another journal there already
     // is left as it is, and the next save finds it changed outside.

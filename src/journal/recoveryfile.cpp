@@ -1,10 +1,20 @@
 #include "journal/recoveryfile.h"
 
+#include "journal/journal.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+namespace {
+
+// The base file's second line when the recovery file holds the whole journal; files of earlier
+// versions hold days only and have the digest alone.
+constexpr QByteArrayView wholeJournalMark = "journal";
+
+} // namespace
 
 RecoveryFile::RecoveryFile(const QString &journalPath, const QString &folder)
     : m_journalPath(journalPath)
@@ -34,28 +44,67 @@ bool RecoveryFile::isPending() const
     if (journal.error() != QFileDevice::NoError)
         return true;
     const LoadReport kept = read();
-    return kept.failure || kept.days != readJournalBytes(bytes).days;
+    if (kept.failure)
+        return true;
+    const LoadReport data = readJournalBytes(bytes);
+    if (kept.days != data.days)
+        return true;
+    return content() == RecoveredContent::WholeJournal
+        && (kept.vehicle != data.vehicle || kept.placesAndTemplates != data.placesAndTemplates);
+}
+
+SaveResult RecoveryFile::write(const Journal &journal, const QByteArray &baseDigest) const
+{
+    QByteArray bytes;
+    const SaveResult encoded
+        = journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), nullptr, bytes);
+    if (!encoded.saved())
+        return encoded;
+    return writeKept(bytes, baseDigest, RecoveredContent::WholeJournal);
 }
 
 SaveResult RecoveryFile::write(const QList<JournalDay> &days, const QByteArray &baseDigest) const
 {
+    QByteArray bytes;
+    const SaveResult encoded = journalFileBytes(days, bytes);
+    if (!encoded.saved())
+        return encoded;
+    return writeKept(bytes, baseDigest, RecoveredContent::DaysOnly);
+}
+
+SaveResult RecoveryFile::writeKept(
+    const QByteArray &bytes, const QByteArray &baseDigest, RecoveredContent content) const
+{
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    // The base first: days kept with a base that is not theirs would skip the outside-change
-    // question, while a base without days is never read.
-    if (baseDigest.isEmpty()) {
+    // The base first: a journal kept with a base that is not its own would skip the outside-change
+    // question, or be taken for days alone, while a base without a journal is never read.
+    QByteArray base = baseDigest;
+    if (content == RecoveredContent::WholeJournal)
+        base += '\n' + wholeJournalMark.toByteArray();
+    if (base.isEmpty()) {
         QFile::remove(basePath());
     } else {
-        QSaveFile base(basePath());
-        if (!base.open(QIODevice::WriteOnly) || base.write(baseDigest) != baseDigest.size() || !base.commit())
+        QSaveFile file(basePath());
+        if (!file.open(QIODevice::WriteOnly) || file.write(base) != base.size() || !file.commit())
             QFile::remove(basePath());
     }
-    return writeJournalFile(m_path, days);
+    return writeJournalBytes(m_path, bytes);
+}
+
+RecoveredContent RecoveryFile::content() const
+{
+    QFile base(basePath());
+    if (!base.open(QIODevice::ReadOnly))
+        return RecoveredContent::DaysOnly;
+    const QList<QByteArray> lines = base.readAll().split('\n');
+    return lines.size() > 1 && lines.at(1).trimmed() == wholeJournalMark ? RecoveredContent::WholeJournal
+                                                                         : RecoveredContent::DaysOnly;
 }
 
 QByteArray RecoveryFile::baseDigest() const
 {
     QFile base(basePath());
-    return base.open(QIODevice::ReadOnly) ? base.readAll().trimmed() : QByteArray();
+    return base.open(QIODevice::ReadOnly) ? base.readAll().split('\n').value(0).trimmed() : QByteArray();
 }
 
 LoadReport RecoveryFile::read() const

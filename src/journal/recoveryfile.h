@@ -3,14 +3,16 @@
 #include "journal/journalday.h"
 #include "journal/journalfile.h"
 
+class Journal;
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
-// The copy of a journal's days that were not saved yet, kept in the user's data folder so that
-// a program ended by a signal, a crash or a session end loses none of them. It is written in the
-// data file's own format, and the data file itself is never touched by it. Each data file has
-// its own recovery file, named after the data file's canonical path.
+// The copy of a journal that was not saved yet (its days, vehicle, places and templates), kept in the user's data
+// folder so that a program ended by a signal, a crash or a session end loses none of them. It is written in the data
+// file's own format, and the data file itself is never touched by it. Each data file has its own recovery file, named
+// after the data file's canonical path.
 class RecoveryFile
 {
 public:
@@ -24,18 +26,24 @@ public:
     bool exists() const;
     // When it was last written; invalid when there is none.
     QDateTime writtenAt() const;
-    // Left by a run that ended before its changes were saved: the file exists and holds other
-    // days than the data file (or the data file is gone or cannot be read). Decided by content
-    // alone: a data file touched or rewritten with the same bytes leaves the kept days pending.
+    // Left by a run that ended before its changes were saved: the file exists and holds another
+    // journal than the data file (or the data file is gone or cannot be read). Decided by content
+    // alone: a data file touched or rewritten with the same bytes leaves the kept changes pending.
     bool isPending() const;
 
-    // Replaces the file by these days, whole or not at all; the folder is made when missing.
-    // baseDigest: the data file's content the days were edited from (JournalFile::contentDigest),
-    // kept beside them; empty when unknown.
+    // Replaces the file by the whole journal, written as a save writes it (without the change
+    // history, which the save makes), whole or not at all; the folder is made when missing.
+    // baseDigest: the data file's content the journal was edited from
+    // (JournalFile::contentDigest), kept beside it; empty when unknown.
+    SaveResult write(const Journal &journal, const QByteArray &baseDigest = QByteArray()) const;
+    // Replaces the file by these days alone, as earlier versions kept them: read back, the file
+    // leaves the journal's vehicle, places and templates as loaded.
     SaveResult write(const QList<JournalDay> &days, const QByteArray &baseDigest = QByteArray()) const;
+    // What the file holds, in the terms the journal takes it in.
+    RecoveredContent content() const;
     // The data file's content the kept days were edited from; empty when unknown.
     QByteArray baseDigest() const;
-    // The days kept, by the data file's reading rules: damaged lines are skipped and reported.
+    // The journal kept, by the data file's reading rules: damaged lines are skipped and reported.
     // A missing file is reported as a failure and is not created.
     LoadReport read() const;
     // True when no recovery file is left.
@@ -43,6 +51,7 @@ public:
 
 private:
     QString basePath() const { return m_path + QStringLiteral(".base"); }
+    SaveResult writeKept(const QByteArray &bytes, const QByteArray &baseDigest, RecoveredContent content) const;
 
     QString m_journalPath;
     QString m_path;

@@ -83,7 +83,7 @@ SaveResult RecoveryKeeper::writeNow()
         emit written();
         return m_lastResult;
     }
-    m_lastResult = target.write(m_journal.days(), m_dataFile.contentDigest());
+    m_lastResult = target.write(m_journal, m_dataFile.contentDigest());
     if (m_lastResult.saved()) {
         // The data file moved since the last write: the next start would never offer the old one.
         if (!m_ownPath.isEmpty() && m_ownPath != target.path())

@@ -407,7 +407,9 @@ void TestJournalDocument::adoptedRecoveryIsUnsaved()
     QCOMPARE(m_document->addDay({ 2004, 6, 1, 1, "a" }), Journal::Status::Ok);
     Recorder recorder(*m_document);
     const QList<JournalDay> kept { { 2002, 2, 2, 2, "kept" } };
-    m_document->adoptRecovery(kept, m_document->file().contentDigest());
+    LoadReport read;
+    read.days = kept;
+    m_document->adoptRecovery(read, RecoveredContent::DaysOnly, m_document->file().contentDigest());
     QCOMPARE(recorder.take(), (QStringList { "about to reset", "reset" }));
     QCOMPARE(m_document->journal().days(), kept);
     QVERIFY(m_document->isModified());

@@ -1,6 +1,7 @@
 #include "common/testsupport.h"
 
 #include "journal/journal.h"
+#include "journal/journalformat.h"
 #include "journal/recoveryfile.h"
 #include "journal/recoverykeeper.h"
 
@@ -45,6 +46,30 @@ const QList<JournalDay> someDays { JournalDay { 2024, 5, 20, 40, QStringLiteral(
     JournalDay { 2024, 5, 2, 12.5, QStringLiteral("Office\nDepot \\ back") },
     JournalDay { 2023, 1, 10, noDistance, QString() } };
 
+// A journal with something of everything the data file holds besides days.
+Journal fullJournal()
+{
+    Journal journal;
+    journal.setDays(someDays);
+    Vehicle vehicle;
+    vehicle.registration = QStringLiteral("ABC 123");
+    vehicle.startReading = 120000;
+    journal.setVehicle(vehicle);
+    journal.setPlaces({ Place { QStringLiteral("Office"), QStringLiteral("Main street 2") } });
+    journal.setTemplates({ DayTemplate { QStringLiteral("Office"), {}, QStringLiteral("Home-Office"), 40 } });
+    return journal;
+}
+
+QByteArray fileBytes(const Journal &journal)
+{
+    QByteArray bytes;
+    [&] {
+        QVERIFY(
+            journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), nullptr, bytes).saved());
+    }();
+    return bytes;
+}
+
 } // namespace
 
 // The recovery file of a data file, and the keeper that writes it while changes are unsaved.
@@ -62,6 +87,9 @@ private slots:
     void pendingWhileItHoldsOtherDays();
     void damagedRecoveryFollowsLoadRules();
     void missingRecoveryIsNotCreatedByReading();
+    void keepsWholeJournal_data();
+    void keepsWholeJournal();
+    void daysOnlyFileOfEarlierVersion();
 
     void keeperWritesOnceAfterChanges();
     void keeperWaitsForPause();
@@ -203,6 +231,100 @@ void TestRecoveryFile::missingRecoveryIsNotCreatedByReading()
     QVERIFY(report.failure);
     QVERIFY(report.days.isEmpty());
     QVERIFY(!file.exists());
+}
+
+void TestRecoveryFile::keepsWholeJournal_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("vehicle changed, with rates and year readings") << "vehicle";
+    QTest::newRow("place added") << "place added";
+    // Nothing of them left: not to be told from a file of days alone but by its base.
+    QTest::newRow("places removed") << "places removed";
+    QTest::newRow("template saved") << "template";
+    QTest::newRow("day added") << "day";
+}
+
+// Whatever the journal holds is kept as a save writes it, is pending while the data file holds
+// something else, and restored whole after the run that kept it ended.
+void TestRecoveryFile::keepsWholeJournal()
+{
+    QFETCH(QString, change);
+    writeBytes(dataFile(), fileBytes(fullJournal()));
+    Journal journal;
+    {
+        JournalFile data(dataFile());
+        QVERIFY(!data.load(journal).failure);
+        QCOMPARE(journal.vehicle(), fullJournal().vehicle());
+        if (change == QLatin1String("vehicle")) {
+            Vehicle vehicle = journal.vehicle();
+            vehicle.kind = Vehicle::Kind::CompanyCar;
+            vehicle.years = { OdometerYear { 2023, 120000, 150000 } };
+            vehicle.rates = { Vehicle::Rate {
+                QDate(2024, 1, 1), Vehicle::Kind::CompanyCar, Vehicle::Fuel::Electric, 1.2, 0.95 } };
+            journal.setVehicle(vehicle);
+        } else if (change == QLatin1String("place added")) {
+            journal.setPlaces(journal.places() + QList<Place> { Place { QStringLiteral("Depot"), QString() } });
+        } else if (change == QLatin1String("places removed")) {
+            journal.setPlaces({});
+        } else if (change == QLatin1String("template")) {
+            journal.setTemplates(journal.templates()
+                + QList<DayTemplate> {
+                    DayTemplate { QStringLiteral("Depot"), {}, QStringLiteral("Home-Depot"), 12.5 } });
+        } else {
+            QCOMPARE(journal.add(JournalDay { 2024, 6, 1, 7, QStringLiteral("Home-Depot") }), Journal::Status::Ok);
+        }
+        QVERIFY(journal.isChanged());
+        RecoveryKeeper keeper(journal, data, recoveryFolder());
+        keeper.setDelays(10ms, 50ms);
+        keeper.journalChanged();
+        QTRY_VERIFY(keeper.file().exists());
+        QVERIFY(keeper.lastResult().saved());
+        keeper.hold(); // the run ends
+    }
+    const RecoveryFile file = recovery();
+    QCOMPARE(readBytes(file.path()), fileBytes(journal));
+    QCOMPARE(file.content(), RecoveredContent::WholeJournal);
+    QVERIFY(file.isPending());
+
+    Journal next;
+    JournalFile data(dataFile());
+    QVERIFY(!data.load(next).failure);
+    const LoadReport kept = file.read();
+    QVERIFY(!kept.failure);
+    data.restoreKept(next, kept, file.content(), file.baseDigest());
+    QCOMPARE(next.days(), journal.days());
+    QCOMPARE(next.vehicle(), journal.vehicle());
+    QCOMPARE(next.placesAndTemplates(), journal.placesAndTemplates());
+    QVERIFY(next.isChanged());
+
+    // Once the data file holds all of it, nothing is left to offer.
+    writeBytes(dataFile(), fileBytes(journal));
+    QVERIFY(!file.isPending());
+}
+
+// A file an earlier version kept holds days alone, which are compared and restored as before;
+// the vehicle, places and templates stay as loaded.
+void TestRecoveryFile::daysOnlyFileOfEarlierVersion()
+{
+    const Journal loaded = fullJournal();
+    writeBytes(dataFile(), fileBytes(loaded));
+    const RecoveryFile file = recovery();
+    QVERIFY(file.write(someDays, QByteArray("digest")).saved());
+    QCOMPARE(file.content(), RecoveredContent::DaysOnly);
+    QCOMPARE(file.baseDigest(), QByteArray("digest"));
+    QVERIFY(!file.isPending()); // the data file holds its days
+
+    const QList<JournalDay> fewer = someDays.mid(1);
+    QVERIFY(file.write(fewer).saved());
+    QVERIFY(file.isPending());
+    Journal next;
+    JournalFile data(dataFile());
+    QVERIFY(!data.load(next).failure);
+    data.restoreKept(next, file.read(), file.content(), file.baseDigest());
+    QCOMPARE(next.days(), fewer);
+    QCOMPARE(next.vehicle(), loaded.vehicle());
+    QCOMPARE(next.placesAndTemplates(), loaded.placesAndTemplates());
+    QVERIFY(next.isChanged());
 }
 
 // A change is not written by the command that made it but once the event loop runs, and the

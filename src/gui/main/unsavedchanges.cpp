@@ -88,7 +88,7 @@ void UnsavedChanges::offerRecovery()
     if (!recovery || !recovery->file().exists())
         return;
     const RecoveryFile file = recovery->file();
-    // The data file holds every kept day already: nothing to offer, and the file is free again.
+    // The data file holds everything kept already: nothing to offer, and the file is free again.
     if (!file.isPending()) {
         file.remove();
         return;
@@ -118,7 +118,7 @@ void UnsavedChanges::offerRecovery()
         return;
     }
     // Made on another version of the data file: the next save asks before it replaces that one.
-    m_document.adoptRecovery(kept.days, file.baseDigest());
+    m_document.adoptRecovery(kept, file.content(), file.baseDigest());
     if (!kept.damagedLines.isEmpty())
         Messages::inform(uiText(m_preferences, TextId::RecoveryDamagedLines).arg(kept.damagedLines.size()));
 }

@@ -5,6 +5,7 @@
 
 #include "app/terminationwatcher.h"
 #include "gui/main/mainwindow.h"
+#include "journal/journalformat.h"
 #include "journal/recoveryfile.h"
 #include "texts/catalogue.h"
 
@@ -41,6 +42,9 @@ private slots:
     void recoveryLastsWhileChangesAreUnsaved();
     void nextStartOffersKeptChanges_data();
     void nextStartOffersKeptChanges();
+    void keptJournalIsRestoredWhole_data();
+    void keptJournalIsRestoredWhole();
+    void daysKeptByEarlierVersionAreRestored();
     void keptChangesSurviveDataFileTouched_data();
     void keptChangesSurviveDataFileTouched();
     void restoreOntoChangedFileMerges();
@@ -58,6 +62,8 @@ private:
     void deleteOldestDay();
     // A run that deletes the oldest day and is ended by SIGTERM before it saves.
     void endWithOldestDayDeleted();
+    // Ends the running window by SIGTERM before it saves.
+    void endBySignal();
     RecoveryFile recovery() const { return RecoveryFile(m_env->dataFile(), m_dataFolder.path()); }
     QAction *action(const char *name) const { return child<QAction>(m_window.get(), name); }
 
@@ -306,6 +312,11 @@ void TestMainRecovery::endWithOldestDayDeleted()
 {
     start();
     deleteOldestDay();
+    endBySignal();
+}
+
+void TestMainRecovery::endBySignal()
+{
     {
         TerminationWatcher watcher;
         connect(&watcher, &TerminationWatcher::terminationRequested, m_window.get(),
@@ -314,6 +325,96 @@ void TestMainRecovery::endWithOldestDayDeleted()
         QTRY_VERIFY(!m_window->isVisible());
     }
     stop();
+}
+
+void TestMainRecovery::keptJournalIsRestoredWhole_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("vehicle and rates") << "vehicle";
+    QTest::newRow("place added") << "place";
+    QTest::newRow("template saved") << "template";
+    QTest::newRow("day added") << "day";
+}
+
+// Whatever the document's commands change is kept at an end by signal, and restored whole at the
+// next start as one unsaved change.
+void TestMainRecovery::keptJournalIsRestoredWhole()
+{
+    QFETCH(QString, change);
+    start();
+    JournalDocument &document = m_journal->document;
+    if (change == QLatin1String("vehicle")) {
+        Vehicle vehicle;
+        vehicle.registration = QStringLiteral("ABC 123");
+        vehicle.years = { OdometerYear { 2003, 10000, 25000 } };
+        vehicle.rates = { Vehicle::Rate { QDate(2003, 1, 1), Vehicle::Kind::OwnCar, std::nullopt, 2.5, 1.85 } };
+        document.setVehicle(vehicle);
+    } else if (change == QLatin1String("place")) {
+        document.setPlaces({ Place { QStringLiteral("Depot"), QStringLiteral("Harbour road 1") } });
+    } else if (change == QLatin1String("template")) {
+        document.saveTemplate(DayTemplate { QStringLiteral("Office"), {}, QStringLiteral("Home-Office"), 40 });
+    } else {
+        QCOMPARE(document.addDay({ 2004, 6, 1, 12.5, QStringLiteral("Home-Depot") }), Journal::Status::Ok);
+    }
+    QVERIFY(document.isModified());
+    // The keeper writes after the change as after any day's.
+    QTRY_VERIFY(recovery().exists());
+    const Journal changed = document.journal();
+    endBySignal();
+    QCOMPARE(m_env->readDataFile(), fileText(journalLines()));
+    QVERIFY(recovery().isPending());
+
+    start();
+    m_messages->queueAnswer(Button::Yes);
+    m_window->offerRecovery();
+    QCOMPARE(m_messages->requests().size(), 1);
+    const Journal &restored = m_journal->document.journal();
+    QCOMPARE(restored.days(), changed.days());
+    QCOMPARE(restored.vehicle(), changed.vehicle());
+    QCOMPARE(restored.placesAndTemplates(), changed.placesAndTemplates());
+    QVERIFY(m_journal->document.isModified());
+    QCOMPARE(m_journal->document.undoStack()->count(), 0);
+
+    m_messages->clear();
+    action("saveAction")->trigger();
+    QCOMPARE(m_messages->texts(), QStringList());
+    const LoadReport saved = readJournalBytes(m_env->readDataFile());
+    QCOMPARE(saved.days, changed.days());
+    QCOMPARE(saved.vehicle, changed.vehicle());
+    QCOMPARE(saved.placesAndTemplates, changed.placesAndTemplates());
+    QVERIFY(!recovery().exists());
+}
+
+// A recovery file of an earlier version holds days alone: they are restored, and the vehicle and
+// places stay those of the data file.
+void TestMainRecovery::daysKeptByEarlierVersionAreRestored()
+{
+    Journal journal;
+    journal.setDays(readJournalBytes(fileText(journalLines())).days);
+    Vehicle vehicle;
+    vehicle.registration = QStringLiteral("ABC 123");
+    journal.setVehicle(vehicle);
+    journal.setPlaces({ Place { QStringLiteral("Depot"), QString() } });
+    QByteArray bytes;
+    QVERIFY(journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), nullptr, bytes).saved());
+    QFile data(m_env->dataFile());
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    QCOMPARE(data.write(bytes), bytes.size());
+    data.close();
+    const QList<JournalDay> keptDays = readJournalBytes(fileText(linesWithoutOldestDay())).days;
+    QVERIFY(recovery().write(keptDays).saved());
+    QCOMPARE(recovery().content(), RecoveredContent::DaysOnly);
+    QVERIFY(recovery().isPending());
+
+    start();
+    m_messages->queueAnswer(Button::Yes);
+    m_window->offerRecovery();
+    QCOMPARE(m_messages->requests().size(), 1);
+    const Journal &restored = m_journal->document.journal();
+    QCOMPARE(restored.days(), keptDays);
+    QCOMPARE(restored.vehicle(), journal.vehicle());
+    QCOMPARE(restored.placesAndTemplates(), journal.placesAndTemplates());
+    QVERIFY(m_journal->document.isModified());
 }
 
 void TestMainRecovery::keptChangesSurviveDataFileTouched_data()
