@@ -102,7 +102,11 @@ std::optional<Place> parsePlaceLine(QStringView line)
         if (!place.latitude || !place.longitude || std::abs(*place.latitude) > 90 || std::abs(*place.longitude) > 180)
             return std::nullopt;
     }
-    const std::optional<double> radius = number(fields[4]);
+    // Whole metres, as written: a radius under half a metre would be written as 0, which no
+    // longer reads, and the place would be lost at the next save.
+    std::optional<double> radius = number(fields[4]);
+    if (radius)
+        radius = std::round(*radius);
     const std::optional<Place::Mark> mark = markOfLetter(fields[5]);
     if (!radius || *radius <= 0 || *radius > Place::largestRadiusMetres || !mark)
         return std::nullopt;

@@ -107,6 +107,13 @@ void TestPlacesAndTemplates::placeLines()
     Place typed = place;
     typed.name = QStringLiteral("A\tB\nC");
     QCOMPARE(parsePlaceLine(placeLine(typed))->name, QStringLiteral("A B C"));
+    // A hand-edited radius with decimals is read as the whole metres a save writes.
+    Place wide = place;
+    wide.radiusMetres = 150.6;
+    const std::optional<Place> read = parsePlaceLine(placeLine(wide));
+    QVERIFY(read);
+    QCOMPARE(read->radiusMetres, 151.0);
+    QCOMPARE(placeLine(*read), placeLine(wide));
 }
 
 void TestPlacesAndTemplates::commentLineForms_data()
@@ -125,6 +132,7 @@ void TestPlacesAndTemplates::commentLineForms_data()
     QTest::newRow("place, latitude 91") << "'P\tHome\t\t91\t0\t150\t" << K::Place << false;
     QTest::newRow("place, no name") << "'P\t \t\t\t\t150\t" << K::Place << false;
     QTest::newRow("place, radius 0") << "'P\tHome\t\t\t\t0\t" << K::Place << false;
+    QTest::newRow("place, radius under half a metre") << "'P\tHome\t\t\t\t0.4\t" << K::Place << false;
     QTest::newRow("place, radius letters") << "'P\tHome\t\t\t\tfar\t" << K::Place << false;
     QTest::newRow("template") << "'M\tDepot\t12.5\tA – B" << K::Template << true;
     QTest::newRow("template, no distance") << "'M\tDepot\t\t" << K::Template << true;
