@@ -1,11 +1,14 @@
 #include "testsupport.h"
 
 #include "core/clock.h"
+#include "journal/journal.h"
+#include "journal/journalfile.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTest>
 
 TestEnvironment::TestEnvironment(const QLocale &locale)
     : m_previousLocale(QLocale())
@@ -69,4 +72,58 @@ int verifyHistoryScript(const QString &path)
     if (!script.waitForFinished(30000))
         return -2;
     return script.exitCode();
+}
+
+namespace TestFiles {
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray fileText(const QStringList &lines)
+{
+    return lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+}
+
+} // namespace TestFiles
+
+QByteArray savedSealed(TestEnvironment &env, const std::function<void(Journal &)> &change)
+{
+    env.writeDataFile({ QStringLiteral("'Source file for Rallo Vimsa"),
+        QStringLiteral("'Do not change this file unless absolutely sure.") });
+    JournalFile file(env.dataFile());
+    file.setHistoryEnabled(true);
+    Journal journal;
+    file.load(journal);
+    journal.add({ 2026, 12, 16, 25, QStringLiteral("Home - Office") });
+    change(journal);
+    if (!file.save(journal).saved())
+        return {};
+    return env.readDataFile();
+}
+
+LoadReport loadBytes(TestEnvironment &env, const QByteArray &bytes, Journal &journal)
+{
+    TestFiles::writeBytes(env.dataFile(), bytes);
+    JournalFile file(env.dataFile());
+    return file.load(journal);
+}
+
+void verifySaveKeepsDamagedCopy(JournalFile &file, Journal &journal, const QByteArray &original)
+{
+    const SaveReport saved = file.save(journal);
+    QVERIFY(saved.saved());
+    QCOMPARE(saved.damagedCopyPaths.size(), 1);
+    QFile kept(saved.damagedCopyPaths.front());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), original);
 }

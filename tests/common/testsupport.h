@@ -3,13 +3,20 @@
 #include "core/language.h"
 #include "core/preferences.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QLocale>
 #include <QMetaType>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
+#include <utility>
+
+class Journal;
+class JournalFile;
+struct LoadReport;
 
 // A control's caption as the user reads it, without its mnemonic markers.
 inline QString shownText(const QString &caption)
@@ -64,3 +71,26 @@ private:
 // The exit status of scripts/verify-history on the file (0: as the program saved it), -1
 // without python3, -2 when it did not finish.
 int verifyHistoryScript(const QString &path);
+
+// Whole files as bytes, for tests that write a file as another program would or compare one.
+namespace TestFiles {
+
+// Fails the calling test when the file cannot be written whole.
+void writeBytes(const QString &path, const QByteArray &bytes);
+// Empty when the file cannot be read.
+QByteArray readBytes(const QString &path);
+// The lines as a data file holds them: CR LF after each, UTF-8.
+QByteArray fileText(const QStringList &lines);
+
+} // namespace TestFiles
+
+// A journal of one day saved with its history on, `change` applied before the save; the
+// returned bytes carry the seal over everything the change put in.
+QByteArray savedSealed(TestEnvironment &env, const std::function<void(Journal &)> &change);
+
+// Puts the bytes in as the data file and loads it into journal.
+LoadReport loadBytes(TestEnvironment &env, const QByteArray &bytes, Journal &journal);
+
+// Saves the journal loaded from a file with damaged lines: the save must succeed and keep one
+// copy of the file exactly as it was, so the lines it drops are not lost.
+void verifySaveKeepsDamagedCopy(JournalFile &file, Journal &journal, const QByteArray &original);

@@ -1,3 +1,4 @@
+#include "common/testsupport.h"
 #include "common/unwritablepath.h"
 #include "journal/backupsummary.h"
 #include "journal/journalbackups.h"
@@ -18,22 +19,9 @@
 using Kind = JournalBackups::Kind;
 using Status = JournalBackups::BackupResult::Status;
 
+using namespace TestFiles;
+
 namespace {
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 // The name of a normal backup of that moment, spelt out here so that the tests also pin the names.
 QString normalName(const QDateTime &moment)

@@ -23,16 +23,11 @@
 Q_DECLARE_METATYPE(DamagedLine::Reason)
 Q_DECLARE_METATYPE(FileEncoding)
 
+using namespace TestFiles;
+
 namespace {
 
 const QByteArray header = "'Source file for Rallo Vimsa\r\n'Do not change this file unless absolutely sure.\r\n";
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // Nothing went wrong: no failure, no damaged line, every day of the file read.
 bool clean(const LoadReport &report)

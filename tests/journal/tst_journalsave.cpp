@@ -18,6 +18,8 @@
 
 using Status = SaveResult::Status;
 
+using namespace TestFiles;
+
 namespace {
 
 const QByteArray header = "'Source file for Rallo Vimsa\r\n'Do not change this file unless absolutely sure.\r\n";
@@ -27,21 +29,6 @@ const QByteArray damagedFile
 const QByteArray outsideVersion = header + "2005-01-02      7 Written elsewhere\r\n";
 // The moment of every save here: the clock is fixed to 2026-12-18, 12:00.
 const QString stamp = QStringLiteral("20261218-120000");
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 QStringList entries(const QString &folder)
 {

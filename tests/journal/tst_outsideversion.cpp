@@ -10,13 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+using namespace TestFiles;
 
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+namespace {
 
 // As a sync engine brings a file in: a new file put in the old one's place.
 void bringIn(const QString &from, const QString &to)

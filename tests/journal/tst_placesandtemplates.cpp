@@ -247,37 +247,18 @@ void TestPlacesAndTemplates::damagedLinesReportedAndKept()
     QCOMPARE(journal.templates().size(), 1);
     QCOMPARE(journal.templates().front().trips.size(), 1);
     QCOMPARE(journal.count(), 1);
-    const SaveReport saved = file.save(journal);
-    QVERIFY(saved.saved());
-    QCOMPARE(saved.damagedCopyPaths.size(), 1);
-    QFile kept(saved.damagedCopyPaths.front());
-    QVERIFY(kept.open(QIODevice::ReadOnly));
-    QCOMPARE(kept.readAll(), original);
+    verifySaveKeepsDamagedCopy(file, journal, original);
 }
 
 void TestPlacesAndTemplates::sealCoversThem()
 {
     TestEnvironment env;
     Clock::setNow(QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
-    env.writeDataFile(header);
-    {
-        JournalFile file(env.dataFile());
-        file.setHistoryEnabled(true);
-        Journal journal;
-        file.load(journal);
-        journal.add({ 2026, 12, 16, 25, QStringLiteral("Home - Office") });
-        journal.setPlacesAndTemplates(sample());
-        QVERIFY(file.save(journal).saved());
-    }
-    const QByteArray saved = env.readDataFile();
+    const QByteArray saved = savedSealed(env, [](Journal &journal) { journal.setPlacesAndTemplates(sample()); });
+    QVERIFY(!saved.isEmpty());
     auto load = [&](const QByteArray &bytes) {
-        QFile out(env.dataFile());
-        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        out.write(bytes);
-        out.close();
-        JournalFile file(env.dataFile());
         Journal journal;
-        LoadReport report = file.load(journal);
+        LoadReport report = loadBytes(env, bytes, journal);
         return std::pair(report, journal.placesAndTemplates());
     };
     const auto [clean, lists] = load(saved);

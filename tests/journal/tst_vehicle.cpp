@@ -180,40 +180,20 @@ void TestVehicle::damagedOrSecondVehicleLineIsReportedAndKept()
     QCOMPARE(report.damagedLines[0].reason, DamagedLine::Reason::Vehicle);
     QCOMPARE(report.damagedLines[1].number, 5);
     // The first save keeps the file as it was loaded, so the lines it drops are not lost.
-    const SaveReport saved = file.save(journal);
-    QVERIFY(saved.saved());
-    QCOMPARE(saved.damagedCopyPaths.size(), 1);
-    QFile kept(saved.damagedCopyPaths.front());
-    QVERIFY(kept.open(QIODevice::ReadOnly));
-    QCOMPARE(kept.readAll(), original);
+    verifySaveKeepsDamagedCopy(file, journal, original);
 }
 
 void TestVehicle::sealCoversTheVehicleLine()
 {
     TestEnvironment env;
     Clock::setNow(QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
-    env.writeDataFile({ QStringLiteral("'Source file for Rallo Vimsa"),
-        QStringLiteral("'Do not change this file unless absolutely sure.") });
-    {
-        JournalFile file(env.dataFile());
-        file.setHistoryEnabled(true);
-        Journal journal;
-        file.load(journal);
-        journal.add({ 2026, 12, 16, 25, QStringLiteral("Home - Office") });
-        journal.setVehicle(volvo());
-        QVERIFY(file.save(journal).saved());
-    }
-    const QByteArray saved = env.readDataFile();
+    const QByteArray saved = savedSealed(env, [](Journal &journal) { journal.setVehicle(volvo()); });
+    QVERIFY(!saved.isEmpty());
     QVERIFY(saved.startsWith(QByteArray(header + vehicleLine(volvo()).toUtf8() + "\r\n")));
     auto load = [&](const QByteArray &bytes) {
-        QFile out(env.dataFile());
-        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        out.write(bytes);
-        out.close();
-        JournalFile file(env.dataFile());
         Journal journal;
         // Loaded first: a function's arguments are evaluated in no fixed order.
-        LoadReport report = file.load(journal);
+        LoadReport report = loadBytes(env, bytes, journal);
         return std::pair(std::move(report), journal.vehicle());
     };
     const auto [clean, vehicle] = load(saved);

@@ -2,6 +2,7 @@
 #include "common/modaldialogdriver.h"
 #include "common/testsupport.h"
 #include "core/clock.h"
+#include "daydialogtesting.h"
 #include "dialoginput.h"
 #include "document/journaldocument.h"
 #include "gui/dialogs/daydialog.h"
@@ -35,15 +36,9 @@ using Mode = DayDialog::Mode;
 Q_DECLARE_METATYPE(DayDialog::Mode)
 Q_DECLARE_METATYPE(JournalDay)
 
-namespace {
+using namespace DialogTesting;
 
-template <typename T> T *control(QWidget &dialog, const char *name)
-{
-    T *widget = dialog.findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("control %s is missing", name);
-    return widget;
-}
+namespace {
 
 QStringList entries(const QComboBox *combo)
 {
@@ -84,49 +79,11 @@ QStringList storeLines(const Journal &journal)
     return lines;
 }
 
-// Calls show (which runs the dialog modally), then act once the dialog is the active modal
-// widget. Whatever act leaves open is cancelled; the driver's safety timer closes a dialog that
-// would otherwise hang the test. True when act ran and nothing timed out.
-bool runModal(DayDialog &dialog, const std::function<void()> &show, const std::function<void()> &act)
-{
-    bool acted = false;
-    ModalDialogDriver driver([&](QDialog *modal) {
-        if (modal != &dialog)
-            return;
-        acted = true;
-        act();
-        if (dialog.isVisible())
-            dialog.reject();
-    });
-    show();
-    return acted && !driver.timedOut();
-}
-
-bool runAdd(DayDialog &dialog, qint16 year, qint16 month, const std::function<void()> &act)
-{
-    return runModal(
-        dialog, [&] { dialog.showMeNow(year, month); }, act);
-}
-
-bool runEdit(DayDialog &dialog, const JournalDay &day, const std::function<void()> &act)
-{
-    return runModal(
-        dialog, [&] { dialog.showMeNow(day.year, day.month, day.day, day.distance, day.route); }, act);
-}
-
 void addDays(Journal &journal, const QList<JournalDay> &days)
 {
     for (const JournalDay &d : days)
         journal.add(d);
     journal.clearChanged();
-}
-
-// Switches the environment to Swedish texts, the unit "mil" and a Swedish locale.
-void useSwedish(TestEnvironment &env)
-{
-    env.preferences().setLanguage(Language::Swedish);
-    env.preferences().setUnitWord(QStringLiteral("mil"));
-    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
 }
 
 } // namespace

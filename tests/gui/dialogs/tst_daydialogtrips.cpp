@@ -1,6 +1,7 @@
 #include "common/messagerecorder.h"
 #include "common/modaldialogdriver.h"
 #include "common/testsupport.h"
+#include "daydialogtesting.h"
 #include "document/journaldocument.h"
 #include "gui/dialogs/daydialog.h"
 #include "gui/dialogs/routeedit.h"
@@ -25,15 +26,9 @@
 using Mode = DayDialog::Mode;
 Q_DECLARE_METATYPE(DayDialog::Mode)
 
-namespace {
+using namespace DialogTesting;
 
-template <typename T> T *control(QWidget &dialog, const char *name)
-{
-    T *widget = dialog.findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("control %s is missing", name);
-    return widget;
-}
+namespace {
 
 // A row as the user types it: texts of the cells, the kind by its number.
 struct TripInput {
@@ -56,50 +51,6 @@ Trip trip(qint64 startKm, qint64 endKm, const QString &from = QStringLiteral("A"
     return Trip { QTime(), startKm * 10, endKm * 10, kind, from, to, purpose, QString() };
 }
 
-JournalDay dayWith(int year, int month, int day, const QList<Trip> &trips)
-{
-    return JournalDay { qint16(year), qint16(month), qint16(day), tripsDistance(trips, DistanceUnit::Kilometre),
-        tripsRoute(trips), trips };
-}
-
-bool runModal(DayDialog &dialog, const std::function<void()> &show, const std::function<void()> &act)
-{
-    bool acted = false;
-    ModalDialogDriver driver([&](QDialog *modal) {
-        if (modal != &dialog)
-            return;
-        acted = true;
-        act();
-        if (dialog.isVisible())
-            dialog.reject();
-    });
-    show();
-    return acted && !driver.timedOut();
-}
-
-bool runAdd(DayDialog &dialog, qint16 year, qint16 month, const std::function<void()> &act)
-{
-    return runModal(
-        dialog, [&] { dialog.showMeNow(year, month); }, act);
-}
-
-bool runEdit(DayDialog &dialog, const JournalDay &day, const std::function<void()> &act)
-{
-    return runModal(
-        dialog, [&] { dialog.showMeNow(day.year, day.month, day.day, day.distance, day.route, day.trips); }, act);
-}
-
-void selectDay(QWidget &d, int day)
-{
-    auto *combo = control<QComboBox>(d, "dayCombo");
-    combo->setCurrentIndex(combo->findText(QString::number(day)));
-}
-
-TripTableModel *tripModel(QWidget &d)
-{
-    return qobject_cast<TripTableModel *>(control<QTableView>(d, "tripView")->model());
-}
-
 // Adds a row with the button and types the cells.
 void addTrip(QWidget &d, const TripInput &input)
 {
@@ -113,13 +64,6 @@ void addTrip(QWidget &d, const TripInput &input)
     model->setData(model->index(row, C::FromColumn), input.from);
     model->setData(model->index(row, C::ToColumn), input.to);
     model->setData(model->index(row, C::PurposeColumn), input.purpose);
-}
-
-void useSwedish(TestEnvironment &env)
-{
-    env.preferences().setLanguage(Language::Swedish);
-    env.preferences().setUnitWord(QStringLiteral("mil"));
-    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
 }
 
 QModelIndex currentCell(QWidget &d)

@@ -1,6 +1,7 @@
 #include "common/messagerecorder.h"
 #include "common/modaldialogdriver.h"
 #include "common/testsupport.h"
+#include "daydialogtesting.h"
 #include "document/journaldocument.h"
 #include "gui/dialogs/daydialog.h"
 #include "gui/dialogs/routeedit.h"
@@ -25,64 +26,14 @@
 using Mode = DayDialog::Mode;
 using C = TripTableModel::Column;
 
-namespace {
+using namespace DialogTesting;
 
-template <typename T> T *control(QWidget &dialog, const char *name)
-{
-    T *widget = dialog.findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("control %s is missing", name);
-    return widget;
-}
+namespace {
 
 // Readings in tenths of a km.
 Trip trip(qint64 start, qint64 end, const QString &from, const QString &to, TripKind kind = TripKind::Business)
 {
     return Trip { QTime(), start, end, kind, from, to, QStringLiteral("Visit"), QString() };
-}
-
-JournalDay dayWith(int year, int month, int day, const QList<Trip> &trips)
-{
-    return JournalDay { qint16(year), qint16(month), qint16(day), tripsDistance(trips, DistanceUnit::Kilometre),
-        tripsRoute(trips), trips };
-}
-
-bool runModal(DayDialog &dialog, const std::function<void()> &show, const std::function<void()> &act)
-{
-    bool acted = false;
-    ModalDialogDriver driver([&](QDialog *modal) {
-        if (modal != &dialog)
-            return;
-        acted = true;
-        act();
-        if (dialog.isVisible())
-            dialog.reject();
-    });
-    show();
-    return acted && !driver.timedOut();
-}
-
-bool runAdd(DayDialog &dialog, qint16 year, qint16 month, const std::function<void()> &act)
-{
-    return runModal(
-        dialog, [&] { dialog.showMeNow(year, month); }, act);
-}
-
-bool runEdit(DayDialog &dialog, const JournalDay &day, const std::function<void()> &act)
-{
-    return runModal(
-        dialog, [&] { dialog.showMeNow(day.year, day.month, day.day, day.distance, day.route, day.trips); }, act);
-}
-
-void selectDay(QWidget &d, int day)
-{
-    auto *combo = control<QComboBox>(d, "dayCombo");
-    combo->setCurrentIndex(combo->findText(QString::number(day)));
-}
-
-TripTableModel *tripModel(QWidget &d)
-{
-    return qobject_cast<TripTableModel *>(control<QTableView>(d, "tripView")->model());
 }
 
 // A new row with the button, its places and readings typed.

@@ -1,6 +1,7 @@
 #include "common/messagerecorder.h"
 #include "common/modaldialogdriver.h"
 #include "common/testsupport.h"
+#include "dialogcontrols.h"
 #include "document/journaldocument.h"
 #include "gui/dialogs/ratesdialog.h"
 #include "gui/main/mainwindow.h"
@@ -14,19 +15,13 @@
 #include <QUndoStack>
 #include <QtTest>
 
-namespace {
+using namespace DialogTesting;
 
-template <typename T> T *child(const QWidget *dialog, const char *name)
-{
-    T *widget = dialog->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
-}
+namespace {
 
 QTableWidget *table(const QWidget *dialog)
 {
-    return child<QTableWidget>(dialog, "ratesTable");
+    return control<QTableWidget>(dialog, "ratesTable");
 }
 
 QString cell(const QWidget *dialog, int row, int column)
@@ -36,9 +31,9 @@ QString cell(const QWidget *dialog, int row, int column)
 
 void usePreset(QWidget *dialog)
 {
-    auto *presets = child<QComboBox>(dialog, "presetCombo");
+    auto *presets = control<QComboBox>(dialog, "presetCombo");
     presets->setCurrentIndex(presets->findText(QStringLiteral("Sweden"), Qt::MatchStartsWith));
-    child<QPushButton>(dialog, "usePresetButton")->click();
+    control<QPushButton>(dialog, "usePresetButton")->click();
 }
 
 } // namespace
@@ -86,7 +81,7 @@ void TestRatesDialog::presetShownPerUnitAndChanged()
     QCOMPARE(cell(&dialog, 0, 4), ownCar);
     // The employer pays more than the tax-free rate.
     table(&dialog)->item(0, 3)->setText(typed);
-    child<QPushButton>(&dialog, "okButton")->click();
+    control<QPushButton>(&dialog, "okButton")->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.rates().size(), 5);
     QCOMPARE(dialog.rates().first().kind, Vehicle::Kind::OwnCar);
@@ -121,7 +116,7 @@ void TestRatesDialog::entriesThatDoNotReadKeepTheDialogOpen()
     RatesDialog dialog(rates, env.preferences());
     dialog.show();
     table(&dialog)->item(0, column)->setText(text);
-    child<QPushButton>(&dialog, "okButton")->click();
+    control<QPushButton>(&dialog, "okButton")->click();
     QCOMPARE(messages.texts(), QStringList { catalogueText(message, Language::English) });
     QVERIFY(dialog.isVisible());
     // The row at fault is the current one, and nothing was taken.
@@ -140,18 +135,18 @@ void TestRatesDialog::mainWindowKeepsTheRatesWithTheVehicle()
     document.load();
     MainWindow window(document, env.preferences());
     window.show();
-    auto *total = child<QLabel>(&window, "monthTotalLabel");
+    auto *total = control<QLabel>(&window, "monthTotalLabel");
     QCOMPARE(total->text(), QStringLiteral("Total: 25 km"));
 
     // Vehicle..., Rates..., the preset, OK, and OK.
     ModalDialogDriver driver([](QDialog *vehicle) {
         ModalDialogDriver rates([](QDialog *open) {
             usePreset(open);
-            child<QPushButton>(open, "okButton")->click();
+            control<QPushButton>(open, "okButton")->click();
         });
-        child<QPushButton>(vehicle, "ratesButton")->click();
+        control<QPushButton>(vehicle, "ratesButton")->click();
         QVERIFY(rates.ran());
-        child<QPushButton>(vehicle, "okButton")->click();
+        control<QPushButton>(vehicle, "okButton")->click();
     });
     window.vehicleAction()->trigger();
     QVERIFY(driver.ran());

@@ -1,6 +1,7 @@
 #include "common/messagerecorder.h"
 #include "common/modaldialogdriver.h"
 #include "common/testsupport.h"
+#include "dialogcontrols.h"
 #include "document/journaldocument.h"
 #include "gui/dialogs/checkjournaldialog.h"
 #include "gui/dialogs/vehicledialog.h"
@@ -16,15 +17,9 @@
 #include <QTableWidget>
 #include <QtTest>
 
-namespace {
+using namespace DialogTesting;
 
-template <typename T> T *child(const QWidget *dialog, const char *name)
-{
-    T *widget = dialog->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
-}
+namespace {
 
 Vehicle saab()
 {
@@ -40,7 +35,7 @@ Vehicle saab()
 
 void click(QWidget *dialog, const char *button)
 {
-    child<QPushButton>(dialog, button)->click();
+    control<QPushButton>(dialog, button)->click();
 }
 
 } // namespace
@@ -64,16 +59,16 @@ void TestVehicleDialog::showsAndTakesTheValues()
     TestEnvironment env;
     VehicleDialog dialog(saab(), {}, env.preferences());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Vehicle"));
-    QCOMPARE(child<QLineEdit>(&dialog, "registrationEdit")->text(), QStringLiteral("ABC 123"));
-    QCOMPARE(child<QLineEdit>(&dialog, "startReadingEdit")->text(), QStringLiteral("12345.5"));
-    QCOMPARE(child<QComboBox>(&dialog, "kindCombo")->currentText(), QStringLiteral("Company car"));
-    QCOMPARE(child<QComboBox>(&dialog, "fuelCombo")->currentText(), QStringLiteral("Electric"));
+    QCOMPARE(control<QLineEdit>(&dialog, "registrationEdit")->text(), QStringLiteral("ABC 123"));
+    QCOMPARE(control<QLineEdit>(&dialog, "startReadingEdit")->text(), QStringLiteral("12345.5"));
+    QCOMPARE(control<QComboBox>(&dialog, "kindCombo")->currentText(), QStringLiteral("Company car"));
+    QCOMPARE(control<QComboBox>(&dialog, "fuelCombo")->currentText(), QStringLiteral("Electric"));
 
     ModalDialogDriver driver([](QDialog *open) {
-        child<QLineEdit>(open, "registrationEdit")->setText(QStringLiteral("  XYZ 987 "));
-        child<QComboBox>(open, "kindCombo")->setCurrentIndex(2);
-        child<QComboBox>(open, "fuelCombo")->setCurrentIndex(1);
-        child<QLineEdit>(open, "startReadingEdit")->setText(QStringLiteral("12400,5"));
+        control<QLineEdit>(open, "registrationEdit")->setText(QStringLiteral("  XYZ 987 "));
+        control<QComboBox>(open, "kindCombo")->setCurrentIndex(2);
+        control<QComboBox>(open, "fuelCombo")->setCurrentIndex(1);
+        control<QLineEdit>(open, "startReadingEdit")->setText(QStringLiteral("12400,5"));
         click(open, "okButton");
     });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
@@ -92,7 +87,7 @@ void TestVehicleDialog::readingThatDoesNotReadKeepsTheDialogOpen()
     VehicleDialog dialog(saab(), {}, env.preferences());
     bool stayedOpen = false;
     ModalDialogDriver driver([&](QDialog *open) {
-        auto *reading = child<QLineEdit>(open, "startReadingEdit");
+        auto *reading = control<QLineEdit>(open, "startReadingEdit");
         reading->setText(QStringLiteral("12 345"));
         click(open, "okButton");
         // The window's focus widget, not hasFocus(): a busy test machine may not have activated it yet.
@@ -113,7 +108,7 @@ void TestVehicleDialog::cancelChangesNothing()
     TestEnvironment env;
     VehicleDialog dialog(saab(), {}, env.preferences());
     ModalDialogDriver driver([](QDialog *open) {
-        child<QLineEdit>(open, "registrationEdit")->setText(QStringLiteral("XYZ 987"));
+        control<QLineEdit>(open, "registrationEdit")->setText(QStringLiteral("XYZ 987"));
         click(open, "cancelButton");
     });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
@@ -134,7 +129,7 @@ void TestVehicleDialog::readingsByYear()
     Vehicle vehicle = saab(); // 2026 starts at 12345.5 by hand
     vehicle.years.prepend({ 2025, 1, 2 }); // trips hold over what was typed
     VehicleDialog dialog(vehicle, { withTrips, byHand }, env.preferences());
-    auto *table = child<QTableWidget>(&dialog, "yearsTable");
+    auto *table = control<QTableWidget>(&dialog, "yearsTable");
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(table->horizontalHeaderItem(2)->text(), QStringLiteral("31 December"));
     QCOMPARE(table->item(0, 1)->text(), QStringLiteral("10000"));
@@ -145,7 +140,7 @@ void TestVehicleDialog::readingsByYear()
 
     bool refused = false;
     ModalDialogDriver driver([&](QDialog *open) {
-        auto *years = child<QTableWidget>(open, "yearsTable");
+        auto *years = control<QTableWidget>(open, "yearsTable");
         years->item(1, 2)->setText(QStringLiteral("13 000"));
         click(open, "okButton");
         refused = open->isVisible() && years->currentItem() == years->item(1, 2);
@@ -171,7 +166,7 @@ void TestVehicleDialog::mainWindowStoresTheVehicleInTheJournal()
     QVERIFY(!window.isWindowModified());
     QSignalSpy changed(&document, &JournalDocument::vehicleChanged);
     ModalDialogDriver driver([](QDialog *open) {
-        child<QLineEdit>(open, "registrationEdit")->setText(QStringLiteral("ABC 123"));
+        control<QLineEdit>(open, "registrationEdit")->setText(QStringLiteral("ABC 123"));
         click(open, "okButton");
     });
     window.vehicleAction()->trigger();
@@ -202,7 +197,7 @@ void TestVehicleDialog::checkReportsUnloggedDistanceByYear()
     vehicle.years = { { 2025, 5000, 10000 } };
     journal.setVehicle(vehicle);
     CheckJournalDialog dialog(journal, env.preferences());
-    const QAbstractItemModel *rows = child<QTableView>(&dialog, "findingsTable")->model();
+    const QAbstractItemModel *rows = control<QTableView>(&dialog, "findingsTable")->model();
     QCOMPARE(rows->rowCount(), 1);
     QCOMPARE(rows->index(0, 0).data().toString(), QStringLiteral("2025"));
     QCOMPARE(rows->index(0, 2).data().toString(), QStringLiteral("49.5 km driven in 2025 that are not in the journal"));

@@ -9,11 +9,13 @@
 #include "gui/main/mainwindow.h"
 #include "journal/journal.h"
 #include "journal/journalfile.h"
+#include "texts/catalogue.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
@@ -51,6 +53,18 @@ struct LoadedJournal {
 
     JournalDocument document;
 };
+
+// The window tests start in English.
+inline QString text(TextId id)
+{
+    return catalogueText(id, Language::English);
+}
+
+// A path as the messages show it.
+inline QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
 
 template <typename T> T *child(const QWidget *window, const char *name)
 {

@@ -1,3 +1,4 @@
+#include "common/testsupport.h"
 #include "mainwindowtesting.h"
 
 #include "app/journalsession.h"
@@ -23,34 +24,13 @@
 using namespace MainWindowTesting;
 using Messages::Button;
 
+using namespace TestFiles;
+
 namespace {
-
-QString text(TextId id)
-{
-    return catalogueText(id, Language::English);
-}
-
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
 
 QByteArray journalBytes(const QStringList &days)
 {
-    return (commentLines + days).join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return fileText(commentLines + days);
 }
 
 // Whether a copy of the program could take the journal now.

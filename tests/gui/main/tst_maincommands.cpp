@@ -59,6 +59,8 @@ private:
     void deleteSelectedDay();
 };
 
+using namespace TestFiles;
+
 namespace {
 
 template <typename T> T *field(QDialog *dialog, const char *name)
@@ -77,11 +79,6 @@ void enterDay(QDialog *dialog, const QString &day, const QString &distance, cons
     field<QLineEdit>(dialog, "distanceEdit")->setText(distance);
     field<QPlainTextEdit>(dialog, "routeEdit")->setPlainText(route);
     field<QPushButton>(dialog, "okButton")->click();
-}
-
-QByteArray fileText(const QStringList &lines)
-{
-    return lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
 }
 
 } // namespace

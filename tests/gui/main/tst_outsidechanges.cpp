@@ -22,30 +22,9 @@
 using namespace MainWindowTesting;
 using Messages::Button;
 
+using namespace TestFiles;
+
 namespace {
-
-QString text(TextId id)
-{
-    return catalogueText(id, Language::English);
-}
-
-QByteArray fileText(const QStringList &lines)
-{
-    return lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // As a sync engine brings a file in: complete beside it first, then put in the old one's place.
 void bringIn(const QString &path, const QByteArray &bytes)

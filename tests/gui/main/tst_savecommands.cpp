@@ -22,37 +22,9 @@ using Messages::Button;
 
 Q_DECLARE_METATYPE(Messages::Button)
 
+using namespace TestFiles;
+
 namespace {
-
-QString text(TextId id)
-{
-    return catalogueText(id, Language::English);
-}
-
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-QByteArray fileText(const QStringList &lines)
-{
-    return lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 const QStringList outsideLines = commentLines + QStringList { QStringLiteral("2005-01-02      7 Written elsewhere") };
 const QString damagedLine = QStringLiteral("abcd-03-07    125 A-B");
