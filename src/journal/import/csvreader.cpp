@@ -4,8 +4,10 @@
 #include "journal/journaldisplay.h"
 #include "journal/numberformat.h"
 
+#include <QHash>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
 
 namespace CsvReader {
@@ -286,6 +288,11 @@ std::optional<Trip> ownTrip(const Record &row, const ImportOptions &options, Imp
     return trip;
 }
 
+int dateKey(const JournalDay &day)
+{
+    return (int { day.year } * 100 + day.month) * 100 + day.day;
+}
+
 } // namespace
 
 OwnLayout ownLayout(const QByteArray &bytes)
@@ -332,8 +339,8 @@ ImportResult readOwn(const QByteArray &bytes, const ImportOptions &options)
     const QChar decimal = separator == u';' ? QChar(u',') : QChar(u'.');
     const QList<Record> rows = records(text, separator, result);
     const qsizetype columns = !rows.isEmpty() && rows[0].fields.size() == tripColumns ? tripColumns : dayColumns;
-    // Trip rows of one date follow each other; they make one day.
-    bool lastHoldsTrips = false;
+    // Trip rows of one date make one day, wherever a hand-edited file puts them.
+    QHash<int, qsizetype> dayWithTripsOf;
     for (qsizetype r = 1; r < rows.size(); ++r) {
         const Record &row = rows[r];
         if (row.fields.size() < columns) {
@@ -356,12 +363,9 @@ ImportResult readOwn(const QByteArray &bytes, const ImportOptions &options)
             if (!trip)
                 continue;
             ++result.readCount;
-            if (lastHoldsTrips) {
-                JournalDay &last = result.days.last();
-                if (last.year == day.year && last.month == day.month && last.day == day.day) {
-                    last.trips.append(*trip);
-                    continue;
-                }
+            if (const auto held = dayWithTripsOf.constFind(dateKey(day)); held != dayWithTripsOf.cend()) {
+                result.days[*held].trips.append(*trip);
+                continue;
             }
             day.trips.append(*trip);
         } else {
@@ -377,9 +381,13 @@ ImportResult readOwn(const QByteArray &bytes, const ImportOptions &options)
             result.addProblem({ row.line, 0, ImportProblem::Reason::JournalFull, QString() });
             break;
         }
-        lastHoldsTrips = !day.trips.isEmpty();
+        if (!day.trips.isEmpty())
+            dayWithTripsOf.insert(dateKey(day), result.days.size());
         result.days.append(day);
     }
+    // In date order, as the export writes them; days of one date keep the file's order.
+    std::stable_sort(result.days.begin(), result.days.end(),
+        [](const JournalDay &a, const JournalDay &b) { return dateKey(a) < dateKey(b); });
     summariseTripDays(result, options.unit);
     return result;
 }

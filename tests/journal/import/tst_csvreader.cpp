@@ -106,6 +106,23 @@ void TestCsvReader::ownExportRoundTripsByteForByte()
         QCOMPARE(back->distance, withTrips.distance);
         QCOMPARE(imported.day(2026, 1, 1)->trips, oneTrip.trips);
     }
+    if (perTrip) {
+        // A hand-edited file with a trip of one date moved below other dates: still one day for
+        // the date, with both trips, and the days in date order.
+        QList<QByteArray> rows = exported.split('\n');
+        const qsizetype moved = std::find_if(rows.begin() + 1, rows.end(), [](const QByteArray &row) {
+            return row.startsWith("2026-12-29");
+        }) - rows.begin();
+        rows.append(rows.takeAt(moved));
+        const ImportResult edited = CsvReader::readOwn(rows.join('\n'), options);
+        QCOMPARE(edited.days.size(), 7);
+        QVERIFY(std::is_sorted(edited.days.begin(), edited.days.end(), [](const JournalDay &a, const JournalDay &b) {
+            return QDate(a.year, a.month, a.day) < QDate(b.year, b.month, b.day);
+        }));
+        const auto day = std::find_if(
+            edited.days.begin(), edited.days.end(), [](const JournalDay &d) { return d.month == 12 && d.day == 29; });
+        QCOMPARE(day->trips.size(), 2);
+    }
     // An empty journal's export, its header alone, reads as one too.
     QVERIFY(CsvReader::isOwnExport(csvBytes(Journal(), r)));
     QVERIFY(CsvReader::readOwn(csvBytes(Journal(), r), options).days.isEmpty());
