@@ -242,11 +242,11 @@ std::optional<double> ownDistance(
         return std::nullopt;
     }
     const DistanceUnit unit = distanceUnitOf(unitWord);
-    if (unit != options.unit) {
+    if (unit != options.unit)
         *distance = unit == DistanceUnit::Kilometre ? *distance / 10 : *distance * 10;
-        // As the data file will write it (0.02005 mil is 0.2005 km, not 0.20049999999999998).
-        distance = NumberFormat::toDouble(QStringView(journalDistanceText(*distance, u'.')), u'.');
-    }
+    // As the data file will write it (0.02005 mil is 0.2005 km, not 0.20049999999999998; a hand-
+    // edited 12.99999999999998 is 13), so that a save keeps what the preview showed.
+    distance = NumberFormat::toDouble(QStringView(journalDistanceText(*distance, u'.')), u'.');
     // A text of six characters at most is written no wider than it is.
     if (!distance || ((distanceText.size() > 6 || unit != options.unit) && !fitsDataFile(*distance))) {
         result.addProblem({ row.line, column + 1, ImportProblem::Reason::DistanceTooLong, distanceText.left(64) });

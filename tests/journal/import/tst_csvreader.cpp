@@ -16,6 +16,7 @@ private slots:
     void ownExportTakesOffTheFormulaGuard_data();
     void ownExportTakesOffTheFormulaGuard();
     void ownExportInOtherUnit();
+    void ownDistanceAsTheDataFileKeepsIt();
     void mappedForeignFile();
     void mappedReadingsAndTwoDigitYears();
     void recordsFollowRfc4180_data();
@@ -168,6 +169,20 @@ void TestCsvReader::ownExportInOtherUnit()
     // In date order, as exported.
     QCOMPARE(result.days[0].distance, 4.0);
     QCOMPARE(result.days[1].distance, 1.25);
+}
+
+// A hand-edited distance with more decimals than the data file keeps is read as a save will
+// write it, so that the preview shows what the journal will hold.
+void TestCsvReader::ownDistanceAsTheDataFileKeepsIt()
+{
+    const QByteArray bytes = "Date,Weekday,Week,Distance,Unit,Route\r\n"
+                             "2026-12-31,Thursday,53,12.99999999999998,km,x\r\n"
+                             "2026-12-30,Wednesday,53,0.02001,km,y\r\n";
+    const ImportResult result = CsvReader::readOwn(bytes, ImportOptions());
+    QCOMPARE(result.problems, QList<ImportProblem>());
+    QCOMPARE(result.days.size(), 2);
+    QCOMPARE(result.days[0].distance, 0.02001);
+    QCOMPARE(result.days[1].distance, 13.0);
 }
 
 void TestCsvReader::mappedForeignFile()
