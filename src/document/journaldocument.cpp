@@ -197,11 +197,6 @@ Journal::Status JournalDocument::importDays(const QList<JournalDay> &added, cons
         [count](Language language) { return catalogueText(TextId::ImportedDaysAction, language).arg(count); }));
 }
 
-void JournalDocument::replaceDaysUndoable(const QList<JournalDay> &days, const QString &text)
-{
-    replaceDaysUndoable(days, [text](Language) { return text; });
-}
-
 void JournalDocument::replaceDaysUndoable(const QList<JournalDay> &days, CommandName name)
 {
     if (days == m_journal.days())

@@ -58,7 +58,6 @@ public:
     using CommandName = std::function<QString(Language)>;
     // Every day replaced by these, as one command undone in one step (a merge, every distance
     // converted); observers hear aboutToReset and reset both ways. Nothing when they are the same.
-    void replaceDaysUndoable(const QList<JournalDay> &days, const QString &text);
     void replaceDaysUndoable(const QList<JournalDay> &days, CommandName name);
     // The same, and the days of changed (an import's trips added to days the journal holds) take
     // the place of the journal's days of their dates, all in one step; nothing when a changed

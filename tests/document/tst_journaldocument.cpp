@@ -238,7 +238,7 @@ void TestJournalDocument::replaceIsOneStep()
     const QStringList edited = storeOrder(m_document->journal());
     Recorder recorder(*m_document);
 
-    m_document->replaceDaysUndoable(m_document->journal().days(), QStringLiteral("same"));
+    m_document->replaceDaysUndoable(m_document->journal().days(), [](Language) { return QStringLiteral("same"); });
     QCOMPARE(m_document->undoStack()->count(), 1);
     QVERIFY(recorder.take().isEmpty());
 
