@@ -33,7 +33,13 @@ public:
         , m_watcher(m_file)
     {
         m_file.load(m_journal);
-        QObject::connect(&m_watcher, &JournalWatcher::fileChanged, [this] { say(u"event "_qs + takeIn()); });
+        // As in the program, a version that cannot be read yet (a sync engine still putting it in
+        // place) is no event: the watcher's next notice brings it.
+        QObject::connect(&m_watcher, &JournalWatcher::fileChanged, [this] {
+            const QString taken = takeIn();
+            if (taken != u"unreadable")
+                say(u"event "_qs + taken);
+        });
         QObject::connect(&m_watcher, &JournalWatcher::conflictCopiesAppeared,
             [this](const QList<SyncedFolder::ConflictCopy> &copies) { say(u"event "_qs + mergeCopies(copies)); });
     }

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -66,15 +67,15 @@ struct Computer {
 };
 
 // What a sync engine does: the newer file copied over the other computer's, put in its place
-// whole.
+// whole by one rename (QFile::rename will not replace a file, and a remove before it leaves a
+// moment without a journal, which a loaded machine makes long enough to be seen).
 void sync(const Computer &from, const Computer &to, const QString &name = QStringLiteral("datasource.rvk"))
 {
     const QString target = QDir(to.folder).filePath(name);
     const QString incoming = QDir(to.folder).filePath(u".syncthing."_qs + name + u".tmp");
     QFile::remove(incoming);
     QVERIFY(QFile::copy(from.journal, incoming));
-    QVERIFY(!QFile::exists(target) || QFile::remove(target));
-    QVERIFY(QFile::rename(incoming, target));
+    QCOMPARE(std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(target).constData()), 0);
 }
 
 } // namespace

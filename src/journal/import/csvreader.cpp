@@ -385,9 +385,14 @@ ImportResult readOwn(const QByteArray &bytes, const ImportOptions &options)
             dayWithTripsOf.insert(dateKey(day), result.days.size());
         result.days.append(day);
     }
-    // In date order, as the export writes them; days of one date keep the file's order.
-    std::stable_sort(result.days.begin(), result.days.end(),
-        [](const JournalDay &a, const JournalDay &b) { return dateKey(a) < dateKey(b); });
+    // In date order, as the export writes them. A date that a hand-edited file holds both as
+    // trips and as a row without readings gives its trips first, so the import takes them and
+    // shows the row as a duplicate or a conflict; days of one date keep the file's order.
+    std::stable_sort(result.days.begin(), result.days.end(), [](const JournalDay &a, const JournalDay &b) {
+        const int left = dateKey(a);
+        const int right = dateKey(b);
+        return left != right ? left < right : !a.trips.isEmpty() && b.trips.isEmpty();
+    });
     summariseTripDays(result, options.unit);
     return result;
 }

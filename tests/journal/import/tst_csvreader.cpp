@@ -1,4 +1,5 @@
 #include "journal/import/csvreader.h"
+#include "journal/import/importplan.h"
 
 #include "journal/journal.h"
 #include "print/csvexport.h"
@@ -123,6 +124,23 @@ void TestCsvReader::ownExportRoundTripsByteForByte()
         const auto day = std::find_if(
             edited.days.begin(), edited.days.end(), [](const JournalDay &d) { return d.month == 12 && d.day == 29; });
         QCOMPARE(day->trips.size(), 2);
+
+        // A row without readings added for a date that has trips: the trips come first, and the
+        // import shows the row beside them rather than a second day of the date.
+        const QByteArray plain = *std::find_if(rows.begin() + 1, rows.end(), [](const QByteArray &row) {
+            const QList<QByteArray> fields = row.split(row.contains(';') ? ';' : ',');
+            return fields.size() > 3 && fields[2].isEmpty() && fields[3].isEmpty();
+        });
+        rows.insert(1, "2026-12-29" + plain.mid(10));
+        const ImportResult twice = CsvReader::readOwn(rows.join('\n'), options);
+        QCOMPARE(twice.days.size(), 8);
+        const auto first = std::find_if(
+            twice.days.begin(), twice.days.end(), [](const JournalDay &d) { return d.month == 12 && d.day == 29; });
+        QCOMPARE(first->trips.size(), 2);
+        QVERIFY((first + 1)->trips.isEmpty());
+        const ImportPlan plan = planImport(Journal(), twice.days, unit);
+        QCOMPARE(plan.added.size(), 7);
+        QCOMPARE(plan.conflicts.size() + plan.duplicates.size(), 1);
     }
     // An empty journal's export, its header alone, reads as one too.
     QVERIFY(CsvReader::isOwnExport(csvBytes(Journal(), r)));
