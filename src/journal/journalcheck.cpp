@@ -64,7 +64,7 @@ QList<JournalFinding> checkJournal(const Journal &journal, QDate from, QDate to,
                 reversed.endReading = trip.endReading;
                 findings.append(reversed);
             }
-            if (trip.kind == TripKind::Business && trip.purpose.trimmed().isEmpty()) {
+            if (trip.kind == TripKind::Business && trip.purpose.text().trimmed().isEmpty()) {
                 JournalFinding purpose = finding;
                 purpose.kind = JournalFinding::Kind::BusinessWithoutPurpose;
                 findings.append(purpose);

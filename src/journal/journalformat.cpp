@@ -442,18 +442,18 @@ bool readPlainDistance(const char *begin, const char *end, char16_t separator, d
 // Texts of the file read once each: a journal names the same few places, purposes and
 // companies again and again, and a day of trips has the route of its trips, the same as on
 // many other days; entries that share a text share its memory. Keyed by the file's bytes.
-class SharedTexts
+template <typename Text> class SharedTexts
 {
 public:
-    template <typename Decode> QString text(QByteArrayView bytes, Decode decode)
+    template <typename Decode> Text text(QByteArrayView bytes, Decode decode)
     {
         if (bytes.empty())
-            return QString();
+            return Text();
         const std::string_view key(bytes.data(), size_t(bytes.size()));
         const auto found = m_texts.find(key);
         if (found != m_texts.end())
             return found->second;
-        QString text = decode(bytes);
+        Text text(decode(bytes));
         // Texts that never come again (a note on one trip) are not all kept.
         if (m_texts.size() < 4096)
             m_texts.emplace(std::string(key), text);
@@ -465,11 +465,11 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
     };
-    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+    std::unordered_map<std::string, Text, Hash, std::equal_to<>> m_texts;
 };
 
-bool parseAsciiColumns(
-    const char *line, qsizetype size, char16_t separator, ByteEncoding encoding, SharedTexts &routes, JournalDay &day)
+bool parseAsciiColumns(const char *line, qsizetype size, char16_t separator, ByteEncoding encoding,
+    SharedTexts<QString> &routes, JournalDay &day)
 {
     auto from = [&](int column) { return line + std::min<qsizetype>(column - 1, size); };
     auto to = [&](int column) { return line + std::min<qsizetype>(column, size); };
@@ -969,8 +969,8 @@ private:
     char16_t m_separator;
     bool m_vehicleRead = false;
     PlacesAndTemplatesReader m_placesAndTemplates;
-    SharedTexts m_tripTexts;
-    SharedTexts m_routes;
+    SharedTexts<TripText> m_tripTexts;
+    SharedTexts<QString> m_routes;
     qsizetype m_lineNumber = 0;
     // The day the following trip lines belong to; only trip and stamp lines may stand between
     // them.
@@ -1313,9 +1313,9 @@ char *writeTripLine(char *out, const Trip &trip)
     out = writeReading(out, trip.endReading);
     *out++ = '\t';
     *out++ = tripKindLetter(trip.kind);
-    for (const QString *field : { &trip.from, &trip.to, &trip.purpose, &trip.visited }) {
+    for (const TripText *field : { &trip.from, &trip.to, &trip.purpose, &trip.visited }) {
         *out++ = '\t';
-        out = writeText<TextForm::TripField>(out, *field);
+        out = writeText<TextForm::TripField>(out, field->text());
     }
     return out;
 }

@@ -9,6 +9,27 @@ constexpr int tripFields = 8;
 
 } // namespace
 
+TripText::TripText(const QString &text)
+    : TripText(QString(text))
+{
+}
+
+TripText::TripText(QString &&text)
+    : m_d(text.isEmpty() ? nullptr : new Data(std::move(text)))
+{
+}
+
+TripText::TripText(const char *utf8)
+    : TripText(QString::fromUtf8(utf8))
+{
+}
+
+const QString &TripText::emptyText()
+{
+    static const QString empty;
+    return empty;
+}
+
 QString commentFieldText(const QString &text)
 {
     QString field = text;
@@ -41,8 +62,8 @@ double tripsDistance(const QList<Trip> &trips, DistanceUnit unit)
 QString tripPlaces(const Trip &trip)
 {
     if (trip.from.isEmpty() || trip.to.isEmpty())
-        return trip.from + trip.to;
-    return trip.from + u" – " + trip.to;
+        return trip.from.text() + trip.to.text();
+    return trip.from.text() + u" – " + trip.to.text();
 }
 
 QString tripsRoute(const QList<Trip> &trips)
@@ -98,8 +119,8 @@ QString tripLine(const Trip &trip)
     line += u'\t' + readingText(trip.startReading);
     line += u'\t' + readingText(trip.endReading);
     line += u'\t' + QString(QChar(tripKindLetter(trip.kind)));
-    for (const QString *field : { &trip.from, &trip.to, &trip.purpose, &trip.visited })
-        line += u'\t' + commentFieldText(*field);
+    for (const TripText *field : { &trip.from, &trip.to, &trip.purpose, &trip.visited })
+        line += u'\t' + commentFieldText(field->text());
     return line;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSharedData>
 #include <QString>
 #include <QStringView>
 #include <QTime>
@@ -16,6 +17,42 @@ enum class DistanceUnit { Kilometre, SwedishMile };
 // The unit of a settings unit word: "km" or anything else the program accepts ("miles", "mil").
 DistanceUnit distanceUnitOf(const QString &unitWord);
 
+// A place, purpose or company of a trip, held as one pointer to a text that cannot change: a
+// journal names the same few places on thousands of trips, and trips read or copied from one
+// another share one block. An empty text takes none. Assigning gives the trip a text of its
+// own; no other trip that shared the old one sees it.
+class TripText
+{
+public:
+    TripText() = default;
+    TripText(const QString &text);
+    TripText(QString &&text);
+    TripText(const char *utf8);
+
+    const QString &text() const { return m_d ? m_d->text : emptyText(); }
+    operator const QString &() const { return text(); }
+    bool isEmpty() const { return !m_d; }
+    qsizetype size() const { return m_d ? m_d->text.size() : 0; }
+
+    friend bool operator==(const TripText &a, const TripText &b) { return a.m_d == b.m_d || a.text() == b.text(); }
+    friend bool operator==(const TripText &a, const QString &b) { return a.text() == b; }
+    friend bool operator==(const TripText &a, QStringView b) { return QStringView(a.text()) == b; }
+
+private:
+    struct Data : QSharedData {
+        explicit Data(QString &&t)
+            : text(std::move(t))
+        {
+        }
+        const QString text;
+    };
+    static const QString &emptyText();
+
+    QExplicitlySharedDataPointer<const Data> m_d;
+};
+
+Q_DECLARE_TYPEINFO(TripText, Q_RELOCATABLE_TYPE);
+
 // One trip of a day, as an odometer shows it. Readings are kept in tenths of a km, so that
 // sums and differences are exact.
 struct Trip {
@@ -23,10 +60,10 @@ struct Trip {
     qint64 startReading = 0; // tenths of a km
     qint64 endReading = 0;
     TripKind kind = TripKind::Business;
-    QString from;
-    QString to;
-    QString purpose;
-    QString visited; // the company or person visited
+    TripText from;
+    TripText to;
+    TripText purpose;
+    TripText visited; // the company or person visited
 
     qint64 distanceTenths() const { return endReading - startReading; }
 
@@ -34,6 +71,8 @@ struct Trip {
 };
 
 Q_DECLARE_TYPEINFO(Trip, Q_RELOCATABLE_TYPE);
+// A full journal holds some forty thousand trips.
+static_assert(sizeof(void *) != 8 || sizeof(Trip) == 64);
 
 // A day's distance and route as its trips give them.
 double tripsDistance(const QList<Trip> &trips, DistanceUnit unit);

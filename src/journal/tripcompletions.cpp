@@ -68,8 +68,8 @@ TripCompletions::TripCompletions(const Journal &journal)
             places.count(trip.to, key);
             purposes.count(trip.purpose, key);
             visited.count(trip.visited, key);
-            const QString from = trip.from.trimmed();
-            const QString to = trip.to.trimmed();
+            const QString from = trip.from.text().trimmed();
+            const QString to = trip.to.text().trimmed();
             if (from.isEmpty() || to.isEmpty() || trip.distanceTenths() < 0)
                 continue;
             // Trips of one day without a time count in the order the day lists them.

@@ -52,7 +52,8 @@ QList<JournalDay> daysOf(const QString &text)
 QString tripText(const Trip &trip)
 {
     return (trip.start.isValid() ? trip.start.toString(QStringLiteral("hh:mm ")) : QString())
-        + readingText(trip.startReading) + u'-' + readingText(trip.endReading) + u' ' + trip.from + u'>' + trip.to;
+        + readingText(trip.startReading) + u'-' + readingText(trip.endReading) + u' ' + trip.from.text() + u'>'
+        + trip.to.text();
 }
 
 // The days in the notation of daysOf, with the route spelled out.

@@ -296,10 +296,10 @@ void TestTrip::repeatedTextsShared()
     const Trip &other = report.days[1].trips[0];
     QCOMPARE(first.size(), 2);
     QCOMPARE(first[0].from, QStringLiteral("Home"));
-    QCOMPARE(first[0].from.constData(), first[1].to.constData());
-    QCOMPARE(first[0].from.constData(), other.from.constData());
-    QCOMPARE(first[1].from.constData(), other.to.constData());
-    QVERIFY(other.purpose.isNull() && other.visited.isNull());
+    QCOMPARE(first[0].from.text().constData(), first[1].to.text().constData());
+    QCOMPARE(first[0].from.text().constData(), other.from.text().constData());
+    QCOMPARE(first[1].from.text().constData(), other.to.text().constData());
+    QVERIFY(other.purpose.text().isNull() && other.visited.text().isNull());
     // So is the route of days of trips.
     QCOMPARE(report.days[0].route, QStringLiteral("Home – Office"));
     QCOMPARE(report.days[0].route.constData(), report.days[1].route.constData());

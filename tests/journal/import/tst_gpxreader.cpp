@@ -240,7 +240,7 @@ void TestGpxReader::endsNamedByNearestPlaceOrCoordinates()
     const Trip &trip = result.days[0].trips[0];
     QCOMPARE(trip.from, QStringLiteral("Home"));
     QCOMPARE(trip.to, QStringLiteral("%1, 11.9000").arg(points.back().latitude, 0, 'f', 4));
-    QCOMPARE(result.days[0].route, trip.from + QStringLiteral(" – ") + trip.to);
+    QCOMPARE(result.days[0].route, trip.from.text() + QStringLiteral(" – ") + trip.to.text());
 }
 
 void TestGpxReader::readingsChainFromTheStartReading()
