@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -100,6 +101,120 @@ HistoryEntry correction(
 
 } // namespace
 
+namespace {
+
+// Where the digits of a time stand in "2026-12-17T14:02:05", and what stands between them.
+constexpr int stampTimeSize = 19;
+constexpr std::array<int, 14> stampDigitAt { 0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18 };
+constexpr std::array<std::pair<int, char>, 5> stampSeparators { { { 4, '-' }, { 7, '-' }, { 10, 'T' }, { 13, ':' },
+    { 16, ':' } } };
+
+// The bits of a time written as the program writes it; 0 for any other text.
+template <typename Char> quint64 stampBits(const Char *text, qsizetype size)
+{
+    if (size != stampTimeSize)
+        return 0;
+    for (const auto &[at, separator] : stampSeparators) {
+        if (text[at] != Char(separator))
+            return 0;
+    }
+    quint64 digits = 0;
+    for (const int at : stampDigitAt) {
+        if (text[at] < Char('0') || text[at] > Char('9'))
+            return 0;
+        digits = digits * 10 + quint64(text[at] - Char('0'));
+    }
+    return digits << 1 | 1;
+}
+
+} // namespace
+
+struct StampTime::Text {
+    explicit Text(QString t)
+        : text(std::move(t))
+    {
+    }
+    mutable QAtomicInt ref { 1 };
+    const QString text;
+};
+
+StampTime::StampTime(const QString &text)
+    : m_bits(stampBits(reinterpret_cast<const char16_t *>(text.constData()), text.size()))
+{
+    if (m_bits == 0 && !text.isEmpty())
+        m_bits = quintptr(new Text(text));
+}
+
+std::optional<StampTime> StampTime::ofWritten(QByteArrayView bytes)
+{
+    const quint64 bits = stampBits(bytes.data(), bytes.size());
+    if (bits == 0)
+        return std::nullopt;
+    return StampTime(bits);
+}
+
+StampTime::StampTime(const StampTime &other)
+    : m_bits(other.m_bits)
+{
+    if (const Text *text = asText())
+        text->ref.ref();
+}
+
+StampTime &StampTime::operator=(const StampTime &other)
+{
+    StampTime copy(other);
+    std::swap(m_bits, copy.m_bits);
+    return *this;
+}
+
+StampTime::~StampTime()
+{
+    if (const Text *text = asText(); text && !text->ref.deref())
+        delete text;
+}
+
+QString StampTime::text() const
+{
+    if (const Text *text = asText())
+        return text->text;
+    if (m_bits == 0)
+        return QString();
+    char digits[stampTimeSize];
+    writeDigits(digits);
+    return QString::fromLatin1(digits, stampTimeSize);
+}
+
+qsizetype StampTime::textSize() const
+{
+    if (const Text *text = asText())
+        return text->text.size();
+    return m_bits == 0 ? 0 : stampTimeSize;
+}
+
+char *StampTime::writeDigits(char *out) const
+{
+    if ((m_bits & 1) == 0)
+        return nullptr;
+    quint64 digits = m_bits >> 1;
+    for (auto at = stampDigitAt.rbegin(); at != stampDigitAt.rend(); ++at) {
+        out[*at] = char('0' + digits % 10);
+        digits /= 10;
+    }
+    for (const auto &[at, separator] : stampSeparators)
+        out[at] = separator;
+    return out + stampTimeSize;
+}
+
+bool operator==(const StampTime &a, const StampTime &b)
+{
+    // A time is held in its bits whenever it can be, so two held otherwise differ in their text.
+    if (a.m_bits == b.m_bits)
+        return true;
+    const StampTime::Text *x = a.asText();
+    const StampTime::Text *y = b.asText();
+    return x && y && x->text == y->text;
+}
+
 QString historyTimeText(const QDateTime &time)
 {
     return time.toString(u"yyyy-MM-ddTHH:mm:ss");
@@ -187,9 +302,9 @@ HistoryEntry parseHistoryEntry(QStringView line, QStringView *hash)
 QString stampLine(const DayStamps &stamps)
 {
     QString line = stampMark.toString();
-    line += u'\t' + stamps.day.entered + u'\t' + stamps.day.changed;
+    line += u'\t' + stamps.day.entered.text() + u'\t' + stamps.day.changed.text();
     for (const EntryStamp &trip : stamps.trips)
-        line += u'\t' + trip.entered + u'\t' + trip.changed;
+        line += u'\t' + trip.entered.text() + u'\t' + trip.changed.text();
     return line;
 }
 

@@ -11,6 +11,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <utility>
 
 // The journal's change history: when each day and trip was entered and last changed, and the
 // corrections made to entries after they were saved, chained by SHA-256 so that a change made
@@ -22,11 +23,60 @@ QString historyTimeText(const QDateTime &time);
 // The time of such a text; invalid for any other text.
 QDateTime historyTime(QStringView text);
 
+// A time of a stamp as the file holds it: a full journal has some hundred thousand of them. A
+// time as the program writes it ("2026-12-17T14:02:05", digits where it has digits) is held in
+// the eight bytes themselves; any other text (a hand-edited file) in a block of its own.
+class StampTime
+{
+public:
+    StampTime() = default;
+    StampTime(const QString &text);
+    // The time of a stamp field of the data file when the program wrote it so; nullopt for any
+    // other bytes.
+    static std::optional<StampTime> ofWritten(QByteArrayView bytes);
+    StampTime(const StampTime &other);
+    StampTime(StampTime &&other) noexcept
+        : m_bits(std::exchange(other.m_bits, 0))
+    {
+    }
+    StampTime &operator=(const StampTime &other);
+    StampTime &operator=(StampTime &&other) noexcept
+    {
+        std::swap(m_bits, other.m_bits);
+        return *this;
+    }
+    ~StampTime();
+
+    bool isEmpty() const { return m_bits == 0; }
+    QString text() const;
+    qsizetype textSize() const;
+    // A time held in the bits: its 19 characters written at out, which is returned after them.
+    // Any other time: nullptr, nothing written.
+    char *writeDigits(char *out) const;
+
+    friend bool operator==(const StampTime &a, const StampTime &b);
+
+private:
+    struct Text;
+    explicit StampTime(quint64 bits)
+        : m_bits(bits)
+    {
+    }
+    const Text *asText() const
+    {
+        return m_bits != 0 && (m_bits & 1) == 0 ? reinterpret_cast<const Text *>(quintptr(m_bits)) : nullptr;
+    }
+
+    // 0: empty; odd: the fourteen digits of the time as one number, shifted by one; even: the
+    // address of a Text.
+    quint64 m_bits = 0;
+};
+
 // When an entry was first entered and last changed. An empty entered time: entered before the
 // history began; an empty changed time: not changed since.
 struct EntryStamp {
-    QString entered;
-    QString changed;
+    StampTime entered;
+    StampTime changed;
 
     bool isEmpty() const { return entered.isEmpty() && changed.isEmpty(); }
     friend bool operator==(const EntryStamp &, const EntryStamp &) = default;

@@ -690,9 +690,9 @@ public:
         } else {
             // Only the stamps are left: the newest of them.
             for (const DayStamps &stamps : std::as_const(history.stamps)) {
-                history.savedAt = std::max({ history.savedAt, stamps.day.entered, stamps.day.changed });
+                history.savedAt = std::max({ history.savedAt, stamps.day.entered.text(), stamps.day.changed.text() });
                 for (const EntryStamp &trip : stamps.trips)
-                    history.savedAt = std::max({ history.savedAt, trip.entered, trip.changed });
+                    history.savedAt = std::max({ history.savedAt, trip.entered.text(), trip.changed.text() });
             }
         }
         const qsizetype count = qsizetype(m_entryHashes.size());
@@ -740,6 +740,13 @@ private:
         m_afterHistory = m_afterHistory || m_historyStart >= 0;
         if (m_report.days.isEmpty())
             return;
+        // Days entered or changed in one save have the same stamps: they share them.
+        for (const auto &[raw, shared] : m_recentStampLines) {
+            if (raw == fields && !raw.isNull()) {
+                setStamps(DayStamps(shared));
+                return;
+            }
+        }
         DayStamps stamps;
         // Room for the trips' stamps at once: a day of trips is one block, not grown by each.
         const qsizetype tabs = std::count(fields.begin(), fields.end(), '\t');
@@ -751,7 +758,7 @@ private:
             const char *tab
                 = static_cast<const char *>(std::memchr(fields.data() + at, '\t', size_t(fields.size() - at)));
             const qsizetype end = tab ? tab - fields.data() : fields.size();
-            const QString text = stampText(fields.sliced(at, end - at));
+            const StampTime text = stampTime(fields.sliced(at, end - at));
             at = end + 1;
             if (n == 0)
                 stamps.day.entered = text;
@@ -762,6 +769,8 @@ private:
             else
                 stamps.trips.append(EntryStamp { trip.entered, text });
         }
+        std::rotate(m_recentStampLines.rbegin(), m_recentStampLines.rbegin() + 1, m_recentStampLines.rend());
+        m_recentStampLines.front() = { QByteArray(fields.data(), fields.size()), stamps };
         setStamps(std::move(stamps));
     }
 
@@ -778,19 +787,13 @@ private:
         list[day] = std::move(stamps);
     }
 
-    // The time of a stamp; the times of the last few saves are shared, not read again.
-    QString stampText(QByteArrayView bytes)
+    static StampTime stampTime(QByteArrayView bytes)
     {
         if (bytes.isEmpty())
-            return QString();
-        for (const auto &[raw, text] : m_recentStamps) {
-            if (raw == bytes)
-                return text;
-        }
-        QString text = fromUtf8(bytes);
-        std::rotate(m_recentStamps.rbegin(), m_recentStamps.rbegin() + 1, m_recentStamps.rend());
-        m_recentStamps.front() = { QByteArray(bytes.data(), bytes.size()), text };
-        return text;
+            return StampTime();
+        if (std::optional<StampTime> written = StampTime::ofWritten(bytes))
+            return *written;
+        return StampTime(fromUtf8(bytes));
     }
 
     // A stamp line belongs to the day before it and leaves the day's trips open; entries and
@@ -992,7 +995,8 @@ private:
         qsizetype offset; // where its line starts in the file's bytes; -1 when unknown
     };
     std::vector<Seal> m_seals;
-    std::array<std::pair<QByteArray, QString>, 4> m_recentStamps;
+    // The last few stamp lines read (after their mark) and their stamps.
+    std::array<std::pair<QByteArray, DayStamps>, 4> m_recentStampLines;
     // The digest of the bytes before the last line, when that is a seal, and where it starts.
     qsizetype m_digestOffset = -1;
     std::future<QByteArray> m_digest;
@@ -1482,9 +1486,12 @@ char *writeStampLine(char *out, const DayStamps &stamps)
 {
     std::memcpy(out, "'S", 2);
     out += 2;
-    auto field = [&out](const QString &text) {
+    auto field = [&out](const StampTime &time) {
         *out++ = '\t';
-        out = writeRoute(out, text);
+        if (char *end = time.writeDigits(out))
+            out = end;
+        else
+            out = writeRoute(out, time.text());
     };
     field(stamps.day.entered);
     field(stamps.day.changed);
@@ -1497,6 +1504,7 @@ char *writeStampLine(char *out, const DayStamps &stamps)
 
 qsizetype stampLineCapacity(const DayStamps &stamps)
 {
+    auto fieldCapacity = [](const StampTime &time) { return 1 + 3 * time.textSize(); };
     qsizetype capacity = 2 + fieldCapacity(stamps.day.entered) + fieldCapacity(stamps.day.changed) + 2;
     for (const EntryStamp &trip : stamps.trips)
         capacity += fieldCapacity(trip.entered) + fieldCapacity(trip.changed);

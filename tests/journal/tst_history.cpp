@@ -182,6 +182,8 @@ private slots:
     void editSequences_data();
     void editSequences();
     void stampsTellWhenEntriesWereEnteredAndChanged();
+    void stampTimesAreKeptAsTheyAre_data();
+    void stampTimesAreKeptAsTheyAre();
     void historyIsKeptWhenAskedOrStarted();
     void failedSaveRecordsNothing();
     void outsideChangesAreFound_data();
@@ -318,6 +320,48 @@ void TestHistory::stampsTellWhenEntriesWereEnteredAndChanged()
     QCOMPARE(lines[5], "'S\t2026-12-17T10:00:00\t2026-12-17T11:00:00\t2026-12-17T10:00:00\t\t2026-12-17T11:00:00\t\r");
     QVERIFY(lines[6].startsWith("2026-12-01"));
     QCOMPARE(lines[7], "'S\t\t2026-12-17T11:00:00\r");
+}
+
+void TestHistory::stampTimesAreKeptAsTheyAre_data()
+{
+    QTest::addColumn<QByteArray>("fields"); // of a day of two trips, after "'S\t"
+    QTest::newRow("as the program writes them")
+        << QByteArray("2026-12-10T08:00:00\t2026-12-11T09:30:05\t2026-12-10T08:00:00\t\t2026-12-10T08:00:00\t");
+    QTest::newRow("digits of no real time") << QByteArray("2026-13-45T99:99:99\t\t0000-00-00T00:00:00\t\t\t");
+    QTest::newRow("the day's alone") << QByteArray("\t2026-12-10T08:00:00");
+    QTest::newRow("more than the trips") << QByteArray("2026-12-10T08:00:00\t\t2026-12-10T08:00:00\t\t2026-12-10T08:00:"
+                                                       "00\t\t2026-12-10T08:00:00\t2026-12-10T08:00:00");
+}
+
+void TestHistory::stampTimesAreKeptAsTheyAre()
+{
+    // Days entered in one save have the same stamp line. A change of one of them changes its own
+    // stamp alone, and every other field goes back byte for byte.
+    QFETCH(QByteArray, fields);
+    QByteArray bytes = header;
+    for (const char *date : { "2026-12-16", "2026-12-15", "2026-12-14" })
+        bytes += QByteArray(date) + "      2 Home – Office Office – Home\r\n'T\t08:00\t10\t11\tB\tHome\tOffice\t\t\r\n"
+            + "'T\t\t11\t12\tB\tOffice\tHome\t\t\r\n'S\t" + fields + "\r\n";
+    HistoryFixture f(bytes);
+    QCOMPARE(f.journal.count(), 3);
+    QCOMPARE(f.save(QStringLiteral("12:00")), SaveResult::Status::Saved);
+    const QList<QByteArray> unchanged = linesOf(readBytes(f.env.dataFile()));
+    for (const int line : { 5, 9, 13 })
+        QCOMPARE(unchanged[line], "'S\t" + fields + '\r');
+
+    JournalDay day = f.journal.days()[1];
+    day.trips[1].to = QStringLiteral("Shop");
+    day.route = tripsRoute(day.trips);
+    f.journal.update(day);
+    QCOMPARE(f.save(QStringLiteral("13:00")), SaveResult::Status::Saved);
+    const QList<QByteArray> lines = linesOf(readBytes(f.env.dataFile()));
+    QCOMPARE(lines[5], "'S\t" + fields + '\r');
+    QCOMPARE(lines[13], "'S\t" + fields + '\r');
+    QList<QByteArray> changed = fields.split('\t');
+    changed.resize(6);
+    changed[1] = changed[5] = "2026-12-17T13:00:00";
+    QCOMPARE(lines[9], "'S\t" + changed.join('\t') + '\r');
+    QCOMPARE(f.reload().history.stamps, f.file.stamps());
 }
 
 void TestHistory::historyIsKeptWhenAskedOrStarted()
