@@ -295,6 +295,8 @@ HistoryEntry parseHistoryEntry(QStringView line, QStringView *hash)
     entry.after = fields[5].toString();
     const qsizetype textSize = hashField.isNull() ? line.size() : hashField.data() - line.data() - 1;
     entry.text = line.first(textSize).toUtf8();
+    // Kept as long as the journal is open: no room to spare.
+    entry.text.squeeze();
     entry.hashField = !hashField.isNull();
     return entry;
 }

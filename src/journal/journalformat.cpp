@@ -683,6 +683,7 @@ public:
         HistoryRead &history = m_report.history;
         if (!history.present)
             return;
+        history.entries.squeeze();
         if (m_seals.size() == 1) {
             history.savedAt = m_seals.front().time;
         } else if (!history.entries.isEmpty()) {
@@ -820,9 +821,14 @@ private:
         }
         m_entryAfterSeal = m_entryAfterSeal || !m_seals.empty();
         QStringView hash;
-        history.entries.append(parseHistoryEntry(line, &hash));
-        const qsizetype textSize = hash.isNull() ? line.size() : hash.data() - line.constData() - 1;
-        m_entryHashes.push_back({ QStringView(line).first(textSize).toUtf8(), hash.toUtf8() });
+        HistoryEntry entry = parseHistoryEntry(line, &hash);
+        // The entries of one save share its time.
+        if (!history.entries.isEmpty() && history.entries.back().when == entry.when)
+            entry.when = history.entries.back().when;
+        QByteArray hashBytes = hash.toUtf8();
+        hashBytes.squeeze();
+        m_entryHashes.push_back({ entry.text, hashBytes });
+        history.entries.append(std::move(entry));
     }
 
     bool addDay(JournalDay &&day)
