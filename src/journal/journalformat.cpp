@@ -1325,7 +1325,8 @@ char *writeTripLine(char *out, const Trip &trip)
     *out++ = tripKindLetter(trip.kind);
     for (const TripText *field : { &trip.from, &trip.to, &trip.purpose, &trip.visited }) {
         *out++ = '\t';
-        out = writeText<TextForm::TripField>(out, field->text());
+        if (!field->isEmpty())
+            out = writeText<TextForm::TripField>(out, field->text());
     }
     return out;
 }
@@ -1338,8 +1339,45 @@ qsizetype lineCapacity(const JournalDay &day)
     return 6 + 1 + 6 + 1 + 6 + 1 + (distanceWidth + 2) + 1 + 3 * day.route.size() + 2;
 }
 
+// The last few texts beyond ASCII written into one buffer, and where: a day of trips has the
+// route of its trips, shared with many other days, and its line takes the bytes written for
+// the first of them.
+class RecentTexts
+{
+public:
+    // Writes the route at out, or copies it from where it was written before.
+    char *write(char *out, const QString &route)
+    {
+        const auto *units = reinterpret_cast<const char16_t *>(route.constData());
+        if (printableAscii(units, route.size()))
+            return writeRoute(out, route);
+        for (const Written &written : m_written) {
+            // The same block of the same size: the same text, since nothing changes it while
+            // the buffer is written.
+            if (written.units == units && written.size == route.size() && written.bytes) {
+                std::memcpy(out, written.bytes, size_t(written.byteCount));
+                return out + written.byteCount;
+            }
+        }
+        char *end = writeRoute(out, route);
+        m_written[m_next] = { units, route.size(), out, end - out };
+        m_next = (m_next + 1) % m_written.size();
+        return end;
+    }
+
+private:
+    struct Written {
+        const char16_t *units = nullptr;
+        qsizetype size = 0;
+        const char *bytes = nullptr;
+        qsizetype byteCount = 0;
+    };
+    std::array<Written, 8> m_written;
+    size_t m_next = 0;
+};
+
 // Writes the day's line without its end; nullptr when its distance does not fit.
-char *writeLine(char *out, const JournalDay &day, char16_t separator)
+char *writeLine(char *out, const JournalDay &day, char16_t separator, RecentTexts *routes = nullptr)
 {
     out = writeDate(out, day);
     *out++ = ' ';
@@ -1347,7 +1385,7 @@ char *writeLine(char *out, const JournalDay &day, char16_t separator)
     if (!out)
         return nullptr;
     *out++ = ' ';
-    return writeRoute(out, day.route);
+    return routes ? routes->write(out, day.route) : writeRoute(out, day.route);
 }
 
 } // namespace
@@ -1494,6 +1532,8 @@ char *writeStampLine(char *out, const DayStamps &stamps)
     out += 2;
     auto field = [&out](const StampTime &time) {
         *out++ = '\t';
+        if (time.isEmpty())
+            return;
         if (char *end = time.writeDigits(out))
             out = end;
         else
@@ -1637,9 +1677,13 @@ SaveResult writeJournalBytes(const QList<JournalDay> &days, const Vehicle &vehic
     out += sizeof headerLines - 1;
     std::memcpy(out, vehicleBytes.constData(), size_t(vehicleBytes.size()));
     out += vehicleBytes.size();
+    const DayStamps *lastStamps = nullptr;
+    const char *lastStampLine = nullptr;
+    qsizetype lastStampLineSize = 0;
+    RecentTexts routes;
     for (qsizetype d = 0; d < days.size(); ++d) {
         const JournalDay &day = days[d];
-        out = writeLine(out, day, separator);
+        out = writeLine(out, day, separator, &routes);
         if (!out) {
             // The thread reading the buffer ends before it goes.
             digest.reset();
@@ -1654,11 +1698,21 @@ SaveResult writeJournalBytes(const QList<JournalDay> &days, const Vehicle &vehic
             *out++ = '\n';
         }
         // A day's stamps follow its trips, so that a reader that knows only trip lines still
-        // finds the trips right after their day.
+        // finds the trips right after their day. Days entered or changed in one save mostly
+        // share their stamps: the line of the day before is copied.
         if (history && d < history->stamps.size() && !history->stamps[d].isEmpty()) {
-            out = writeStampLine(out, history->stamps[d]);
-            *out++ = '\r';
-            *out++ = '\n';
+            const DayStamps &stamps = history->stamps[d];
+            if (lastStamps && lastStamps->day == stamps.day && lastStamps->trips == stamps.trips) {
+                std::memcpy(out, lastStampLine, size_t(lastStampLineSize));
+                out += lastStampLineSize;
+            } else {
+                lastStamps = &stamps;
+                lastStampLine = out;
+                out = writeStampLine(out, stamps);
+                *out++ = '\r';
+                *out++ = '\n';
+                lastStampLineSize = out - lastStampLine;
+            }
         }
         // Handed on in pieces of some tens of kilobytes.
         if (digest && d % 512 == 511)
