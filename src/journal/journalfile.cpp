@@ -22,7 +22,7 @@ constexpr char fileName[] = "datasource.rvk";
 
 // Writes all of the bytes. A short write (a full disk) leaves no error behind; the next write
 // meets the cause and reports it, so that the message names the real reason.
-bool writeAll(QFileDevice &file, const QByteArray &bytes)
+bool writeAll(QFileDevice &file, QByteArrayView bytes)
 {
     qint64 written = 0;
     while (written < bytes.size()) {
@@ -289,14 +289,29 @@ SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
     QByteArray bytes;
     std::optional<HistoryWrite> history;
     SaveResult written;
+    // With a history, the bytes before the seal line go to the new file while the seal's digest
+    // of them is made, which takes about as long as writing them; the seal line follows.
+    std::optional<QSaveFile> early;
+    qsizetype earlyBytes = 0;
+    bool earlyWritten = false;
+    auto writeEarly = [&](QByteArrayView head) {
+        early.emplace(m_path);
+        earlyWritten = early->open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(*early, head);
+        earlyBytes = head.size();
+    };
     if (keepsHistory()) {
         history = historyToWrite(journal.days(), now, changedOutside);
-        written = journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), &*history, bytes);
+        written = journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), &*history, bytes,
+            inPlace ? std::function<void(QByteArrayView)>() : writeEarly);
     } else {
         written = journalFileBytes(journal.days(), journal.vehicle(), journal.placesAndTemplates(), nullptr, bytes);
     }
-    if (written.saved())
+    if (written.saved() && early) {
+        if (!earlyWritten || !writeAll(*early, QByteArrayView(bytes).sliced(earlyBytes)) || !early->commit())
+            written = SaveResult { SaveResult::Status::WriteFailed, {}, early->errorString() };
+    } else if (written.saved()) {
         written = inPlace ? writeInPlace(bytes) : writeJournalBytes(m_path, bytes);
+    }
     static_cast<SaveResult &>(report) = written;
     if (!written.saved())
         return report;

@@ -1635,7 +1635,8 @@ private:
 };
 
 SaveResult writeJournalBytes(const QList<JournalDay> &days, const Vehicle &vehicle,
-    const PlacesAndTemplates &placesAndTemplates, HistoryWrite *history, QByteArray &bytes)
+    const PlacesAndTemplates &placesAndTemplates, HistoryWrite *history, QByteArray &bytes,
+    const std::function<void(QByteArrayView)> &beforeSeal = {})
 {
     const char16_t separator = NumberFormat::decimalSeparator().unicode();
     // No vehicle, no line: the file is as it always was. Its rates follow it, one line each, then
@@ -1748,6 +1749,8 @@ SaveResult writeJournalBytes(const QList<JournalDay> &days, const Vehicle &vehic
             *out++ = '\r';
             *out++ = '\n';
         }
+        if (beforeSeal)
+            beforeSeal(QByteArrayView(bytes.constData(), out - bytes.constData()));
         const QByteArray savedAt = history->savedAt.toUtf8();
         const QByteArray seal = historySeal(digest->finish(out - bytes.constData()), hash, savedAt);
         const QByteArray sealLine
@@ -1783,7 +1786,8 @@ SaveResult journalFileBytes(
 }
 
 SaveResult journalFileBytes(const QList<JournalDay> &days, const Vehicle &vehicle,
-    const PlacesAndTemplates &placesAndTemplates, HistoryWrite *history, QByteArray &bytes)
+    const PlacesAndTemplates &placesAndTemplates, HistoryWrite *history, QByteArray &bytes,
+    const std::function<void(QByteArrayView)> &beforeSeal)
 {
-    return writeJournalBytes(days, vehicle, placesAndTemplates, history, bytes);
+    return writeJournalBytes(days, vehicle, placesAndTemplates, history, bytes, beforeSeal);
 }

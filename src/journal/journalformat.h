@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 // The journal's data file "datasource.rvk": two comment lines, then one fixed-column line per
@@ -123,9 +124,12 @@ SaveResult journalFileBytes(const QList<JournalDay> &days, QByteArray &bytes);
 SaveResult journalFileBytes(const QList<JournalDay> &days, const Vehicle &vehicle, QByteArray &bytes);
 
 // The same with the places and templates, whose lines follow the vehicle's, and with the history
-// when one is given.
+// when one is given. With a history, beforeSeal (when given) is called with the bytes before the
+// seal line as soon as they are complete, while the seal's digest of them is still being made,
+// so that the caller can write them meanwhile; bytes still receives the whole.
 SaveResult journalFileBytes(const QList<JournalDay> &days, const Vehicle &vehicle,
-    const PlacesAndTemplates &placesAndTemplates, HistoryWrite *history, QByteArray &bytes);
+    const PlacesAndTemplates &placesAndTemplates, HistoryWrite *history, QByteArray &bytes,
+    const std::function<void(QByteArrayView)> &beforeSeal = {});
 
 // One line of the file read on its own, with the current locale's decimal separator.
 struct ParsedLine {
