@@ -164,13 +164,17 @@ void BarChart::paintEvent(QPaintEvent *)
         painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, valueText(value));
     }
 
+    // Each bar filled and edged a shade darker: two fills give the pixels of a rectangle drawn
+    // with a one-pixel pen, at a fraction of the stroker's cost.
     const QColor bar = colours.color(QPalette::Highlight);
-    painter.setPen(bar.darker(130));
-    painter.setBrush(bar);
+    const QColor edge = bar.darker(130);
     for (int i = 0; i < m_values.size(); ++i) {
         const QRect r = barRect(l, i);
-        if (r.height() > 0)
-            painter.drawRect(r.adjusted(0, 0, -1, -1));
+        if (r.height() <= 0)
+            continue;
+        painter.fillRect(r, edge);
+        if (r.width() > 2 && r.height() > 2)
+            painter.fillRect(r.adjusted(1, 1, -1, -1), bar);
     }
 
     painter.setPen(colours.color(QPalette::Mid));

@@ -74,6 +74,7 @@ QList<AllowanceValuation> rowValuations(
 StatisticsDialog::StatisticsDialog(const Journal &journal, const Preferences &preferences, int year, QWidget *parent)
     : QDialog(parent)
     , m_journal(journal)
+    , m_allYearsWork(std::async(std::launch::async, [&journal] { return allYearsStatistics(journal); }))
     , m_preferences(preferences)
     , m_allowance(storedAllowance(preferences))
     , m_model(new StatisticsModel(this))
@@ -132,6 +133,14 @@ StatisticsDialog::StatisticsDialog(const Journal &journal, const Preferences &pr
     refresh();
     fitToScreen();
     m_closeButton->setFocus();
+    allYears();
+}
+
+const JournalStatistics &StatisticsDialog::allYears()
+{
+    if (!m_allYears)
+        m_allYears = m_allYearsWork.get();
+    return *m_allYears;
 }
 
 void StatisticsDialog::buildLayout()
@@ -296,7 +305,7 @@ void StatisticsDialog::refresh()
         statistics = journalStatistics(m_journal, from, to, StatisticsGrouping::ByMonth);
         names = StatisticsModel::RowNames::MonthsWithYear;
     } else {
-        statistics = allYearsStatistics(m_journal);
+        statistics = allYears();
         names = StatisticsModel::RowNames::Years;
         if (!statistics.rows.isEmpty()) {
             from = QDate(statistics.rows.first().year, 1, 1);
