@@ -56,6 +56,7 @@ void BarChart::setBars(const QStringList &names, const QList<double> &values)
     m_names = names;
     m_values = values;
     m_values.resize(m_names.size());
+    m_widestName.reset();
     describe();
     update();
 }
@@ -87,9 +88,13 @@ BarChart::Layout BarChart::layout() const
     l.plot = QRect(QPoint(left, margin + metrics.height() / 2), QPoint(width() - 1 - margin, height() - 1 - bottom));
 
     if (!m_names.isEmpty()) {
-        int widest = 0;
-        for (const QString &name : m_names)
-            widest = std::max(widest, metrics.horizontalAdvance(name));
+        if (!m_widestName) {
+            int widest = 0;
+            for (const QString &name : m_names)
+                widest = std::max(widest, metrics.horizontalAdvance(name));
+            m_widestName = widest;
+        }
+        const int widest = *m_widestName;
         const double slot = double(l.plot.width()) / m_names.size();
         const double needed = widest + 2 * metrics.averageCharWidth();
         l.every = slot > 0 ? std::max(1, int(std::ceil(needed / slot - 1e-9))) : int(m_names.size());
@@ -214,6 +219,8 @@ bool BarChart::event(QEvent *event)
     }
     if (event->type() == QEvent::LocaleChange)
         describe();
+    if (event->type() == QEvent::FontChange)
+        m_widestName.reset();
     return QWidget::event(event);
 }
 

@@ -58,6 +58,7 @@ StatisticsModel::StatisticsModel(QObject *parent)
 
 void StatisticsModel::updateColumns()
 {
+    m_texts.clear();
     m_columns = { PeriodColumn, DaysDrivenColumn, TotalColumn };
     // The kinds next to the total they split.
     if (m_kindsShown)
@@ -277,6 +278,32 @@ QStringList StatisticsModel::companyCarNotes() const
     return notes;
 }
 
+QString StatisticsModel::displayText(int row, Column column) const
+{
+    if (column == PeriodColumn)
+        return row == m_statistics.rows.size() ? catalogueText(TextId::StatisticsWholePeriod, m_language)
+                                               : rowName(m_statistics.rows.at(row));
+    switch (column) {
+    case YearStartColumn:
+    case YearEndColumn:
+    case UnloggedColumn: {
+        const std::optional<OdometerYearSummary> year = readingsAt(row);
+        if (!year)
+            return QString();
+        const std::optional<qint64> reading = column == YearStartColumn ? year->start : year->end;
+        if (column != UnloggedColumn)
+            return reading ? exactDistance(double(*reading) / 10) : QString();
+        return year->unlogged ? exactDistance(*year->unlogged) : QString();
+    }
+    case AmountColumn:
+    case TaxFreeColumn:
+    case TaxableColumn:
+        return amountCell(row, column);
+    default:
+        return cellText(summaryAt(row), column);
+    }
+}
+
 QVariant StatisticsModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
@@ -285,28 +312,12 @@ QVariant StatisticsModel::data(const QModelIndex &index, int role) const
     const Column column = m_columns.at(index.column());
     switch (role) {
     case Qt::DisplayRole: {
-        if (column == PeriodColumn)
-            return whole ? catalogueText(TextId::StatisticsWholePeriod, m_language)
-                         : rowName(m_statistics.rows.at(index.row()));
-        switch (column) {
-        case YearStartColumn:
-        case YearEndColumn:
-        case UnloggedColumn: {
-            const std::optional<OdometerYearSummary> year = readingsAt(index.row());
-            if (!year)
-                return QString();
-            const std::optional<qint64> reading = column == YearStartColumn ? year->start : year->end;
-            if (column != UnloggedColumn)
-                return reading ? exactDistance(double(*reading) / 10) : QString();
-            return year->unlogged ? exactDistance(*year->unlogged) : QString();
-        }
-        case AmountColumn:
-        case TaxFreeColumn:
-        case TaxableColumn:
-            return amountCell(index.row(), column);
-        default:
-            return cellText(summaryAt(index.row()), column);
-        }
+        if (m_texts.isEmpty())
+            m_texts.resize(qsizetype(rowCount()) * columnCount());
+        std::optional<QString> &text = m_texts[qsizetype(index.row()) * columnCount() + index.column()];
+        if (!text)
+            text = displayText(index.row(), column);
+        return *text;
     }
     case Qt::TextAlignmentRole:
         return column == PeriodColumn ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)

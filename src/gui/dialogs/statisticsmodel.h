@@ -83,6 +83,7 @@ public:
 
 private:
     QString cellText(const DistanceSummary &summary, Column column) const;
+    QString displayText(int row, Column column) const;
     void updateColumns();
     // The summary of a table row; whether the row is a whole year, and which year.
     const DistanceSummary &summaryAt(int row) const;
@@ -102,4 +103,7 @@ private:
     QList<Column> m_columns;
     QList<OdometerYearSummary> m_years;
     QList<AllowanceValuation> m_valuations;
+    // Fitting the columns, painting and copying ask for the same texts: each cell's is formed
+    // once after a reset (updateColumns clears them), row by row.
+    mutable QList<std::optional<QString>> m_texts;
 };
