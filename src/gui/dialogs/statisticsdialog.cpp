@@ -312,10 +312,9 @@ void StatisticsDialog::refresh()
             to = QDate(statistics.rows.last().year, 12, 31);
         }
     }
-    m_model->setStatistics(statistics, names, m_allowance, m_preferences.unitWord(), m_preferences.language());
     const DistanceUnit unit = distanceUnitOf(m_preferences.unitWord());
     // Without a vehicle, the table is as it always was.
-    m_model->setVehicleFigures(
+    m_model->setStatistics(statistics, names, m_allowance, m_preferences.unitWord(), m_preferences.language(),
         m_journal.vehicle().hasCar() ? odometerYears(m_journal, unit) : QList<OdometerYearSummary>(),
         rowValuations(m_journal, statistics, from, to, unit));
     m_table->resizeColumnsToContents();

@@ -80,16 +80,6 @@ void StatisticsModel::updateColumns()
     }
 }
 
-void StatisticsModel::setVehicleFigures(
-    const QList<OdometerYearSummary> &years, const QList<AllowanceValuation> &valuations)
-{
-    beginResetModel();
-    m_years = years;
-    m_valuations = valuations.size() == m_statistics.rows.size() + 1 ? valuations : QList<AllowanceValuation>();
-    updateColumns();
-    endResetModel();
-}
-
 std::optional<OdometerYearSummary> StatisticsModel::readingsAt(int row) const
 {
     const std::optional<int> year = wholeYearAt(row);
@@ -131,7 +121,8 @@ void StatisticsModel::setKinds(bool shown, const CompanyCarLimits &limits)
 }
 
 void StatisticsModel::setStatistics(const JournalStatistics &statistics, RowNames names, const Allowance &allowance,
-    const QString &unitWord, Language language)
+    const QString &unitWord, Language language, const QList<OdometerYearSummary> &years,
+    const QList<AllowanceValuation> &valuations)
 {
     beginResetModel();
     m_statistics = statistics;
@@ -139,8 +130,8 @@ void StatisticsModel::setStatistics(const JournalStatistics &statistics, RowName
     m_allowance = allowance;
     m_unitWord = unitWord;
     m_language = language;
-    m_years.clear();
-    m_valuations.clear();
+    m_years = years;
+    m_valuations = valuations.size() == m_statistics.rows.size() + 1 ? valuations : QList<AllowanceValuation>();
     updateColumns();
     endResetModel();
 }

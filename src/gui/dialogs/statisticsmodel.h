@@ -54,12 +54,12 @@ public:
 
     explicit StatisticsModel(QObject *parent = nullptr);
 
+    // With the odometer of each year, and the amounts at the vehicle's rates: one for each row of
+    // the statistics and the whole period last, or none for the one rate of the settings. One
+    // reset of the model for all of it.
     void setStatistics(const JournalStatistics &statistics, RowNames names, const Allowance &allowance,
-        const QString &unitWord, Language language);
-    // The odometer of each year, and the amounts at the vehicle's rates: one for each row of the
-    // statistics and the whole period last, or none for the one rate of the settings. Cleared by
-    // setStatistics.
-    void setVehicleFigures(const QList<OdometerYearSummary> &years, const QList<AllowanceValuation> &valuations);
+        const QString &unitWord, Language language, const QList<OdometerYearSummary> &years = {},
+        const QList<AllowanceValuation> &valuations = {});
     // Shows the columns by kind of trip, with these limits; off until set.
     void setKinds(bool shown, const CompanyCarLimits &limits);
     const JournalStatistics &statistics() const { return m_statistics; }
