@@ -225,9 +225,115 @@ QDateTime historyTime(QStringView text)
     return QDateTime::fromString(text.toString(), u"yyyy-MM-ddTHH:mm:ss");
 }
 
+// The reference count, the number of trips, then the day's stamp and the trips', in one
+// allocation.
+struct DayStamps::Block {
+    mutable QAtomicInt ref;
+    qint32 trips = 0;
+
+    EntryStamp *stamps() { return reinterpret_cast<EntryStamp *>(this + 1); }
+    const EntryStamp *stamps() const { return reinterpret_cast<const EntryStamp *>(this + 1); }
+
+    static Block *make(const EntryStamp &day, const QList<EntryStamp> &trips)
+    {
+        // The stamps start right after the block, aligned.
+        static_assert(sizeof(Block) % alignof(EntryStamp) == 0);
+        void *memory = ::operator new(sizeof(Block) + size_t(1 + trips.size()) * sizeof(EntryStamp));
+        Block *block = new (memory) Block;
+        block->ref.storeRelaxed(1);
+        block->trips = qint32(trips.size());
+        new (block->stamps()) EntryStamp(day);
+        for (qsizetype i = 0; i < trips.size(); ++i)
+            new (block->stamps() + 1 + i) EntryStamp(trips[i]);
+        return block;
+    }
+    void release() const
+    {
+        if (ref.deref())
+            return;
+        for (qint32 i = 0; i <= trips; ++i)
+            stamps()[i].~EntryStamp();
+        this->~Block();
+        ::operator delete(const_cast<Block *>(this));
+    }
+};
+
+namespace {
+
+const EntryStamp &noStamp()
+{
+    static const EntryStamp none;
+    return none;
+}
+
+} // namespace
+
+DayStamps::DayStamps(const EntryStamp &day, const QList<EntryStamp> &trips)
+    : m_block(Block::make(day, trips))
+{
+}
+
+DayStamps::DayStamps(const DayStamps &other)
+    : m_block(other.m_block)
+{
+    if (m_block)
+        m_block->ref.ref();
+}
+
+DayStamps &DayStamps::operator=(const DayStamps &other)
+{
+    DayStamps copy(other);
+    std::swap(m_block, copy.m_block);
+    return *this;
+}
+
+DayStamps::~DayStamps()
+{
+    if (m_block)
+        m_block->release();
+}
+
+const EntryStamp &DayStamps::day() const
+{
+    return m_block ? m_block->stamps()[0] : noStamp();
+}
+
+qsizetype DayStamps::tripCount() const
+{
+    return m_block ? m_block->trips : 0;
+}
+
+const EntryStamp &DayStamps::trip(qsizetype index) const
+{
+    return index >= 0 && index < tripCount() ? m_block->stamps()[1 + index] : noStamp();
+}
+
+QList<EntryStamp> DayStamps::trips() const
+{
+    if (!m_block)
+        return {};
+    return QList<EntryStamp>(m_block->stamps() + 1, m_block->stamps() + 1 + m_block->trips);
+}
+
 bool DayStamps::isEmpty() const
 {
-    return day.isEmpty() && std::all_of(trips.cbegin(), trips.cend(), [](const EntryStamp &s) { return s.isEmpty(); });
+    if (!m_block)
+        return true;
+    const EntryStamp *stamps = m_block->stamps();
+    return std::all_of(stamps, stamps + 1 + m_block->trips, [](const EntryStamp &s) { return s.isEmpty(); });
+}
+
+bool operator==(const DayStamps &a, const DayStamps &b)
+{
+    if (a.m_block == b.m_block)
+        return true;
+    if (a.tripCount() != b.tripCount() || !(a.day() == b.day()))
+        return false;
+    for (qsizetype i = 0; i < a.tripCount(); ++i) {
+        if (!(a.trip(i) == b.trip(i)))
+            return false;
+    }
+    return true;
 }
 
 QByteArray historyChainStart()
@@ -304,21 +410,22 @@ HistoryEntry parseHistoryEntry(QStringView line, QStringView *hash)
 QString stampLine(const DayStamps &stamps)
 {
     QString line = stampMark.toString();
-    line += u'\t' + stamps.day.entered.text() + u'\t' + stamps.day.changed.text();
-    for (const EntryStamp &trip : stamps.trips)
-        line += u'\t' + trip.entered.text() + u'\t' + trip.changed.text();
+    line += u'\t' + stamps.day().entered.text() + u'\t' + stamps.day().changed.text();
+    for (qsizetype i = 0; i < stamps.tripCount(); ++i)
+        line += u'\t' + stamps.trip(i).entered.text() + u'\t' + stamps.trip(i).changed.text();
     return line;
 }
 
 DayStamps parseStampLine(QStringView line)
 {
-    DayStamps stamps;
+    EntryStamp day;
+    QList<EntryStamp> trips;
     const QList<QStringView> fields = line.sliced(std::min(line.size(), stampMark.size() + 1)).split(u'\t');
     if (fields.size() >= 2)
-        stamps.day = { fields[0].toString(), fields[1].toString() };
+        day = { fields[0].toString(), fields[1].toString() };
     for (qsizetype i = 2; i + 1 < fields.size(); i += 2)
-        stamps.trips.append({ fields[i].toString(), fields[i + 1].toString() });
-    return stamps;
+        trips.append({ fields[i].toString(), fields[i + 1].toString() });
+    return DayStamps(day, trips);
 }
 
 QString historyDayValue(const JournalDay &day)
@@ -339,11 +446,10 @@ HistoryUpdate historyUpdate(const QList<JournalDay> &saved, const QList<DayStamp
     HistoryUpdate update;
     update.stamps.resize(now.size());
     auto savedStamp = [&](qsizetype index) { return index < savedStamps.size() ? savedStamps[index] : DayStamps(); };
+    const StampTime whenStamp = when;
     auto entered = [&](const JournalDay &day) {
-        DayStamps stamps;
-        stamps.day.entered = when;
-        stamps.trips.fill(EntryStamp { when, {} }, day.trips.size());
-        return stamps;
+        return DayStamps(
+            EntryStamp { whenStamp, {} }, QList<EntryStamp>(day.trips.size(), EntryStamp { whenStamp, {} }));
     };
 
     // The days that stayed where they were and as they were, at the start and at the end, need
@@ -408,12 +514,11 @@ HistoryUpdate historyUpdate(const QList<JournalDay> &saved, const QList<DayStamp
         matched[size_t(j - same)] = true;
         const JournalDay &before = saved[j];
         const DayStamps beforeStamps = savedStamp(j);
-        DayStamps &stamps = update.stamps[i];
-        stamps.day = beforeStamps.day;
+        EntryStamp dayStamp = beforeStamps.day();
         if (before.distance != day.distance || before.route != day.route) {
             update.entries.append(
                 correction(HistoryEntry::Kind::Changed, when, day, 0, historyDayValue(before), historyDayValue(day)));
-            stamps.day.changed = when;
+            dayStamp.changed = whenStamp;
         }
 
         // Trips: an equal trip is the same trip; the others pair in order.
@@ -429,13 +534,11 @@ HistoryUpdate historyUpdate(const QList<JournalDay> &saved, const QList<DayStamp
                 }
             }
         }
-        stamps.trips.resize(day.trips.size());
+        QList<EntryStamp> tripStamps(day.trips.size());
         qsizetype nextOld = 0;
         for (qsizetype k = 0; k < day.trips.size(); ++k) {
-            auto oldStamp
-                = [&](qsizetype o) { return o < beforeStamps.trips.size() ? beforeStamps.trips[o] : EntryStamp(); };
             if (pairedWith[size_t(k)] >= 0) {
-                stamps.trips[k] = oldStamp(pairedWith[size_t(k)]);
+                tripStamps[k] = beforeStamps.trip(pairedWith[size_t(k)]);
                 continue;
             }
             while (nextOld < oldCount && oldUsed[size_t(nextOld)])
@@ -444,11 +547,12 @@ HistoryUpdate historyUpdate(const QList<JournalDay> &saved, const QList<DayStamp
                 oldUsed[size_t(nextOld)] = true;
                 update.entries.append(correction(HistoryEntry::Kind::Changed, when, day, int(k + 1),
                     historyTripValue(before.trips[nextOld]), historyTripValue(day.trips[k])));
-                stamps.trips[k] = { oldStamp(nextOld).entered, when };
+                tripStamps[k] = { beforeStamps.trip(nextOld).entered, whenStamp };
             } else {
-                stamps.trips[k] = { when, {} };
+                tripStamps[k] = { whenStamp, {} };
             }
         }
+        update.stamps[i] = DayStamps(dayStamp, tripStamps);
         for (qsizetype o = 0; o < oldCount; ++o) {
             if (!oldUsed[size_t(o)])
                 update.entries.append(correction(

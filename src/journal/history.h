@@ -83,12 +83,40 @@ struct EntryStamp {
 };
 
 // The stamps of one day and of its trips, in the trips' order.
-struct DayStamps {
-    EntryStamp day;
-    QList<EntryStamp> trips;
+// Held as one pointer to a block that cannot change: a full journal has a day's stamps for every
+// day, and days entered or changed in one save share one block.
+class DayStamps
+{
+public:
+    DayStamps() = default;
+    DayStamps(const EntryStamp &day, const QList<EntryStamp> &trips = {});
+    DayStamps(const DayStamps &other);
+    DayStamps(DayStamps &&other) noexcept
+        : m_block(std::exchange(other.m_block, nullptr))
+    {
+    }
+    DayStamps &operator=(const DayStamps &other);
+    DayStamps &operator=(DayStamps &&other) noexcept
+    {
+        std::swap(m_block, other.m_block);
+        return *this;
+    }
+    ~DayStamps();
 
+    const EntryStamp &day() const;
+    qsizetype tripCount() const;
+    // The stamps of the trip at the index, counted from 0; empty ones after the last.
+    const EntryStamp &trip(qsizetype index) const;
+    QList<EntryStamp> trips() const;
     bool isEmpty() const;
-    friend bool operator==(const DayStamps &, const DayStamps &) = default;
+    // The same block: the same stamps, without comparing them.
+    bool sharesBlockWith(const DayStamps &other) const { return m_block == other.m_block; }
+
+    friend bool operator==(const DayStamps &a, const DayStamps &b);
+
+private:
+    struct Block;
+    const Block *m_block = nullptr;
 };
 
 struct HistoryEntry {

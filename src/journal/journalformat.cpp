@@ -691,9 +691,11 @@ public:
         } else {
             // Only the stamps are left: the newest of them.
             for (const DayStamps &stamps : std::as_const(history.stamps)) {
-                history.savedAt = std::max({ history.savedAt, stamps.day.entered.text(), stamps.day.changed.text() });
-                for (const EntryStamp &trip : stamps.trips)
-                    history.savedAt = std::max({ history.savedAt, trip.entered.text(), trip.changed.text() });
+                history.savedAt
+                    = std::max({ history.savedAt, stamps.day().entered.text(), stamps.day().changed.text() });
+                for (qsizetype i = 0; i < stamps.tripCount(); ++i)
+                    history.savedAt
+                        = std::max({ history.savedAt, stamps.trip(i).entered.text(), stamps.trip(i).changed.text() });
             }
         }
         const qsizetype count = qsizetype(m_entryHashes.size());
@@ -748,11 +750,11 @@ private:
                 return;
             }
         }
-        DayStamps stamps;
-        // Room for the trips' stamps at once: a day of trips is one block, not grown by each.
+        EntryStamp day;
+        QList<EntryStamp> trips;
         const qsizetype tabs = std::count(fields.begin(), fields.end(), '\t');
         if (tabs >= 3)
-            stamps.trips.reserve((tabs - 1) / 2);
+            trips.reserve((tabs - 1) / 2);
         int n = 0;
         EntryStamp trip;
         for (qsizetype at = 0; at <= fields.size(); ++n) {
@@ -762,14 +764,15 @@ private:
             const StampTime text = stampTime(fields.sliced(at, end - at));
             at = end + 1;
             if (n == 0)
-                stamps.day.entered = text;
+                day.entered = text;
             else if (n == 1)
-                stamps.day.changed = text;
+                day.changed = text;
             else if (n % 2 == 0)
                 trip.entered = text;
             else
-                stamps.trips.append(EntryStamp { trip.entered, text });
+                trips.append(EntryStamp { trip.entered, text });
         }
+        DayStamps stamps(day, trips);
         std::rotate(m_recentStampLines.rbegin(), m_recentStampLines.rbegin() + 1, m_recentStampLines.rend());
         m_recentStampLines.front() = { QByteArray(fields.data(), fields.size()), stamps };
         setStamps(std::move(stamps));
@@ -1539,11 +1542,11 @@ char *writeStampLine(char *out, const DayStamps &stamps)
         else
             out = writeRoute(out, time.text());
     };
-    field(stamps.day.entered);
-    field(stamps.day.changed);
-    for (const EntryStamp &trip : stamps.trips) {
-        field(trip.entered);
-        field(trip.changed);
+    field(stamps.day().entered);
+    field(stamps.day().changed);
+    for (qsizetype i = 0; i < stamps.tripCount(); ++i) {
+        field(stamps.trip(i).entered);
+        field(stamps.trip(i).changed);
     }
     return out;
 }
@@ -1551,9 +1554,9 @@ char *writeStampLine(char *out, const DayStamps &stamps)
 qsizetype stampLineCapacity(const DayStamps &stamps)
 {
     auto fieldCapacity = [](const StampTime &time) { return 1 + 3 * time.textSize(); };
-    qsizetype capacity = 2 + fieldCapacity(stamps.day.entered) + fieldCapacity(stamps.day.changed) + 2;
-    for (const EntryStamp &trip : stamps.trips)
-        capacity += fieldCapacity(trip.entered) + fieldCapacity(trip.changed);
+    qsizetype capacity = 2 + fieldCapacity(stamps.day().entered) + fieldCapacity(stamps.day().changed) + 2;
+    for (qsizetype i = 0; i < stamps.tripCount(); ++i)
+        capacity += fieldCapacity(stamps.trip(i).entered) + fieldCapacity(stamps.trip(i).changed);
     return capacity;
 }
 
@@ -1703,7 +1706,7 @@ SaveResult writeJournalBytes(const QList<JournalDay> &days, const Vehicle &vehic
         // share their stamps: the line of the day before is copied.
         if (history && d < history->stamps.size() && !history->stamps[d].isEmpty()) {
             const DayStamps &stamps = history->stamps[d];
-            if (lastStamps && lastStamps->day == stamps.day && lastStamps->trips == stamps.trips) {
+            if (lastStamps && (lastStamps->sharesBlockWith(stamps) || *lastStamps == stamps)) {
                 std::memcpy(out, lastStampLine, size_t(lastStampLineSize));
                 out += lastStampLineSize;
             } else {

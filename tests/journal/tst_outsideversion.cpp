@@ -268,7 +268,7 @@ void TestOutsideVersion::historyGoesOnOverVersionWithout()
     // The history before goes on, with the change made outside.
     QCOMPARE(corrections(reader.history()), QStringList({ u"09:00 B "_qs, u"09:30 C 2026-12-14"_qs, u"11:00 O "_qs }));
     // The 14th, unchanged there, keeps when it was entered and corrected.
-    QCOMPARE(reader.stamps().value(2).day, stampsBefore.value(1).day);
+    QCOMPARE(reader.stamps().value(2).day(), stampsBefore.value(1).day());
     QCOMPARE(verifyHistoryScript(here.path()), 0);
 }
 
