@@ -52,11 +52,11 @@ inline QList<Trip> tripsOf(int index, qint64 &odometer)
         QStringLiteral("Service visit") };
     const QString &away = places[1 + index % 4];
     const qint64 there = 55 + index % 300;
-    Trip out { QTime(7, 30), odometer, odometer + there, TripKind::Business, places[0], away, purposes[index % 4],
+    Trip out { QTime(7, 30), TripKind::Business, odometer, odometer + there, places[0], away, purposes[index % 4],
         index % 3 == 0 ? QStringLiteral("AB Volvo") : QString() };
     odometer += there;
-    Trip back { index % 5 == 0 ? QTime() : QTime(16, 5), odometer, odometer + there,
-        index % 7 == 0 ? TripKind::Private : TripKind::Business, away, places[0], QString(), QString() };
+    Trip back { index % 5 == 0 ? QTime() : QTime(16, 5), index % 7 == 0 ? TripKind::Private : TripKind::Business,
+        odometer, odometer + there, away, places[0], QString(), QString() };
     odometer += there;
     return { out, back };
 }

@@ -57,9 +57,10 @@ Q_DECLARE_TYPEINFO(TripText, Q_RELOCATABLE_TYPE);
 // sums and differences are exact.
 struct Trip {
     QTime start; // invalid when the time was not recorded
+    // Beside the time, where the two take the room of one reading.
+    TripKind kind = TripKind::Business;
     qint64 startReading = 0; // tenths of a km
     qint64 endReading = 0;
-    TripKind kind = TripKind::Business;
     TripText from;
     TripText to;
     TripText purpose;
@@ -72,7 +73,7 @@ struct Trip {
 
 Q_DECLARE_TYPEINFO(Trip, Q_RELOCATABLE_TYPE);
 // A full journal holds some forty thousand trips.
-static_assert(sizeof(void *) != 8 || sizeof(Trip) == 64);
+static_assert(sizeof(void *) != 8 || sizeof(Trip) == 56);
 
 // A day's distance and route as its trips give them.
 double tripsDistance(const QList<Trip> &trips, DistanceUnit unit);

@@ -268,7 +268,7 @@ void TestJournalDocument::importExtendsDaysInOneStep()
 {
     const QStringList loaded = storeOrder(m_document->journal());
     Recorder recorder(*m_document);
-    const Trip trip { QTime(8, 0), 100, 500, TripKind::Business, "A", "B", "visit", {} };
+    const Trip trip { QTime(8, 0), TripKind::Business, 100, 500, "A", "B", "visit", {} };
     const JournalDay extended { 2004, 5, 20, 40, "A - B", { trip } };
     QCOMPARE(m_document->importDays({ { 2004, 6, 1, 1, "a" } }, { extended }), Journal::Status::Ok);
     QCOMPARE(recorder.take(), (QStringList { "changed 2004-5-20 to 2004-5-20", "added 2004-6-1", "modified" }));

@@ -9,7 +9,7 @@ namespace {
 
 Trip trip(qint64 start, qint64 end, const QString &from, const QString &to)
 {
-    return Trip { QTime(8, 0), start, end, TripKind::Business, from, to, QStringLiteral("Visit"), QString() };
+    return Trip { QTime(8, 0), TripKind::Business, start, end, from, to, QStringLiteral("Visit"), QString() };
 }
 
 Place place(const QString &name, Place::Mark mark = Place::Mark::None)

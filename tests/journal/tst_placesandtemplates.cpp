@@ -32,7 +32,7 @@ Place place(const QString &name, std::optional<double> latitude = std::nullopt,
 // Readings in tenths of a km.
 Trip trip(qint64 start, qint64 end, const QString &from, const QString &to, TripKind kind = TripKind::Business)
 {
-    return Trip { QTime(), start, end, kind, from, to, QStringLiteral("Visit"), QString() };
+    return Trip { QTime(), kind, start, end, from, to, QStringLiteral("Visit"), QString() };
 }
 
 PlacesAndTemplates sample()

@@ -14,7 +14,7 @@ namespace {
 Trip trip(qint64 start, qint64 end, const QString &from = {}, const QString &to = {}, const QString &purpose = {},
     QTime at = {})
 {
-    return Trip { at, start, end, TripKind::Business, from, to, purpose, {} };
+    return Trip { at, TripKind::Business, start, end, from, to, purpose, {} };
 }
 
 JournalDay dayWith(int year, int month, int day, const QList<Trip> &trips)

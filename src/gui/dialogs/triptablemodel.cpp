@@ -44,7 +44,7 @@ QList<Trip> TripTableModel::trips() const
     QList<Trip> trips;
     trips.reserve(m_rows.size());
     for (const Row &row : m_rows)
-        trips.append(Trip { row.start, row.startReading.value_or(0), row.endReading.value_or(0), row.kind,
+        trips.append(Trip { row.start, row.kind, row.startReading.value_or(0), row.endReading.value_or(0),
             row.from.trimmed(), row.to.trimmed(), row.purpose.trimmed(), row.visited.trimmed() });
     return trips;
 }

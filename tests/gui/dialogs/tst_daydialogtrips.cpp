@@ -48,7 +48,7 @@ Trip trip(qint64 startKm, qint64 endKm, const QString &from = QStringLiteral("A"
     const QString &to = QStringLiteral("B"), TripKind kind = TripKind::Business,
     const QString &purpose = QStringLiteral("Visit"))
 {
-    return Trip { QTime(), startKm * 10, endKm * 10, kind, from, to, purpose, QString() };
+    return Trip { QTime(), kind, startKm * 10, endKm * 10, from, to, purpose, QString() };
 }
 
 // Adds a row with the button and types the cells.
@@ -250,8 +250,8 @@ void TestDayDialogTrips::addStoresTrips()
     QCOMPARE(day.distance, stored);
     QCOMPARE(day.route, route);
     QCOMPARE(day.trips,
-        QList<Trip>({ Trip { QTime(7, 30), 10000, 10123, TripKind::Business, "Home", "Office", "Audit", "" },
-            Trip { QTime(), 10123, 10127, TripKind::Private, "Office", "Shop", "", "" } }));
+        QList<Trip>({ Trip { QTime(7, 30), TripKind::Business, 10000, 10123, "Home", "Office", "Audit", "" },
+            Trip { QTime(), TripKind::Private, 10123, 10127, "Office", "Shop", "", "" } }));
 }
 
 void TestDayDialogTrips::removingEveryTripFreesTheFields()
@@ -572,7 +572,7 @@ void TestDayDialogTrips::keyboardOnly()
     QVERIFY(messages.texts().isEmpty());
     const JournalDay day = m_journal.day(2026, 3, 9).value_or(JournalDay {});
     QCOMPARE(
-        day.trips, QList<Trip>({ Trip { QTime(7, 15), 10000, 10425, TripKind::Business, "", "Office", "Audit", "" } }));
+        day.trips, QList<Trip>({ Trip { QTime(7, 15), TripKind::Business, 10000, 10425, "", "Office", "Audit", "" } }));
 }
 
 void TestDayDialogTrips::mismatchShownAndFixed_data()

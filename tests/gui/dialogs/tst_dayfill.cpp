@@ -33,7 +33,7 @@ namespace {
 // Readings in tenths of a km.
 Trip trip(qint64 start, qint64 end, const QString &from, const QString &to, TripKind kind = TripKind::Business)
 {
-    return Trip { QTime(), start, end, kind, from, to, QStringLiteral("Visit"), QString() };
+    return Trip { QTime(), kind, start, end, from, to, QStringLiteral("Visit"), QString() };
 }
 
 // A new row with the button, its places and readings typed.

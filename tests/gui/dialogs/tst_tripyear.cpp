@@ -85,7 +85,7 @@ void TestTripYear::enteredPrintedAndReloaded()
     // The year begins at the last reading of the year before.
     journal.add({ 2025, 12, 31, 0.5, QStringLiteral("Garage – Home"),
         { Trip {
-            QTime(), 124990, 124995, TripKind::Private, QStringLiteral("Garage"), QStringLiteral("Home"), {}, {} } } });
+            QTime(), TripKind::Private, 124990, 124995, QStringLiteral("Garage"), QStringLiteral("Home"), {}, {} } } });
     qint64 reading = 124995;
     qint64 businessTenths = 0;
     qint64 commuteTenths = 0;

@@ -41,7 +41,7 @@ namespace {
 
 Trip trip(qint64 startKm, qint64 endKm, const QString &from, const QString &to, TripKind kind)
 {
-    return Trip { QTime(8, 0), startKm * 10, endKm * 10, kind, from, to, QStringLiteral("Customer visit and delivery"),
+    return Trip { QTime(8, 0), kind, startKm * 10, endKm * 10, from, to, QStringLiteral("Customer visit and delivery"),
         QStringLiteral("AB Västerås Mekaniska Verkstad") };
 }
 

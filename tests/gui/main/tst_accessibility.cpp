@@ -261,7 +261,7 @@ void TestAccessibility::everyControlNamedAndEveryKeyOnce_data()
                 auto dialog = std::make_unique<ImportPreviewDialog>(document.journal(), env.preferences(), nullptr);
                 ImportSource source { QStringLiteral("drives.gpx"), {}, true };
                 source.result.days = { { 2004, 6, 1, 1.5, QStringLiteral("A - B"),
-                    { { QTime(8, 0), 0, 15, TripKind::Business, QStringLiteral("A"), QStringLiteral("B"), {},
+                    { { QTime(8, 0), TripKind::Business, 0, 15, QStringLiteral("A"), QStringLiteral("B"), {},
                         {} } } } };
                 source.result.addProblem({ 3, 0, ImportProblem::Reason::TooShort, {} });
                 dialog->addSources({ source });

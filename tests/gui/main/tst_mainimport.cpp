@@ -190,7 +190,7 @@ void TestMainImport::previewThenOneUndoableStepThenSaved()
     // A day with one trip of its own readings, and 2004-05-02 as the journal holds it.
     Journal exported;
     exported.setDays({ { 2004, 6, 2, 5, "Office - Depot",
-                           { { QTime(7, 30), 123400, 123450, TripKind::Commute, "Office", "Depot", {}, {} } } },
+                           { { QTime(7, 30), TripKind::Commute, 123400, 123450, "Office", "Depot", {}, {} } } },
         { 2004, 5, 2, 12.5, "Office-Depot-Office" } });
     const QString csv = write(QStringLiteral("trips.csv"), tripExport(exported));
 
@@ -430,8 +430,8 @@ void TestMainImport::ownTripExportRoundTripsThroughThePreview()
 {
     Journal source;
     source.setDays({ { 2004, 6, 2, 5.1, "Office - Depot, \"North\"",
-                         { { QTime(7, 30), 123400, 123450, TripKind::Commute, "Office", "Depot, \"North\"", {}, {} },
-                             { QTime(), 123450, 123451, TripKind::Private, "=Depot", {}, "-", "Bexmark" } } },
+                         { { QTime(7, 30), TripKind::Commute, 123400, 123450, "Office", "Depot, \"North\"", {}, {} },
+                             { QTime(), TripKind::Private, 123450, 123451, "=Depot", {}, "-", "Bexmark" } } },
         { 2004, 5, 2, 12.5, "Office-Depot-Office\nand back" }, { 2004, 5, 1, noDistance, "no distance" } });
     const QByteArray exported = tripExport(source);
     const QString path = write(QStringLiteral("export.csv"), exported);

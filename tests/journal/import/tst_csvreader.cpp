@@ -63,10 +63,10 @@ void TestCsvReader::ownExportRoundTripsByteForByte()
     QFETCH(QLocale, language);
     const DistanceUnit unit = distanceUnitOf(unitWord);
     const QList<Trip> trips {
-        { QTime(7, 5), 123450, 123619, TripKind::Business, QStringLiteral("Home"), QStringLiteral("=Depot; \"North\""),
+        { QTime(7, 5), TripKind::Business, 123450, 123619, QStringLiteral("Home"), QStringLiteral("=Depot; \"North\""),
             QStringLiteral("Meeting, board"), QStringLiteral("-Bexmark AB") },
-        { QTime(), 123619, 123619, TripKind::Commute, QStringLiteral("Depot"), QString(), QString(), QString() },
-        { QTime(23, 59), 123619, 124000, TripKind::Private, QStringLiteral("'Göteborg"), QStringLiteral("Malmö"),
+        { QTime(), TripKind::Commute, 123619, 123619, QStringLiteral("Depot"), QString(), QString(), QString() },
+        { QTime(23, 59), TripKind::Private, 123619, 124000, QStringLiteral("'Göteborg"), QStringLiteral("Malmö"),
             QString(), QString() },
     };
     JournalDay withTrips { 2026, 12, 29, tripsDistance(trips.mid(0, 2), unit), tripsRoute(trips.mid(0, 2)),
