@@ -7,6 +7,7 @@
 #include "gui/dialogs/routeedit.h"
 #include "gui/dialogs/triptablemodel.h"
 #include "journal/journal.h"
+#include "journal/journalformat.h"
 #include "texts/catalogue.h"
 
 #include <QAbstractItemView>
@@ -101,6 +102,7 @@ private slots:
     void mismatchShownAndFixed_data();
     void mismatchShownAndFixed();
     void undoAndRedo();
+    void placeSharedWithOtherTripsChangedOnOne();
     void fullJournal();
 
 private:
@@ -659,6 +661,32 @@ void TestDayDialogTrips::undoAndRedo()
     m_document.undoStack()->redo();
     QCOMPARE(m_journal.day(2026, 3, 9), std::optional<JournalDay>(edited));
     QVERIFY(messages.texts().isEmpty());
+}
+
+void TestDayDialogTrips::placeSharedWithOtherTripsChangedOnOne()
+{
+    // Read from the data file, trips of several days share the text of a place they name.
+    const LoadReport read
+        = readJournalBytes("'Source file for Rallo Vimsa\r\n'Do not change this file unless absolutely sure.\r\n"
+                           "2026-03-08     10 Home – B\r\n'T\t\t1000\t1010\tB\tHome\tB\tVisit\t\r\n"
+                           "2026-03-07     10 Home – B\r\n'T\t\t990\t1000\tB\tHome\tB\tVisit\t\r\n");
+    QCOMPARE(read.days.size(), 2);
+    QCOMPARE(read.days[0].trips[0].from.text().constData(), read.days[1].trips[0].from.text().constData());
+    m_journal.setDays(read.days);
+    TestEnvironment env;
+    env.preferences().setTripsEnabled(true);
+    MessageRecorder messages;
+    DayDialog dialog(m_document, Mode::Edit, env.preferences());
+    QVERIFY(runEdit(dialog, read.days[0], [&] {
+        TripTableModel *model = tripModel(dialog);
+        model->setData(model->index(0, C::FromColumn), QStringLiteral("Depot"));
+        control<QPushButton>(dialog, "okButton")->click();
+    }));
+    QVERIFY(messages.texts().isEmpty());
+    QCOMPARE(m_journal.day(2026, 3, 8).value_or(JournalDay {}).trips.value(0).from, QStringLiteral("Depot"));
+    QCOMPARE(m_journal.day(2026, 3, 8).value_or(JournalDay {}).route, QStringLiteral("Depot – B"));
+    QCOMPARE(m_journal.day(2026, 3, 7).value_or(JournalDay {}).trips.value(0).from, QStringLiteral("Home"));
+    QCOMPARE(read.days[0].trips[0].from, QStringLiteral("Home"));
 }
 
 void TestDayDialogTrips::fullJournal()
