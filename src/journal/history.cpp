@@ -184,11 +184,10 @@ QString StampTime::text() const
     return QString::fromLatin1(digits, stampTimeSize);
 }
 
-qsizetype StampTime::textSize() const
+qsizetype StampTime::heldTextSize() const
 {
-    if (const Text *text = asText())
-        return text->text.size();
-    return m_bits == 0 ? 0 : stampTimeSize;
+    static_assert(stampTimeSize == 19);
+    return asText()->text.size();
 }
 
 char *StampTime::writeDigits(char *out) const
@@ -225,48 +224,35 @@ QDateTime historyTime(QStringView text)
     return QDateTime::fromString(text.toString(), u"yyyy-MM-ddTHH:mm:ss");
 }
 
-// The reference count, the number of trips, then the day's stamp and the trips', in one
-// allocation.
-struct DayStamps::Block {
-    mutable QAtomicInt ref;
-    qint32 trips = 0;
+DayStamps::Block *DayStamps::Block::make(const EntryStamp &day, const QList<EntryStamp> &trips)
+{
+    // The stamps start right after the block, aligned.
+    static_assert(sizeof(Block) % alignof(EntryStamp) == 0);
+    void *memory = ::operator new(sizeof(Block) + size_t(1 + trips.size()) * sizeof(EntryStamp));
+    Block *block = new (memory) Block;
+    block->ref.storeRelaxed(1);
+    block->trips = qint32(trips.size());
+    new (block->stamps()) EntryStamp(day);
+    for (qsizetype i = 0; i < trips.size(); ++i)
+        new (block->stamps() + 1 + i) EntryStamp(trips[i]);
+    return block;
+}
 
-    EntryStamp *stamps() { return reinterpret_cast<EntryStamp *>(this + 1); }
-    const EntryStamp *stamps() const { return reinterpret_cast<const EntryStamp *>(this + 1); }
+void DayStamps::Block::release() const
+{
+    if (ref.deref())
+        return;
+    for (qint32 i = 0; i <= trips; ++i)
+        stamps()[i].~EntryStamp();
+    this->~Block();
+    ::operator delete(const_cast<Block *>(this));
+}
 
-    static Block *make(const EntryStamp &day, const QList<EntryStamp> &trips)
-    {
-        // The stamps start right after the block, aligned.
-        static_assert(sizeof(Block) % alignof(EntryStamp) == 0);
-        void *memory = ::operator new(sizeof(Block) + size_t(1 + trips.size()) * sizeof(EntryStamp));
-        Block *block = new (memory) Block;
-        block->ref.storeRelaxed(1);
-        block->trips = qint32(trips.size());
-        new (block->stamps()) EntryStamp(day);
-        for (qsizetype i = 0; i < trips.size(); ++i)
-            new (block->stamps() + 1 + i) EntryStamp(trips[i]);
-        return block;
-    }
-    void release() const
-    {
-        if (ref.deref())
-            return;
-        for (qint32 i = 0; i <= trips; ++i)
-            stamps()[i].~EntryStamp();
-        this->~Block();
-        ::operator delete(const_cast<Block *>(this));
-    }
-};
-
-namespace {
-
-const EntryStamp &noStamp()
+const EntryStamp &DayStamps::noStamp()
 {
     static const EntryStamp none;
     return none;
 }
-
-} // namespace
 
 DayStamps::DayStamps(const EntryStamp &day, const QList<EntryStamp> &trips)
     : m_block(Block::make(day, trips))
@@ -291,21 +277,6 @@ DayStamps::~DayStamps()
 {
     if (m_block)
         m_block->release();
-}
-
-const EntryStamp &DayStamps::day() const
-{
-    return m_block ? m_block->stamps()[0] : noStamp();
-}
-
-qsizetype DayStamps::tripCount() const
-{
-    return m_block ? m_block->trips : 0;
-}
-
-const EntryStamp &DayStamps::trip(qsizetype index) const
-{
-    return index >= 0 && index < tripCount() ? m_block->stamps()[1 + index] : noStamp();
 }
 
 QList<EntryStamp> DayStamps::trips() const

@@ -2,6 +2,7 @@
 
 #include "journal/journalday.h"
 
+#include <QAtomicInt>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QCryptographicHash>
@@ -49,7 +50,7 @@ public:
 
     bool isEmpty() const { return m_bits == 0; }
     QString text() const;
-    qsizetype textSize() const;
+    qsizetype textSize() const { return (m_bits & 1) ? 19 : m_bits == 0 ? 0 : heldTextSize(); }
     // A time held in the bits: its 19 characters written at out, which is returned after them.
     // Any other time: nullptr, nothing written.
     char *writeDigits(char *out) const;
@@ -58,6 +59,7 @@ public:
 
 private:
     struct Text;
+    qsizetype heldTextSize() const;
     explicit StampTime(quint64 bits)
         : m_bits(bits)
     {
@@ -115,9 +117,36 @@ public:
     friend bool operator==(const DayStamps &a, const DayStamps &b);
 
 private:
-    struct Block;
+    // The reference count, the number of trips, then the day's stamp and the trips', in one
+    // allocation.
+    struct Block {
+        mutable QAtomicInt ref;
+        qint32 trips = 0;
+
+        EntryStamp *stamps() { return reinterpret_cast<EntryStamp *>(this + 1); }
+        const EntryStamp *stamps() const { return reinterpret_cast<const EntryStamp *>(this + 1); }
+        static Block *make(const EntryStamp &day, const QList<EntryStamp> &trips);
+        void release() const;
+    };
+    static const EntryStamp &noStamp();
+
     const Block *m_block = nullptr;
 };
+
+inline const EntryStamp &DayStamps::day() const
+{
+    return m_block ? m_block->stamps()[0] : noStamp();
+}
+
+inline qsizetype DayStamps::tripCount() const
+{
+    return m_block ? m_block->trips : 0;
+}
+
+inline const EntryStamp &DayStamps::trip(qsizetype index) const
+{
+    return index >= 0 && index < tripCount() ? m_block->stamps()[1 + index] : noStamp();
+}
 
 struct HistoryEntry {
     enum class Kind {

@@ -1292,8 +1292,24 @@ char *writeReading(char *out, qint64 tenths)
         std::memcpy(out, text.constData(), size_t(text.size()));
         return out + text.size();
     }
-    const auto [end, error] = std::to_chars(out, out + 20, tenths / 10);
-    out = end;
+    // Two digits at a time from the end, in a buffer of the most digits a qint64 has.
+    char digits[20];
+    char *first = digits + sizeof digits;
+    quint64 whole = quint64(tenths / 10);
+    while (whole >= 100) {
+        first -= 2;
+        std::memcpy(first, &twoDigitTable[size_t(2 * (whole % 100))], 2);
+        whole /= 100;
+    }
+    if (whole >= 10) {
+        first -= 2;
+        std::memcpy(first, &twoDigitTable[size_t(2 * whole)], 2);
+    } else {
+        *--first = char('0' + whole);
+    }
+    const size_t count = size_t(digits + sizeof digits - first);
+    std::memcpy(out, first, count);
+    out += count;
     if (tenths % 10 != 0) {
         *out++ = '.';
         *out++ = char('0' + tenths % 10);
