@@ -16,6 +16,10 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
 namespace {
 
 constexpr char fileName[] = "datasource.rvk";
@@ -297,6 +301,11 @@ SaveReport JournalFile::save(Journal &journal, const SaveOptions &options)
     auto writeEarly = [&](QByteArrayView head) {
         early.emplace(m_path);
         earlyWritten = early->open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(*early, head);
+#ifdef Q_OS_LINUX
+        // Their way to the disk starts meanwhile too; the commit's one flush waits for it.
+        if (earlyWritten)
+            ::sync_file_range(early->handle(), 0, head.size(), SYNC_FILE_RANGE_WRITE);
+#endif
         earlyBytes = head.size();
     };
     if (keepsHistory()) {

@@ -1292,10 +1292,13 @@ char *writeReading(char *out, qint64 tenths)
         std::memcpy(out, text.constData(), size_t(text.size()));
         return out + text.size();
     }
-    // Two digits at a time from the end, in a buffer of the most digits a qint64 has.
-    char digits[20];
-    char *first = digits + sizeof digits;
+    // Two digits at a time from the last, in place.
     quint64 whole = quint64(tenths / 10);
+    int count = 1;
+    for (quint64 power = 10; count < 19 && whole >= power; power *= 10)
+        ++count;
+    char *end = out + count;
+    char *first = end;
     while (whole >= 100) {
         first -= 2;
         std::memcpy(first, &twoDigitTable[size_t(2 * (whole % 100))], 2);
@@ -1307,9 +1310,7 @@ char *writeReading(char *out, qint64 tenths)
     } else {
         *--first = char('0' + whole);
     }
-    const size_t count = size_t(digits + sizeof digits - first);
-    std::memcpy(out, first, count);
-    out += count;
+    out = end;
     if (tenths % 10 != 0) {
         *out++ = '.';
         *out++ = char('0' + tenths % 10);
@@ -1324,8 +1325,39 @@ qsizetype tripLineCapacity(const Trip &trip)
         + 3 * (trip.from.size() + trip.to.size() + trip.purpose.size() + trip.visited.size()) + 2;
 }
 
+// Where the texts of trips were written into one buffer, by the block that holds them: a journal
+// names the same few places on thousands of trips, and each after the first takes the bytes
+// written for it.
+class WrittenFields
+{
+public:
+    char *write(char *out, const TripText &field)
+    {
+        const QString &text = field.text();
+        Slot &slot = m_slots[(quintptr(text.constData()) >> 4) % m_slots.size()];
+        // The same block of the same size: the same text, since nothing changes it while the
+        // buffer is written.
+        if (slot.units == text.constData() && slot.size == text.size()) {
+            std::memcpy(out, slot.bytes, size_t(slot.byteCount));
+            return out + slot.byteCount;
+        }
+        char *end = writeText<TextForm::TripField>(out, text);
+        slot = { text.constData(), text.size(), out, end - out };
+        return end;
+    }
+
+private:
+    struct Slot {
+        const QChar *units = nullptr;
+        qsizetype size = 0;
+        const char *bytes = nullptr;
+        qsizetype byteCount = 0;
+    };
+    std::array<Slot, 64> m_slots;
+};
+
 // The trip's line as tripLine gives it, in UTF-8, without its end.
-char *writeTripLine(char *out, const Trip &trip)
+char *writeTripLine(char *out, const Trip &trip, WrittenFields &fields)
 {
     std::memcpy(out, "'T\t", 3);
     out += 3;
@@ -1345,7 +1377,7 @@ char *writeTripLine(char *out, const Trip &trip)
     for (const TripText *field : { &trip.from, &trip.to, &trip.purpose, &trip.visited }) {
         *out++ = '\t';
         if (!field->isEmpty())
-            out = writeText<TextForm::TripField>(out, field->text());
+            out = fields.write(out, *field);
     }
     return out;
 }
@@ -1701,6 +1733,7 @@ SaveResult writeJournalBytes(const QList<JournalDay> &days, const Vehicle &vehic
     const char *lastStampLine = nullptr;
     qsizetype lastStampLineSize = 0;
     RecentTexts routes;
+    WrittenFields tripFields;
     for (qsizetype d = 0; d < days.size(); ++d) {
         const JournalDay &day = days[d];
         out = writeLine(out, day, separator, &routes);
@@ -1713,7 +1746,7 @@ SaveResult writeJournalBytes(const QList<JournalDay> &days, const Vehicle &vehic
         *out++ = '\r';
         *out++ = '\n';
         for (const Trip &trip : day.trips) {
-            out = writeTripLine(out, trip);
+            out = writeTripLine(out, trip, tripFields);
             *out++ = '\r';
             *out++ = '\n';
         }
