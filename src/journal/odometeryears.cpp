@@ -8,9 +8,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 QList<OdometerYearSummary> odometerYears(const Journal &journal, DistanceUnit unit)
+{
+    return odometerYears(journal, unit, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
+}
+
+QList<OdometerYearSummary> odometerYears(const Journal &journal, DistanceUnit unit, qint16 firstYear, qint16 lastYear)
 {
     struct Year {
         DistanceSum logged;
@@ -18,10 +24,15 @@ QList<OdometerYearSummary> odometerYears(const Journal &journal, DistanceUnit un
         std::optional<qint64> lastTrip;
     };
     std::map<qint16, Year> years;
-    for (const OdometerYear &hand : journal.vehicle().years)
-        years[hand.year];
-    for (const qint16 y : journal.years())
-        years[y];
+    const auto shown = [firstYear, lastYear](qint16 year) { return year >= firstYear && year <= lastYear; };
+    for (const OdometerYear &hand : journal.vehicle().years) {
+        if (shown(hand.year))
+            years[hand.year];
+    }
+    for (const qint16 y : journal.years()) {
+        if (shown(y))
+            years[y];
+    }
     for (auto &[y, year] : years) {
         // The first day stored for each date, oldest first, as the print and the check read them.
         for (const JournalDay *day : journal.listedDays(QDate(y, 1, 1), QDate(y, 12, 31))) {

@@ -91,6 +91,18 @@ void TestOdometerYears::readingsAndUnloggedDistance()
     QCOMPARE(years[3].start, 100300);
     QCOMPARE(years[3].end, 100350);
     QCOMPARE(*years[3].unlogged, 0.0);
+
+    // A few years alone: a year by hand and a year of trips that begins where the year before
+    // ends, each as in the whole list.
+    const QList<OdometerYearSummary> some = odometerYears(journalOfYears(unit), unit, 2024, 2025);
+    QCOMPARE(some.size(), 2);
+    QCOMPARE(some[0].year, 2024);
+    QCOMPARE(some[0].end, years[1].end);
+    QCOMPARE(*some[0].unlogged, *years[1].unlogged);
+    QCOMPARE(some[1].year, 2025);
+    QCOMPARE(some[1].start, years[2].start);
+    QCOMPARE(*some[1].unlogged, *years[2].unlogged);
+    QVERIFY(odometerYears(journalOfYears(unit), unit, 2027, 2030).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestOdometerYears)
