@@ -74,11 +74,11 @@ QList<AllowanceValuation> rowValuations(
 StatisticsDialog::StatisticsDialog(const Journal &journal, const Preferences &preferences, int year, QWidget *parent)
     : QDialog(parent)
     , m_journal(journal)
-    , m_allYearsWork(std::async(std::launch::async, [&journal] { return allYearsStatistics(journal); }))
+    , m_allYearsWork([&journal] { return allYearsStatistics(journal); })
     , m_odometerWork(journal.vehicle().hasCar()
-              ? std::async(std::launch::async,
+              ? std::make_unique<StatisticsWork<QList<OdometerYearSummary>>>(
                   [&journal, unit = distanceUnitOf(preferences.unitWord())] { return odometerYears(journal, unit); })
-              : std::future<QList<OdometerYearSummary>>())
+              : nullptr)
     , m_preferences(preferences)
     , m_allowance(storedAllowance(preferences))
     , m_model(new StatisticsModel(this))
@@ -144,14 +144,14 @@ StatisticsDialog::StatisticsDialog(const Journal &journal, const Preferences &pr
 const JournalStatistics &StatisticsDialog::allYears()
 {
     if (!m_allYears)
-        m_allYears = m_allYearsWork.get();
+        m_allYears = m_allYearsWork.take();
     return *m_allYears;
 }
 
 const QList<OdometerYearSummary> &StatisticsDialog::allYearsOdometer()
 {
     if (!m_odometer)
-        m_odometer = m_odometerWork.valid() ? m_odometerWork.get() : QList<OdometerYearSummary>();
+        m_odometer = m_odometerWork ? m_odometerWork->take() : QList<OdometerYearSummary>();
     return *m_odometer;
 }
 

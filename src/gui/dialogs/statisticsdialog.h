@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/dialogs/statisticswork.h"
 #include "journal/allowance.h"
 #include "journal/journalstatistics.h"
 #include "journal/odometeryears.h"
@@ -9,7 +10,7 @@
 #include "gui/dialogs/datecombos.h"
 
 #include <array>
-#include <future>
+#include <memory>
 #include <optional>
 
 class Journal;
@@ -64,11 +65,11 @@ private:
     const Journal &m_journal;
     // Started first, so that it runs while the widgets are made; taken by the end of the
     // constructor, before the event loop could let anything change the journal.
-    std::future<JournalStatistics> m_allYearsWork;
+    StatisticsWork<JournalStatistics> m_allYearsWork;
     std::optional<JournalStatistics> m_allYears;
     // The odometer of every year, only for a journal kept for a car (otherwise none), apart from
     // the statistics so that both are done in the time the widgets take.
-    std::future<QList<OdometerYearSummary>> m_odometerWork;
+    std::unique_ptr<StatisticsWork<QList<OdometerYearSummary>>> m_odometerWork;
     std::optional<QList<OdometerYearSummary>> m_odometer;
     const Preferences &m_preferences;
     const Allowance m_allowance;
