@@ -187,7 +187,8 @@ QString StampTime::text() const
 qsizetype StampTime::heldTextSize() const
 {
     static_assert(stampTimeSize == 19);
-    return asText()->text.size();
+    const Text *text = asText();
+    return text ? text->text.size() : 0;
 }
 
 char *StampTime::writeDigits(char *out) const

@@ -74,6 +74,9 @@ private:
     quint64 m_bits = 0;
 };
 
+// Its bits or the address of its text move with it.
+Q_DECLARE_TYPEINFO(StampTime, Q_RELOCATABLE_TYPE);
+
 // When an entry was first entered and last changed. An empty entered time: entered before the
 // history began; an empty changed time: not changed since.
 struct EntryStamp {
@@ -132,6 +135,9 @@ private:
 
     const Block *m_block = nullptr;
 };
+
+Q_DECLARE_TYPEINFO(EntryStamp, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(DayStamps, Q_RELOCATABLE_TYPE);
 
 inline const EntryStamp &DayStamps::day() const
 {
