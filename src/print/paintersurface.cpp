@@ -1,6 +1,7 @@
 #include "print/paintersurface.h"
 
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -99,6 +100,9 @@ QList<QLineF> joinedLines(const QList<QLineF> &lines)
 PainterSurface::PainterSurface(QPagedPaintDevice &device, double pixelTwips)
     : m_device(device)
     , m_pixelTwips(pixelTwips)
+    // A PDF keeps glyphs as text with their characters; the print preview records the pages as
+    // pictures, which keep only a text's characters and would draw bare glyphs as outlines.
+    , m_glyphsAsText(device.paintEngine() && device.paintEngine()->type() == QPaintEngine::Pdf)
 {
     fontChanged();
 }
@@ -179,7 +183,7 @@ const PainterSurface::ShapedText &PainterSurface::shaped(const QString &text) co
     if (texts.size() >= maximumKeptTexts)
         texts.clear();
 
-    if (std::optional<ShapedText> pieces = composed(font, text))
+    if (std::optional<ShapedText> pieces = m_glyphsAsText ? composed(font, text) : std::nullopt)
         return texts.emplace(text, std::move(*pieces)).first->second;
     ShapedText result;
     if (layoutDrawsAsText(text)) {

@@ -28,7 +28,7 @@ class QPagedPaintDevice;
 // document after the first continues in the same output on a new page.
 //
 // Each text is shaped once in each font and kept: the same glyphs give its width and are drawn,
-// as often as the text comes back. Latin texts are put together from their characters and the
+// as often as the text comes back. On a PDF, Latin texts are put together from their characters and the
 // kerning of each pair of neighbours, each shaped once, which is what Qt's shaping of the whole
 // text gives for them; a text whose characters or pairs do more (ligatures, marks, fallback
 // fonts) is shaped whole. Lines are gathered by pen and painted when their page ends,
@@ -116,6 +116,8 @@ private:
 
     QPagedPaintDevice &m_device;
     double m_pixelTwips;
+    // Whether texts may be drawn as glyph runs put together here.
+    bool m_glyphsAsText;
     QPainter m_painter;
     bool m_finished = false;
     bool m_documentEnded = false;
