@@ -1,7 +1,8 @@
 // The statistics window over all years of a full journal (20480 days, 57 years), opened,
 // switched to all years and timed until it has painted once, then closed, beside the same
 // window on an empty journal in the same rounds: the window's own cost, which the full journal
-// should add little to. On a plain journal and on one with two trips a day and a change history.
+// should add little to. On a plain journal and on one with two trips a day and a change history,
+// without and with a car.
 //
 // Runs on the platform QT_QPA_PLATFORM names (offscreen when unset); under xcb (xvfb-run) the
 // time runs until the X server's expose has been painted, as a user sees the window.
@@ -12,6 +13,7 @@
 #include "gui/dialogs/statisticsdialog.h"
 #include "gui/messages.h"
 #include "journal/journal.h"
+#include "journal/vehicle.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -72,12 +74,20 @@ struct Result {
 };
 std::map<std::string, Result> results;
 
-void allYears(benchmark::State &state, BenchJournal::Kind kind)
+// With a car, as a journal kept with odometer readings usually is: the window then also shows
+// the odometer of each year; the empty journal is kept for the same car.
+void allYears(benchmark::State &state, BenchJournal::Kind kind, bool car)
 {
     Preferences preferences;
     Journal full;
     full.setDays(BenchJournal::days(kind));
-    const Journal empty;
+    Journal empty;
+    if (car) {
+        Vehicle vehicle;
+        vehicle.registration = QStringLiteral("ABC 123");
+        full.setVehicle(vehicle);
+        empty.setVehicle(vehicle);
+    }
     std::vector<double> works, floors, ratios;
     for (auto _ : state) {
         const double f = openAllYears(empty, preferences);
@@ -90,7 +100,7 @@ void allYears(benchmark::State &state, BenchJournal::Kind kind)
     const Result r { median(works), median(floors), median(ratios) };
     state.counters["empty_ms"] = r.floor;
     state.counters["ratio"] = r.ratio;
-    results[BenchJournal::kindName(kind)] = r;
+    results[std::string(BenchJournal::kindName(kind)) + (car ? "_car" : "")] = r;
 }
 
 } // namespace
@@ -106,9 +116,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "unexpected message: %s\n", qPrintable(request.text));
         return request.defaultButton;
     });
-    for (const BenchJournal::Kind kind : { BenchJournal::Kind::Plain, BenchJournal::Kind::TripsAndHistory }) {
-        benchmark::RegisterBenchmark((std::string("statistics_all_years/") + BenchJournal::kindName(kind)).c_str(),
-            [kind](benchmark::State &state) { allYears(state, kind); })
+    const std::pair<BenchJournal::Kind, bool> cases[] = { { BenchJournal::Kind::Plain, false },
+        { BenchJournal::Kind::TripsAndHistory, false }, { BenchJournal::Kind::TripsAndHistory, true } };
+    for (const auto &[kind, car] : cases) {
+        const std::string name = std::string(BenchJournal::kindName(kind)) + (car ? "_car" : "");
+        benchmark::RegisterBenchmark(("statistics_all_years/" + name).c_str(),
+            [kind, car](benchmark::State &state) { allYears(state, kind, car); })
             ->UseManualTime()
             ->Iterations(30)
             ->Unit(benchmark::kMillisecond);

@@ -8,9 +8,34 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
+namespace {
+
+// Whether the trips are stored as tripOrder orders them: their times, where they have one, never
+// go back. Most days are so, and need no order built.
+bool inTimeOrder(const QList<Trip> &trips)
+{
+    QTime last;
+    for (const Trip &trip : trips) {
+        if (!trip.start.isValid())
+            continue;
+        if (last.isValid() && trip.start < last)
+            return false;
+        last = trip.start;
+    }
+    return true;
+}
+
+} // namespace
+
 QList<OdometerYearSummary> odometerYears(const Journal &journal, DistanceUnit unit)
+{
+    return odometerYears(journal, unit, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
+}
+
+QList<OdometerYearSummary> odometerYears(const Journal &journal, DistanceUnit unit, qint16 firstYear, qint16 lastYear)
 {
     struct Year {
         DistanceSum logged;
@@ -18,21 +43,33 @@ QList<OdometerYearSummary> odometerYears(const Journal &journal, DistanceUnit un
         std::optional<qint64> lastTrip;
     };
     std::map<qint16, Year> years;
-    for (const OdometerYear &hand : journal.vehicle().years)
-        years[hand.year];
-    for (const qint16 y : journal.years())
-        years[y];
+    const auto shown = [firstYear, lastYear](qint16 year) { return year >= firstYear && year <= lastYear; };
+    for (const OdometerYear &hand : journal.vehicle().years) {
+        if (shown(hand.year))
+            years[hand.year];
+    }
+    for (const qint16 y : journal.years()) {
+        if (shown(y))
+            years[y];
+    }
     for (auto &[y, year] : years) {
         // The first day stored for each date, oldest first, as the print and the check read them.
         for (const JournalDay *day : journal.listedDays(QDate(y, 1, 1), QDate(y, 12, 31))) {
             if (day->distance >= 0)
                 year.logged.add(day->distance);
-            for (const int index : tripOrder(*day)) {
-                const Trip &trip = day->trips.at(index);
+            if (day->trips.isEmpty())
+                continue;
+            // The first trip's start and the last one's end, in the order of their times.
+            if (inTimeOrder(day->trips)) {
                 if (!year.firstTrip)
-                    year.firstTrip = trip.startReading;
-                year.lastTrip = trip.endReading;
+                    year.firstTrip = day->trips.front().startReading;
+                year.lastTrip = day->trips.back().endReading;
+                continue;
             }
+            const QList<int> order = tripOrder(*day);
+            if (!year.firstTrip)
+                year.firstTrip = day->trips.at(order.front()).startReading;
+            year.lastTrip = day->trips.at(order.back()).endReading;
         }
     }
     QList<OdometerYearSummary> summaries;

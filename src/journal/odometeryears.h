@@ -27,3 +27,6 @@ struct OdometerYearSummary {
 
 // Every year the journal covers (its days' years and the years read by hand), oldest first.
 QList<OdometerYearSummary> odometerYears(const Journal &journal, DistanceUnit unit);
+// Those of them from the first year to the last, both included; each year's figures are its own,
+// so that a window showing a few years reads only their days.
+QList<OdometerYearSummary> odometerYears(const Journal &journal, DistanceUnit unit, qint16 firstYear, qint16 lastYear);

@@ -91,6 +91,32 @@ void TestOdometerYears::readingsAndUnloggedDistance()
     QCOMPARE(years[3].start, 100300);
     QCOMPARE(years[3].end, 100350);
     QCOMPARE(*years[3].unlogged, 0.0);
+
+    // A few years alone: a year by hand and a year of trips that begins where the year before
+    // ends, each as in the whole list.
+    const QList<OdometerYearSummary> some = odometerYears(journalOfYears(unit), unit, 2024, 2025);
+    QCOMPARE(some.size(), 2);
+    QCOMPARE(some[0].year, 2024);
+    QCOMPARE(some[0].end, years[1].end);
+    QCOMPARE(*some[0].unlogged, *years[1].unlogged);
+    QCOMPARE(some[1].year, 2025);
+    QCOMPARE(some[1].start, years[2].start);
+    QCOMPARE(*some[1].unlogged, *years[2].unlogged);
+    QVERIFY(odometerYears(journalOfYears(unit), unit, 2027, 2030).isEmpty());
+
+    // Trips stored out of the order of their times read in that order: the year begins with the
+    // morning's trip and ends with the evening's; a trip without a time goes with the one before.
+    Journal outOfOrder;
+    Trip evening = trip(200300, 200400);
+    evening.start = QTime(17, 0);
+    Trip untimed = trip(200400, 200450);
+    Trip morning = trip(200000, 200100);
+    morning.start = QTime(7, 30);
+    outOfOrder.add(tripDay(2030, 5, 2, { evening, untimed, morning }, unit));
+    const QList<OdometerYearSummary> ordered = odometerYears(outOfOrder, unit);
+    QCOMPARE(ordered.size(), 1);
+    QCOMPARE(ordered[0].start, 200000);
+    QCOMPARE(ordered[0].end, 200450);
 }
 
 QTEST_GUILESS_MAIN(TestOdometerYears)

@@ -74,7 +74,11 @@ QList<AllowanceValuation> rowValuations(
 StatisticsDialog::StatisticsDialog(const Journal &journal, const Preferences &preferences, int year, QWidget *parent)
     : QDialog(parent)
     , m_journal(journal)
-    , m_allYearsWork(std::async(std::launch::async, [&journal] { return allYearsStatistics(journal); }))
+    , m_allYearsWork([&journal] { return allYearsStatistics(journal); })
+    , m_odometerWork(journal.vehicle().hasCar()
+              ? std::make_unique<StatisticsWork<QList<OdometerYearSummary>>>(
+                  [&journal, unit = distanceUnitOf(preferences.unitWord())] { return odometerYears(journal, unit); })
+              : nullptr)
     , m_preferences(preferences)
     , m_allowance(storedAllowance(preferences))
     , m_model(new StatisticsModel(this))
@@ -134,13 +138,21 @@ StatisticsDialog::StatisticsDialog(const Journal &journal, const Preferences &pr
     fitToScreen();
     m_closeButton->setFocus();
     allYears();
+    allYearsOdometer();
 }
 
 const JournalStatistics &StatisticsDialog::allYears()
 {
     if (!m_allYears)
-        m_allYears = m_allYearsWork.get();
+        m_allYears = m_allYearsWork.take();
     return *m_allYears;
+}
+
+const QList<OdometerYearSummary> &StatisticsDialog::allYearsOdometer()
+{
+    if (!m_odometer)
+        m_odometer = m_odometerWork ? m_odometerWork->take() : QList<OdometerYearSummary>();
+    return *m_odometer;
 }
 
 void StatisticsDialog::buildLayout()
@@ -289,13 +301,19 @@ void StatisticsDialog::refresh()
     for (const DateFields &fields : m_dates)
         fields.box->setEnabled(interval);
 
+    const DistanceUnit unit = distanceUnitOf(m_preferences.unitWord());
     JournalStatistics statistics;
+    // The odometer only of the whole years the table shows (an interval's months are none);
+    // without a vehicle, none, and the table is as it always was.
+    QList<OdometerYearSummary> odometer;
     StatisticsModel::RowNames names = StatisticsModel::RowNames::Months;
     QDate from;
     QDate to;
     if (byYear) {
         const int year = m_yearCombo->currentData().toInt();
         statistics = yearStatistics(m_journal, year);
+        if (m_journal.vehicle().hasCar())
+            odometer = odometerYears(m_journal, unit, qint16(year), qint16(year));
         from = QDate(year, 1, 1);
         to = QDate(year, 12, 31);
     } else if (interval) {
@@ -306,16 +324,14 @@ void StatisticsDialog::refresh()
         names = StatisticsModel::RowNames::MonthsWithYear;
     } else {
         statistics = allYears();
+        odometer = allYearsOdometer();
         names = StatisticsModel::RowNames::Years;
         if (!statistics.rows.isEmpty()) {
             from = QDate(statistics.rows.first().year, 1, 1);
             to = QDate(statistics.rows.last().year, 12, 31);
         }
     }
-    const DistanceUnit unit = distanceUnitOf(m_preferences.unitWord());
-    // Without a vehicle, the table is as it always was.
-    m_model->setStatistics(statistics, names, m_allowance, m_preferences.unitWord(), m_preferences.language(),
-        m_journal.vehicle().hasCar() ? odometerYears(m_journal, unit) : QList<OdometerYearSummary>(),
+    m_model->setStatistics(statistics, names, m_allowance, m_preferences.unitWord(), m_preferences.language(), odometer,
         rowValuations(m_journal, statistics, from, to, unit));
     m_table->resizeColumnsToContents();
     // Every column stays in sight where the screen has room for them all, the chart taking the

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "gui/dialogs/statisticswork.h"
 #include "journal/allowance.h"
 #include "journal/journalstatistics.h"
+#include "journal/odometeryears.h"
 
 #include <QDialog>
 
 #include "gui/dialogs/datecombos.h"
 
 #include <array>
-#include <future>
+#include <memory>
 #include <optional>
 
 class Journal;
@@ -33,7 +35,7 @@ class YearSpinBox;
 // preferences; changes nothing.
 //
 // The journal must not change while the window is open (it is modal; outside changes wait for
-// it): the figures of all years are worked out once, on a worker thread while the window builds.
+// it): the figures of all years are worked out once, on worker threads while the window builds.
 class StatisticsDialog : public QDialog
 {
     Q_OBJECT
@@ -58,12 +60,17 @@ private:
     void refresh();
     void refreshChart();
     const JournalStatistics &allYears();
+    const QList<OdometerYearSummary> &allYearsOdometer();
 
     const Journal &m_journal;
     // Started first, so that it runs while the widgets are made; taken by the end of the
     // constructor, before the event loop could let anything change the journal.
-    std::future<JournalStatistics> m_allYearsWork;
+    StatisticsWork<JournalStatistics> m_allYearsWork;
     std::optional<JournalStatistics> m_allYears;
+    // The odometer of every year, only for a journal kept for a car (otherwise none), apart from
+    // the statistics so that both are done in the time the widgets take.
+    std::unique_ptr<StatisticsWork<QList<OdometerYearSummary>>> m_odometerWork;
+    std::optional<QList<OdometerYearSummary>> m_odometer;
     const Preferences &m_preferences;
     const Allowance m_allowance;
     StatisticsModel *m_model;
