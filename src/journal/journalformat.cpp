@@ -7,8 +7,6 @@
 #include "journal/numberformat.h"
 #include "journal/placesandtemplates.h"
 
-#include <QScopeGuard>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -25,10 +23,6 @@
 #include <thread>
 #include <unordered_map>
 #include <vector>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -613,6 +607,11 @@ struct ChunkRead {
     std::vector<Segment> segments;
 };
 
+// The shortest day line with its line end, "2004-03-07" and an LF, and the shortest history
+// entry line, its mark, time and kind letter, four empty fields and an LF.
+constexpr qsizetype shortestDayLine = 11;
+constexpr qsizetype shortestEntryLine = 30;
+
 // Gathers the days and damaged lines of a file, up to the journal's limit.
 class Reader
 {
@@ -734,11 +733,16 @@ public:
         return more;
     }
 
-    // Reads a segment of the file's bytes: its first lines belong to the day before, which is not
-    // in its report.
-    void startSegment(QByteArrayView whole)
+    // Reads a segment of the file's bytes, of at most the bytes given: its first lines belong to
+    // the day before, which is not in its report.
+    void startSegment(QByteArrayView whole, qsizetype bytes)
     {
         m_whole = whole;
+        // Room for as many days and entries as the bytes can hold, at once: a block that large
+        // is the system's own memory, given back whole when it is freed, where one grown step by
+        // step would stay among this thread's memory, which no other thread reuses.
+        m_segmentBytes = bytes;
+        m_report.days.reserve(bytes / shortestDayLine + 2);
         m_report.days.append(JournalDay {});
         m_tripsBelongTo = 0;
     }
@@ -969,6 +973,10 @@ private:
             return;
         }
         m_entryAfterSeal = m_entryAfterSeal || !m_seals.empty();
+        if (history.entries.isEmpty() && m_segmentBytes > 0) {
+            history.entries.reserve(m_segmentBytes / shortestEntryLine + 1);
+            m_entryHashes.reserve(size_t(history.entries.capacity()));
+        }
         QStringView hash;
         history.entries.append(parseHistoryEntry(line, &hash));
         const qsizetype textSize = hash.isNull() ? line.size() : hash.data() - line.constData() - 1;
@@ -1125,6 +1133,8 @@ private:
     SharedTexts m_tripTexts;
     SharedTexts m_routes;
     qsizetype m_lineNumber = 0;
+    // A segment's bytes (see startSegment); 0 for a whole file.
+    qsizetype m_segmentBytes = 0;
     // The day the following trip lines belong to; only trip and stamp lines may stand between
     // them.
     qsizetype m_tripsBelongTo = -1;
@@ -1165,7 +1175,7 @@ ChunkRead readChunk(QByteArrayView whole, const char *begin, const char *end, ch
         segment.begin = p;
         segment.end = end;
         Reader reader(segment.report, separator);
-        reader.startSegment(whole);
+        reader.startSegment(whole, end - p);
         const QList<JournalDay> &days = segment.report.days;
         const QList<DayStamps> &stamps = segment.report.history.stamps;
         const QList<HistoryEntry> &entries = segment.report.history.entries;
@@ -1218,9 +1228,10 @@ ChunkRead readChunk(QByteArrayView whole, const char *begin, const char *end, ch
     return read;
 }
 
-// Bytes below which the lines are read on the calling thread alone: starting threads costs more
-// than they save.
-constexpr qsizetype chunkThreshold = 256 * 1024;
+// Bytes below which the lines are read on the calling thread alone: starting threads and taking
+// their days over costs about as much as they save. A full journal of days alone (1 MB), or with
+// a history (2 MB), is read so; one with trips (4 to 6 MB) in chunks.
+constexpr qsizetype chunkThreshold = 2 * 1024 * 1024;
 
 // The threads that read a file's chunks, the calling one included.
 size_t readerThreads()
@@ -1251,13 +1262,6 @@ bool readInChunks(QByteArrayView bytes, qsizetype chunkBytes, char16_t separator
     const std::vector<QByteArrayView> chunks = chunksOf(bytes, chunkBytes);
     if (chunks.size() < 2)
         return false;
-    // What the workers held only until it was taken here lies free among their own memory, which
-    // the calling thread, that goes on to build the window, would never reuse: handed back.
-    const auto trim = qScopeGuard([] {
-#ifdef __GLIBC__
-        malloc_trim(0);
-#endif
-    });
     std::vector<ChunkRead> reads(chunks.size());
     std::atomic<size_t> next = 0;
     auto work = [&] {
