@@ -1,10 +1,13 @@
 // A data file read in chunks on several threads gives the report that reading its lines in
 // order gives: the chunk size is forced down so that every kind of line meets a chunk's edge.
 
+#include "common/testsupport.h"
 #include "journal/journal.h"
 #include "journal/journalfile.h"
 
 #include <QDateTime>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -84,6 +87,7 @@ private slots:
     void chunkedReadIsReadInOrder();
     void dayLimitMetInAChunk_data();
     void dayLimitMetInAChunk();
+    void readAheadTakenOnlyForTheSameFile();
 };
 
 void TestJournalRead::chunkedReadIsReadInOrder_data()
@@ -167,6 +171,56 @@ void TestJournalRead::dayLimitMetInAChunk()
     QVERIFY2(chunked == inOrder, difference(chunked, inOrder).constData());
     QCOMPARE(inOrder.days.size(), Journal::maximumDays);
     QCOMPARE(chunked == readJournalBytes(bytes), true);
+}
+
+// A file read ahead is what the load takes only while it is that file, unchanged: one rewritten
+// meanwhile, or another file, is read by the load; a missing one is not created early.
+void TestJournalRead::readAheadTakenOnlyForTheSameFile()
+{
+    using TestFiles::writeBytes;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("datasource.rvk"));
+    const QString other = folder.filePath(QStringLiteral("other.rvk"));
+    const QByteArray bytes = header + days(0, 3, trip);
+    const QByteArray rewritten = header + days(7, 4);
+    const QByteArray otherBytes = header + days(5, 2);
+    writeBytes(path, bytes);
+    writeBytes(other, otherBytes);
+    auto loaded = [](const QString &file, JournalReadAhead *ahead) {
+        Journal journal;
+        return JournalFile(file).load(journal, ahead);
+    };
+    const LoadReport expected = loaded(path, nullptr);
+    QCOMPARE(expected.days.size(), 3);
+    {
+        JournalReadAhead ahead(path);
+        QVERIFY(loaded(path, &ahead) == expected);
+        QVERIFY(!ahead.take(path)); // taken once
+    }
+    {
+        JournalReadAhead ahead(path);
+        QVERIFY(ahead.take(path));
+    }
+    {
+        // Rewritten after the read or before it: the load has the new days either way.
+        JournalReadAhead ahead(path);
+        writeBytes(path, rewritten);
+        QCOMPARE(loaded(path, &ahead).days, readJournalBytes(rewritten).days);
+        writeBytes(path, bytes);
+    }
+    {
+        JournalReadAhead ahead(path);
+        QCOMPARE(loaded(other, &ahead).days, readJournalBytes(otherBytes).days);
+        QVERIFY(!ahead.take(path));
+    }
+    const QString missing = folder.filePath(QStringLiteral("missing.rvk"));
+    {
+        JournalReadAhead ahead(missing);
+    }
+    QVERIFY(!QFileInfo::exists(missing));
+    JournalReadAhead ahead(missing);
+    QVERIFY(loaded(missing, &ahead).days.isEmpty());
+    QVERIFY(QFileInfo::exists(missing));
 }
 
 QTEST_GUILESS_MAIN(TestJournalRead)
