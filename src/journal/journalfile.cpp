@@ -137,8 +137,11 @@ LoadReport JournalFile::load(Journal &journal, JournalReadAhead *readAhead)
     QByteArray bytes;
     std::optional<JournalReadAhead::Read> ahead = readAhead ? readAhead->take(m_path) : std::nullopt;
     OnDiskVersion version = ahead ? std::move(ahead->version) : readSteadily(m_path, true, &bytes);
-    if (ahead)
+    if (ahead) {
         bytes = std::move(ahead->bytes);
+        // The same file, perhaps named another way.
+        version.report.path = m_path;
+    }
     ahead.reset();
     loadVersion(journal, version);
     LoadReport &report = version.report;
