@@ -17,10 +17,6 @@
 #include <algorithm>
 #include <system_error>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace {
 
 constexpr char fileName[] = "datasource.rvk";
@@ -98,12 +94,6 @@ JournalReadAhead::JournalReadAhead(const QString &path)
         m_read = std::async(std::launch::async, [path] {
             Read read;
             read.version = readSteadily(path, false, &read.bytes);
-#ifdef __GLIBC__
-            // What the read held for a while (the history's hashes, the lists it grew) lies free
-            // among this thread's memory, which the program, that goes on without this thread,
-            // would never reuse: handed back, while the program starts.
-            malloc_trim(0);
-#endif
             return read;
         });
     } catch (const std::system_error &) {

@@ -979,8 +979,8 @@ private:
         }
         QStringView hash;
         history.entries.append(parseHistoryEntry(line, &hash));
-        const qsizetype textSize = hash.isNull() ? line.size() : hash.data() - line.constData() - 1;
-        m_entryHashes.push_back({ QStringView(line).first(textSize).toUtf8(), hash.toUtf8() });
+        // The entry keeps its line without the hash field, in UTF-8: the bytes its hash covers.
+        m_entryHashes.push_back({ history.entries.constLast().text, hash.toUtf8() });
     }
 
     bool addDay(JournalDay &&day)
