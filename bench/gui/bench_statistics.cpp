@@ -1,7 +1,10 @@
 // The statistics window over all years of a full journal (20480 days, 57 years), opened,
-// switched to all years, painted and closed, beside the same window on an empty journal in the
-// same rounds: the window's own cost, which the full journal should add little to. On a plain
-// journal and on one with two trips a day and a change history.
+// switched to all years and timed until it has painted once, then closed, beside the same
+// window on an empty journal in the same rounds: the window's own cost, which the full journal
+// should add little to. On a plain journal and on one with two trips a day and a change history.
+//
+// Runs on the platform QT_QPA_PLATFORM names (offscreen when unset); under xcb (xvfb-run) the
+// time runs until the X server's expose has been painted, as a user sees the window.
 
 #include "common/fulljournal.h"
 #include "common/median.h"
@@ -11,6 +14,7 @@
 #include "journal/journal.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -30,17 +34,35 @@ using Clock = std::chrono::steady_clock;
 
 using Bench::median;
 
-// Opens the window on the newest year, shows all years and paints them; the seconds it took.
+// Notes the first paint of the window; its children paint in the same pass, behind it.
+class FirstPaint : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Opens the window on the newest year as the menu does, shows all years and waits until the
+// window has painted them once; the seconds it took, the window closed.
 double openAllYears(const Journal &journal, const Preferences &preferences)
 {
     const Clock::time_point start = Clock::now();
     {
         StatisticsDialog dialog(journal, preferences, 2100);
+        FirstPaint paint;
+        dialog.installEventFilter(&paint);
         dialog.show();
         dialog.findChild<QRadioButton *>(QStringLiteral("allYearsRadio"))->click();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        dialog.repaint();
+        while (!paint.painted)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        dialog.removeEventFilter(&paint);
     }
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -75,7 +97,8 @@ void allYears(benchmark::State &state, BenchJournal::Kind kind)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir settings;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
@@ -92,7 +115,8 @@ int main(int argc, char **argv)
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\nstatistics window, all years, against the same window on an empty journal (medians):\n");
+    std::printf("\nstatistics window, all years, against the same window on an empty journal (medians, %s):\n",
+        qPrintable(QGuiApplication::platformName()));
     for (const auto &[name, r] : results)
         std::printf("%-14s %7.2f ms, empty %7.2f ms: ratio %5.2f (target 1.5) %s\n", name.c_str(), r.work, r.floor,
             r.ratio, r.ratio <= 1.5 ? "ok" : "over");

@@ -27,56 +27,98 @@ void keepLongest(std::optional<LongestDay> &longest, const LongestDay &candidate
         longest = candidate;
 }
 
+// The trips count by kind whatever the day line says; the total keeps the line.
+void addTrips(KindTotals &kinds, const QList<Trip> &trips)
+{
+    if (trips.isEmpty())
+        return;
+    ++kinds.daysWithTrips;
+    for (const Trip &trip : trips) {
+        switch (trip.kind) {
+        case TripKind::Business:
+            kinds.businessTenths += trip.distanceTenths();
+            break;
+        case TripKind::Private:
+            kinds.privateTenths += trip.distanceTenths();
+            ++kinds.privateTrips;
+            break;
+        case TripKind::Commute:
+            kinds.commuteTenths += trip.distanceTenths();
+            break;
+        }
+    }
+}
+
 struct MonthSummary {
     int year = 0;
     int month = 0;
     DistanceSummary summary;
 };
 
-struct KeyRange {
-    int first = 0;
-    int last = 0;
+// The days of one month added up as DistanceSummary::add adds them, for days that come newest
+// first with no date twice: the totals are formed once at the month's end, not at every day.
+class MonthTally
+{
+public:
+    void add(const JournalDay &day)
+    {
+        ++m_summary.daysListed;
+        addTrips(m_summary.kinds, day.trips);
+        if (!(day.distance >= 0))
+            return;
+        if (day.trips.isEmpty())
+            m_summary.withoutTripsSum.add(day.distance);
+        ++m_summary.daysDriven;
+        m_summary.totalSum.add(day.distance);
+        // Each day is earlier than those before it: as far is farther.
+        if (!m_longest || day.distance >= m_longest->distance)
+            m_longest = &day;
+    }
+
+    DistanceSummary summary() const
+    {
+        DistanceSummary summary = m_summary;
+        summary.total = summary.totalSum.value();
+        summary.withoutTrips = summary.withoutTripsSum.value();
+        if (m_longest)
+            summary.longest = LongestDay { m_longest->year, m_longest->month, m_longest->day, m_longest->distance };
+        return summary;
+    }
+
+private:
+    DistanceSummary m_summary;
+    const JournalDay *m_longest = nullptr;
 };
 
-// The month summaries that hold a counted day, oldest first; only days whose key lies in range
-// when one is given.
-std::vector<MonthSummary> monthSummaries(const Journal &journal, std::optional<KeyRange> range)
+// The month summaries of the days listed from one date to the other that hold a counted day,
+// oldest first. The journal's index finds the days in range, so that the cost follows them.
+std::vector<MonthSummary> monthSummaries(const Journal &journal, QDate from, QDate to)
 {
-    struct Counted {
-        int key;
-        const JournalDay *day;
-    };
-    std::vector<Counted> counted;
-    counted.reserve(size_t(journal.count()));
-    for (const JournalDay &d : journal.days()) {
-        if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31)
-            continue;
-        const int key = keyOf(d.year, d.month, d.day);
-        if (range && (key < range->first || key > range->last))
-            continue;
-        counted.push_back({ key, &d });
-    }
-    // Newest first, and within a date in store order, so that the first of each date is the one
-    // the main window lists and the days of a month come from the 31st down as it adds them.
-    // The journal holds them so already, unless a hand-edited file was out of order.
-    const auto newerFirst = [](const Counted &a, const Counted &b) { return a.key > b.key; };
-    if (!std::is_sorted(counted.begin(), counted.end(), newerFirst))
-        std::stable_sort(counted.begin(), counted.end(), newerFirst);
-
+    // Oldest first, the first day stored for each date; added newest first, as the main window
+    // adds the days of a month from the 31st down.
+    const QList<const JournalDay *> listed = journal.listedDays(from, to);
     std::vector<MonthSummary> months;
-    int previousKey = 0;
-    for (size_t i = 0; i < counted.size(); ++i) {
-        const Counted &c = counted[i];
-        if (i > 0 && c.key == previousKey)
-            continue; // a later copy of a date: the first one stored counts
-        previousKey = c.key;
+    MonthTally tally;
+    int year = 0;
+    int month = 0;
+    bool open = false;
+    for (auto it = listed.crbegin(); it != listed.crend(); ++it) {
+        const JournalDay &d = **it;
         // Distance -1 without a route stands for no day; the main window does not list it.
-        if (c.day->route.isEmpty() && c.day->distance == -1)
+        if (d.route.isEmpty() && d.distance == -1)
             continue;
-        if (months.empty() || months.back().year != c.day->year || months.back().month != c.day->month)
-            months.push_back({ c.day->year, c.day->month, {} });
-        months.back().summary.add(*c.day);
+        if (!open || d.year != year || d.month != month) {
+            if (open)
+                months.push_back({ year, month, tally.summary() });
+            year = d.year;
+            month = d.month;
+            tally = MonthTally();
+            open = true;
+        }
+        tally.add(d);
     }
+    if (open)
+        months.push_back({ year, month, tally.summary() });
     std::reverse(months.begin(), months.end());
     return months;
 }
@@ -112,24 +154,7 @@ void KindTotals::add(const KindTotals &later)
 void DistanceSummary::add(const JournalDay &day)
 {
     ++daysListed;
-    if (!day.trips.isEmpty()) {
-        // The trips count by kind whatever the day line says; the total keeps the line.
-        ++kinds.daysWithTrips;
-        for (const Trip &trip : day.trips) {
-            switch (trip.kind) {
-            case TripKind::Business:
-                kinds.businessTenths += trip.distanceTenths();
-                break;
-            case TripKind::Private:
-                kinds.privateTenths += trip.distanceTenths();
-                ++kinds.privateTrips;
-                break;
-            case TripKind::Commute:
-                kinds.commuteTenths += trip.distanceTenths();
-                break;
-            }
-        }
-    }
+    addTrips(kinds, day.trips);
     if (!(day.distance >= 0))
         return;
     if (day.trips.isEmpty()) {
@@ -170,8 +195,7 @@ JournalStatistics journalStatistics(const Journal &journal, QDate from, QDate to
     // Rows carry years as the journal does, in 16 bits.
     if (from.year() < std::numeric_limits<qint16>::min() || to.year() > std::numeric_limits<qint16>::max())
         return statistics;
-    const KeyRange range { keyOf(from.year(), from.month(), from.day()), keyOf(to.year(), to.month(), to.day()) };
-    const std::vector<MonthSummary> months = monthSummaries(journal, range);
+    const std::vector<MonthSummary> months = monthSummaries(journal, from, to);
 
     if (grouping == StatisticsGrouping::ByYear) {
         for (int year = from.year(); year <= to.year(); ++year)
@@ -195,7 +219,9 @@ JournalStatistics yearStatistics(const Journal &journal, int year)
 
 JournalStatistics allYearsStatistics(const Journal &journal)
 {
-    const std::vector<MonthSummary> months = monthSummaries(journal, std::nullopt);
+    // Every date a journal can hold: years are 16 bits.
+    const std::vector<MonthSummary> months = monthSummaries(
+        journal, QDate(std::numeric_limits<qint16>::min(), 1, 1), QDate(std::numeric_limits<qint16>::max(), 12, 31));
     JournalStatistics statistics;
     for (auto it = months.begin(); it != months.end();) {
         const int year = it->year;

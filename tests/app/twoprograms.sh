@@ -37,13 +37,20 @@ journal() { echo "$work/$1/program/datasource.rvk"; }
 wait_until() {
     local what=$1
     shift
-    for _ in $(seq 200); do
+    succeeds_within 200 "$@" || fail "$what"
+}
+
+# True once the command succeeds within the given tenths of a second.
+succeeds_within() {
+    local tenths=$1
+    shift
+    for _ in $(seq "$tenths"); do
         if "$@"; then
             return 0
         fi
         sleep 0.1
     done
-    fail "$what"
+    return 1
 }
 
 has_days() {
@@ -73,6 +80,8 @@ dialog_gone() { ! xdotool search --all --onlyvisible --pid "${pid_of[$1]}" --nam
 
 visible_windows() { xdotool search --all --onlyvisible --pid "${pid_of[$1]}" --name . 2>/dev/null | wc -l; }
 
+more_than_one_window() { test "$(visible_windows "$1")" -gt 1; }
+
 focus() {
     xdotool windowfocus --sync "${window_of[$1]}"
     sleep 0.2
@@ -81,9 +90,17 @@ focus() {
 # Adds a day of December 2026 (the month the window lists) through the day dialog.
 add_day() {
     local c=$1 day=$2 km=$3 route=$4
-    focus "$c"
-    xdotool key Insert
-    wait_until "day dialog of $c" test "$(visible_windows "$c")" -gt 1
+    # On a loaded machine a key sent just after the focus can reach the window before it takes
+    # keys; the key is sent again while no dialog has come.
+    local tries=0
+    until
+        focus "$c"
+        xdotool key Insert
+        succeeds_within 50 more_than_one_window "$c"
+    do
+        tries=$((tries + 1))
+        [ "$tries" -lt 4 ] || fail "day dialog of $c"
+    done
     # Without a window manager the dialog of a program that is not active gets no focus.
     local dialog
     dialog=$(xdotool search --all --onlyvisible --pid "${pid_of[$c]}" --name . | grep -vx "${window_of[$c]}" | head -1)
@@ -98,9 +115,20 @@ add_day() {
     wait_until "day dialog of $c closed" dialog_gone "$c" "$dialog"
 }
 
+file_state() { stat -c '%y %s %i' "$1" 2>/dev/null || true; }
+
+# Saves, sending the key again while the file has not been written (see add_day).
 save() {
-    focus "$1"
-    xdotool key ctrl+s
+    local before tries=0
+    before=$(file_state "$(journal "$1")")
+    until
+        focus "$1"
+        xdotool key ctrl+s
+        succeeds_within 50 test "$(file_state "$(journal "$1")")" != "$before"
+    do
+        tries=$((tries + 1))
+        [ "$tries" -lt 4 ] || fail "$1 did not save"
+    done
 }
 
 # As a sync engine brings a file in: written beside, then put in the other's place.

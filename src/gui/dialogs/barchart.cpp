@@ -56,6 +56,7 @@ void BarChart::setBars(const QStringList &names, const QList<double> &values)
     m_names = names;
     m_values = values;
     m_values.resize(m_names.size());
+    m_widestName.reset();
     describe();
     update();
 }
@@ -87,9 +88,13 @@ BarChart::Layout BarChart::layout() const
     l.plot = QRect(QPoint(left, margin + metrics.height() / 2), QPoint(width() - 1 - margin, height() - 1 - bottom));
 
     if (!m_names.isEmpty()) {
-        int widest = 0;
-        for (const QString &name : m_names)
-            widest = std::max(widest, metrics.horizontalAdvance(name));
+        if (!m_widestName) {
+            int widest = 0;
+            for (const QString &name : m_names)
+                widest = std::max(widest, metrics.horizontalAdvance(name));
+            m_widestName = widest;
+        }
+        const int widest = *m_widestName;
         const double slot = double(l.plot.width()) / m_names.size();
         const double needed = widest + 2 * metrics.averageCharWidth();
         l.every = slot > 0 ? std::max(1, int(std::ceil(needed / slot - 1e-9))) : int(m_names.size());
@@ -164,13 +169,17 @@ void BarChart::paintEvent(QPaintEvent *)
         painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, valueText(value));
     }
 
+    // Each bar filled and edged a shade darker: two fills give the pixels of a rectangle drawn
+    // with a one-pixel pen, at a fraction of the stroker's cost.
     const QColor bar = colours.color(QPalette::Highlight);
-    painter.setPen(bar.darker(130));
-    painter.setBrush(bar);
+    const QColor edge = bar.darker(130);
     for (int i = 0; i < m_values.size(); ++i) {
         const QRect r = barRect(l, i);
-        if (r.height() > 0)
-            painter.drawRect(r.adjusted(0, 0, -1, -1));
+        if (r.height() <= 0)
+            continue;
+        painter.fillRect(r, edge);
+        if (r.width() > 2 && r.height() > 2)
+            painter.fillRect(r.adjusted(1, 1, -1, -1), bar);
     }
 
     painter.setPen(colours.color(QPalette::Mid));
@@ -210,6 +219,8 @@ bool BarChart::event(QEvent *event)
     }
     if (event->type() == QEvent::LocaleChange)
         describe();
+    if (event->type() == QEvent::FontChange)
+        m_widestName.reset();
     return QWidget::event(event);
 }
 

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+
 // A bar chart of one series drawn with QPainter in the palette's colours: bars in the highlight
 // colour from zero up, a value axis with round steps and grid lines on the left, and the bars'
 // names below them. Where the names do not fit side by side, only every second (third...) bar is
@@ -51,4 +53,7 @@ private:
 
     QStringList m_names;
     QList<double> m_values;
+    // The width of the widest name in the label font, measured once for the bars and the font:
+    // every layout needs it, and measuring all names is most of a paint.
+    mutable std::optional<int> m_widestName;
 };

@@ -74,6 +74,7 @@ QList<AllowanceValuation> rowValuations(
 StatisticsDialog::StatisticsDialog(const Journal &journal, const Preferences &preferences, int year, QWidget *parent)
     : QDialog(parent)
     , m_journal(journal)
+    , m_allYearsWork(std::async(std::launch::async, [&journal] { return allYearsStatistics(journal); }))
     , m_preferences(preferences)
     , m_allowance(storedAllowance(preferences))
     , m_model(new StatisticsModel(this))
@@ -132,6 +133,14 @@ StatisticsDialog::StatisticsDialog(const Journal &journal, const Preferences &pr
     refresh();
     fitToScreen();
     m_closeButton->setFocus();
+    allYears();
+}
+
+const JournalStatistics &StatisticsDialog::allYears()
+{
+    if (!m_allYears)
+        m_allYears = m_allYearsWork.get();
+    return *m_allYears;
 }
 
 void StatisticsDialog::buildLayout()
@@ -296,17 +305,16 @@ void StatisticsDialog::refresh()
         statistics = journalStatistics(m_journal, from, to, StatisticsGrouping::ByMonth);
         names = StatisticsModel::RowNames::MonthsWithYear;
     } else {
-        statistics = allYearsStatistics(m_journal);
+        statistics = allYears();
         names = StatisticsModel::RowNames::Years;
         if (!statistics.rows.isEmpty()) {
             from = QDate(statistics.rows.first().year, 1, 1);
             to = QDate(statistics.rows.last().year, 12, 31);
         }
     }
-    m_model->setStatistics(statistics, names, m_allowance, m_preferences.unitWord(), m_preferences.language());
     const DistanceUnit unit = distanceUnitOf(m_preferences.unitWord());
     // Without a vehicle, the table is as it always was.
-    m_model->setVehicleFigures(
+    m_model->setStatistics(statistics, names, m_allowance, m_preferences.unitWord(), m_preferences.language(),
         m_journal.vehicle().hasCar() ? odometerYears(m_journal, unit) : QList<OdometerYearSummary>(),
         rowValuations(m_journal, statistics, from, to, unit));
     m_table->resizeColumnsToContents();

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "journal/allowance.h"
+#include "journal/journalstatistics.h"
 
 #include <QDialog>
 
 #include "gui/dialogs/datecombos.h"
 
 #include <array>
+#include <future>
+#include <optional>
 
 class Journal;
 class Preferences;
@@ -28,6 +31,9 @@ class YearSpinBox;
 // the clipboard as tab-separated text. A journal with trips adds the totals by kind and, under
 // the table, a line for each company-car limit a shown year crosses. Reads the journal and the
 // preferences; changes nothing.
+//
+// The journal must not change while the window is open (it is modal; outside changes wait for
+// it): the figures of all years are worked out once, on a worker thread while the window builds.
 class StatisticsDialog : public QDialog
 {
     Q_OBJECT
@@ -51,8 +57,13 @@ private:
     void monthChosen(const DateFields &fields);
     void refresh();
     void refreshChart();
+    const JournalStatistics &allYears();
 
     const Journal &m_journal;
+    // Started first, so that it runs while the widgets are made; taken by the end of the
+    // constructor, before the event loop could let anything change the journal.
+    std::future<JournalStatistics> m_allYearsWork;
+    std::optional<JournalStatistics> m_allYears;
     const Preferences &m_preferences;
     const Allowance m_allowance;
     StatisticsModel *m_model;

@@ -58,6 +58,7 @@ StatisticsModel::StatisticsModel(QObject *parent)
 
 void StatisticsModel::updateColumns()
 {
+    m_texts.clear();
     m_columns = { PeriodColumn, DaysDrivenColumn, TotalColumn };
     // The kinds next to the total they split.
     if (m_kindsShown)
@@ -77,16 +78,6 @@ void StatisticsModel::updateColumns()
     } else if (m_allowance.hasRate()) {
         m_columns.append(AmountColumn);
     }
-}
-
-void StatisticsModel::setVehicleFigures(
-    const QList<OdometerYearSummary> &years, const QList<AllowanceValuation> &valuations)
-{
-    beginResetModel();
-    m_years = years;
-    m_valuations = valuations.size() == m_statistics.rows.size() + 1 ? valuations : QList<AllowanceValuation>();
-    updateColumns();
-    endResetModel();
 }
 
 std::optional<OdometerYearSummary> StatisticsModel::readingsAt(int row) const
@@ -130,7 +121,8 @@ void StatisticsModel::setKinds(bool shown, const CompanyCarLimits &limits)
 }
 
 void StatisticsModel::setStatistics(const JournalStatistics &statistics, RowNames names, const Allowance &allowance,
-    const QString &unitWord, Language language)
+    const QString &unitWord, Language language, const QList<OdometerYearSummary> &years,
+    const QList<AllowanceValuation> &valuations)
 {
     beginResetModel();
     m_statistics = statistics;
@@ -138,8 +130,8 @@ void StatisticsModel::setStatistics(const JournalStatistics &statistics, RowName
     m_allowance = allowance;
     m_unitWord = unitWord;
     m_language = language;
-    m_years.clear();
-    m_valuations.clear();
+    m_years = years;
+    m_valuations = valuations.size() == m_statistics.rows.size() + 1 ? valuations : QList<AllowanceValuation>();
     updateColumns();
     endResetModel();
 }
@@ -277,6 +269,32 @@ QStringList StatisticsModel::companyCarNotes() const
     return notes;
 }
 
+QString StatisticsModel::displayText(int row, Column column) const
+{
+    if (column == PeriodColumn)
+        return row == m_statistics.rows.size() ? catalogueText(TextId::StatisticsWholePeriod, m_language)
+                                               : rowName(m_statistics.rows.at(row));
+    switch (column) {
+    case YearStartColumn:
+    case YearEndColumn:
+    case UnloggedColumn: {
+        const std::optional<OdometerYearSummary> year = readingsAt(row);
+        if (!year)
+            return QString();
+        const std::optional<qint64> reading = column == YearStartColumn ? year->start : year->end;
+        if (column != UnloggedColumn)
+            return reading ? exactDistance(double(*reading) / 10) : QString();
+        return year->unlogged ? exactDistance(*year->unlogged) : QString();
+    }
+    case AmountColumn:
+    case TaxFreeColumn:
+    case TaxableColumn:
+        return amountCell(row, column);
+    default:
+        return cellText(summaryAt(row), column);
+    }
+}
+
 QVariant StatisticsModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
@@ -285,28 +303,12 @@ QVariant StatisticsModel::data(const QModelIndex &index, int role) const
     const Column column = m_columns.at(index.column());
     switch (role) {
     case Qt::DisplayRole: {
-        if (column == PeriodColumn)
-            return whole ? catalogueText(TextId::StatisticsWholePeriod, m_language)
-                         : rowName(m_statistics.rows.at(index.row()));
-        switch (column) {
-        case YearStartColumn:
-        case YearEndColumn:
-        case UnloggedColumn: {
-            const std::optional<OdometerYearSummary> year = readingsAt(index.row());
-            if (!year)
-                return QString();
-            const std::optional<qint64> reading = column == YearStartColumn ? year->start : year->end;
-            if (column != UnloggedColumn)
-                return reading ? exactDistance(double(*reading) / 10) : QString();
-            return year->unlogged ? exactDistance(*year->unlogged) : QString();
-        }
-        case AmountColumn:
-        case TaxFreeColumn:
-        case TaxableColumn:
-            return amountCell(index.row(), column);
-        default:
-            return cellText(summaryAt(index.row()), column);
-        }
+        if (m_texts.isEmpty())
+            m_texts.resize(qsizetype(rowCount()) * columnCount());
+        std::optional<QString> &text = m_texts[qsizetype(index.row()) * columnCount() + index.column()];
+        if (!text)
+            text = displayText(index.row(), column);
+        return *text;
     }
     case Qt::TextAlignmentRole:
         return column == PeriodColumn ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)

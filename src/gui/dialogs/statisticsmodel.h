@@ -54,12 +54,12 @@ public:
 
     explicit StatisticsModel(QObject *parent = nullptr);
 
+    // With the odometer of each year, and the amounts at the vehicle's rates: one for each row of
+    // the statistics and the whole period last, or none for the one rate of the settings. One
+    // reset of the model for all of it.
     void setStatistics(const JournalStatistics &statistics, RowNames names, const Allowance &allowance,
-        const QString &unitWord, Language language);
-    // The odometer of each year, and the amounts at the vehicle's rates: one for each row of the
-    // statistics and the whole period last, or none for the one rate of the settings. Cleared by
-    // setStatistics.
-    void setVehicleFigures(const QList<OdometerYearSummary> &years, const QList<AllowanceValuation> &valuations);
+        const QString &unitWord, Language language, const QList<OdometerYearSummary> &years = {},
+        const QList<AllowanceValuation> &valuations = {});
     // Shows the columns by kind of trip, with these limits; off until set.
     void setKinds(bool shown, const CompanyCarLimits &limits);
     const JournalStatistics &statistics() const { return m_statistics; }
@@ -83,6 +83,7 @@ public:
 
 private:
     QString cellText(const DistanceSummary &summary, Column column) const;
+    QString displayText(int row, Column column) const;
     void updateColumns();
     // The summary of a table row; whether the row is a whole year, and which year.
     const DistanceSummary &summaryAt(int row) const;
@@ -102,4 +103,7 @@ private:
     QList<Column> m_columns;
     QList<OdometerYearSummary> m_years;
     QList<AllowanceValuation> m_valuations;
+    // Fitting the columns, painting and copying ask for the same texts: each cell's is formed
+    // once after a reset (updateColumns clears them), row by row.
+    mutable QList<std::optional<QString>> m_texts;
 };

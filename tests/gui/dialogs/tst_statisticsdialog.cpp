@@ -469,6 +469,11 @@ void TestStatisticsDialog::chartNamesThinOutAndStayWhole()
     // A wide chart names every year again.
     chart->setFixedWidth(57 * metrics.horizontalAdvance(QStringLiteral("00000")) * 2);
     QCOMPARE(chart->namedBars().size(), 57);
+    // ...until a larger font makes the names too wide for their bars.
+    QFont large = chart->font();
+    large.setPointSizeF(large.pointSizeF() * 4);
+    chart->setFont(large);
+    QVERIFY(chart->namedBars().size() < 57);
     // A screen reader hears every bar, whichever are named.
     QVERIFY(chart->accessibleDescription().startsWith(QStringLiteral("2044: 44; 2045: 45;")));
     QCOMPARE(chart->accessibleName(), QStringLiteral("Total"));
