@@ -1233,10 +1233,11 @@ ChunkRead readChunk(QByteArrayView whole, const char *begin, const char *end, ch
 // a history (2 MB), is read so; one with trips (4 to 6 MB) in chunks.
 constexpr qsizetype chunkThreshold = 2 * 1024 * 1024;
 
-// The threads that read a file's chunks, the calling one included.
+// The threads that read a file's chunks, the calling one included. More than four gain nothing
+// at start-up, where they contend with the program setting itself up for memory and cores.
 size_t readerThreads()
 {
-    return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
 }
 
 // Chunks of about chunkBytes, each ending after an LF, where a line always starts.
