@@ -26,6 +26,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -325,7 +326,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     else {
         const QByteArrayView bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
         checkRoundTrip(bytes, data[0] & 8);
-        checkChunkedRead(bytes, qsizetype(1) << (data[0] >> 4));
+        // At most about 32 chunks: each is a reader of its own, and thousands of one-line
+        // chunks of a large input cost the run far more than the edges they add.
+        checkChunkedRead(bytes, std::max<qsizetype>(qsizetype(1) << (data[0] >> 4), bytes.size() / 32));
     }
     return 0;
 }
