@@ -7,12 +7,14 @@
 // parseJournalLine, otherwise the rest is a whole data file; bit 1 chooses a comma locale;
 // bit 2 (with bit 0) instead checks the distance rules against their plain definitions: the
 // rest as a distance field, and its first eight bytes as a double to write. For a file, bit 3
-// turns the change history on.
+// turns the change history on, and the high four bits choose the size of the chunks the file is
+// also read in, on several threads, which must give what reading it in order gives.
 //
 // Built as fuzz_daylimit (RV_FUZZ_DAY_LIMIT), the first byte's bits 1 and 3 alone count, and
 // every file comes after as many plain days as the journal holds less the low four bits of the
-// byte after the first, so that the file's own days reach the limit and the load is partial. A
-// target of its own, since each of its inputs reads a full journal.
+// byte after the first, so that the file's own days reach the limit and the load is partial;
+// that byte's high four bits choose chunks that end among the file's own lines. A target of its
+// own, since each of its inputs reads a full journal.
 
 #include "journal/journal.h"
 #include "journal/journaldisplay.h"
@@ -24,6 +26,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -252,6 +255,15 @@ void checkRoundTrip(QByteArrayView bytes, bool historyOn)
         fail("a second save differs from the first");
 }
 
+// Read in chunks of the size given, the file gives the report that reading its lines in order
+// gives.
+void checkChunkedRead(QByteArrayView bytes, qsizetype chunkBytes)
+{
+    const LoadReport inOrder = readJournalBytes(bytes, 0);
+    if (!(readJournalBytes(bytes, chunkBytes) == inOrder))
+        fail("a file read in chunks does not read as in order", &inOrder);
+}
+
 #ifdef RV_FUZZ_DAY_LIMIT
 // Plain days as many as the journal holds less a few, then the file: the file's days reach the
 // limit, and its lines are read after those days as they are read alone.
@@ -270,6 +282,8 @@ void checkDayLimit(const uint8_t *data, size_t size, bool historyOn)
     bytes += "'\r\n";
     bytes += input;
     checkRoundTrip(bytes, historyOn);
+    // Chunks whose edges fall among the file's lines, where the limit is met.
+    checkChunkedRead(bytes, std::max<qsizetype>(1, input.size() / (1 + (data[0] >> 4))));
 
     // A byte-order mark is one only at the start of a file.
     if (input.startsWith("\xEF\xBB\xBF") || input.startsWith("\xFF\xFE") || input.startsWith("\xFE\xFF"))
@@ -309,7 +323,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         checkDistance(data + 1, size - 1);
     else if (data[0] & 1)
         checkLine(data + 1, size - 1);
-    else
-        checkRoundTrip(QByteArrayView(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)), data[0] & 8);
+    else {
+        const QByteArrayView bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+        checkRoundTrip(bytes, data[0] & 8);
+        // At most about 32 chunks: each is a reader of its own, and thousands of one-line
+        // chunks of a large input cost the run far more than the edges they add.
+        checkChunkedRead(bytes, std::max<qsizetype>(qsizetype(1) << (data[0] >> 4), bytes.size() / 32));
+    }
     return 0;
 }

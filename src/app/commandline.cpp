@@ -18,12 +18,15 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTextStream>
 
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 namespace CommandLine {
 
@@ -241,9 +244,17 @@ int Runner::exportFile(const Request &request)
         return 2;
     }
     const QString path = request.journal.isEmpty() ? m_paths.journal : request.journal;
+    // The system's fonts are gathered, and the report's face found, while the journal loads:
+    // Qt's font database serves every thread.
+    std::thread fonts;
+    if (request.command == u"--export-pdf")
+        fonts = std::thread([] { QFontMetricsF(QFont(QStringLiteral("Arial"))).ascent(); });
     Journal journal;
     JournalFile file(path);
-    if (!loadForExport(path, journal, file))
+    const bool loaded = loadForExport(path, journal, file);
+    if (fonts.joinable())
+        fonts.join();
+    if (!loaded)
         return 2;
 
     const QString &out = request.values[2];

@@ -71,14 +71,14 @@ bool JournalSession::takeLock(SingleInstance &lock, const QString &path, bool si
     return false;
 }
 
-std::unique_ptr<JournalDocument> JournalSession::load(const QString &path)
+std::unique_ptr<JournalDocument> JournalSession::load(const QString &path, JournalReadAhead *readAhead)
 {
     const Language language = m_preferences.language();
     auto document = std::make_unique<JournalDocument>(path, backupFolderFor(path));
     if (!isOwnJournal(path))
         document->setDataFolderPath(dataFolderPathFor(path));
     document->setHistoryEnabled(m_preferences.keepHistory());
-    const LoadReport loaded = document->load();
+    const LoadReport loaded = document->load(readAhead);
     // A save cut short while it wrote the file in place: its complete content is offered first,
     // as it explains what the file's damage would say.
     if (!loaded.unfinishedSavePath.isEmpty() && JournalMessages::askRestoreUnfinishedSave(loaded, language)
@@ -95,7 +95,7 @@ std::unique_ptr<JournalDocument> JournalSession::load(const QString &path)
     return document;
 }
 
-bool JournalSession::start(const QString &requestedPath)
+bool JournalSession::start(const QString &requestedPath, JournalReadAhead *readAhead)
 {
     const JournalChoice choice = chooseJournal(m_places.programFolder, m_preferences.journalInDataFolder());
     m_ownPath = choice.path;
@@ -130,7 +130,7 @@ bool JournalSession::start(const QString &requestedPath)
         JournalMessages::showJournalFoundInDataFolder(path, language);
         m_preferences.setJournalInDataFolder(true);
     }
-    std::unique_ptr<JournalDocument> document = load(path);
+    std::unique_ptr<JournalDocument> document = load(path, readAhead);
     if (!document)
         return false;
     show(std::move(document), std::move(lock));

@@ -7,6 +7,7 @@
 #include <memory>
 
 class JournalDocument;
+class JournalReadAhead;
 class MainWindow;
 class Preferences;
 class SingleInstance;
@@ -41,7 +42,7 @@ public:
     // missing one is a new journal there), else the one used last, else the program's own. False
     // when the program is to end instead: another copy holds the journal, or an end was asked
     // for meanwhile.
-    bool start(const QString &requestedPath = QString());
+    bool start(const QString &requestedPath = QString(), JournalReadAhead *readAhead = nullptr);
     // The program ends on a request from outside: nothing more is opened.
     void setEnding() { m_ending = true; }
 
@@ -75,7 +76,7 @@ private:
     // Takes the journal's lock; on failure says why (nothing at a silent start).
     bool takeLock(SingleInstance &lock, const QString &path, bool silentWhenHeld);
     // Loads the journal with the start's questions and messages; none when the program ends.
-    std::unique_ptr<JournalDocument> load(const QString &path);
+    std::unique_ptr<JournalDocument> load(const QString &path, JournalReadAhead *readAhead = nullptr);
     // Puts the journal in the window, the old one's lock, document and window let go.
     void show(std::unique_ptr<JournalDocument> document, std::unique_ptr<SingleInstance> lock);
     // The journal open now heads the recent journals and is the next start's.

@@ -8,17 +8,45 @@
 #include "gui/qtlanguage.h"
 #include "gui/widgetmessages.h"
 #include "journal/journalbackups.h"
+#include "journal/journalfile.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QThread>
+
+namespace {
+
+// The journal a start most likely opens: the one named on the command line, otherwise the one
+// beside the program. The start may open another (the last one used, the one in the data
+// folder); then what was read ahead is dropped.
+QString likelyJournal(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const QString named = CommandLine::journalArgument(arguments);
+    if (!named.isEmpty())
+        return named;
+    // Where QCoreApplication::applicationDirPath() looks, before there is one.
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return program.isEmpty() ? QString() : journalBesideProgram(QFileInfo(program).path());
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     // Importing and exporting from a script opens no window.
     if (CommandLine::wanted(QStringList(argv + 1, argv + argc)))
         return CommandLine::main(argc, argv);
+    // A full journal takes as long to read as the window system and the settings to set up: read
+    // meanwhile, and taken by the load when it is the journal opened, unchanged since. Qt takes
+    // the first thread that asks for its thread for the main one: this one, before the reader.
+    QThread::currentThread();
+    JournalReadAhead readAhead(likelyJournal(argc, argv));
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Rallo"));
@@ -73,7 +101,7 @@ int main(int argc, char *argv[])
         JournalSession::Places { AppInfo::programFolder(), userDataFolder, JournalBackups::defaultFolder() });
     session = &journals;
     QObject::connect(&channel, &InstanceChannel::requested, &journals, &JournalSession::request);
-    if (!journals.start(requested) || endRequested)
+    if (!journals.start(requested, &readAhead) || endRequested)
         return 0;
     const int exitCode = QApplication::exec();
     session = nullptr;

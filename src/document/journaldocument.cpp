@@ -322,8 +322,13 @@ void JournalDocument::dayCommandChanged(const DayCommand::Change &change)
 
 LoadReport JournalDocument::load()
 {
+    return load(nullptr);
+}
+
+LoadReport JournalDocument::load(JournalReadAhead *readAhead)
+{
     emit aboutToReset();
-    LoadReport report = m_file.load(m_journal);
+    LoadReport report = m_file.load(m_journal, readAhead);
     // The data file's layer may hand over days that are not as saved (a finding still to be
     // recorded); those stay unsaved until the next save.
     startOver(m_journal.isChanged());

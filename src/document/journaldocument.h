@@ -78,6 +78,8 @@ public:
     // Reads the data file: its days replace the journal's, without undo and with nothing unsaved
     // unless the load says otherwise.
     LoadReport load();
+    // The same, taking what readAhead read when that is this file as it is now.
+    LoadReport load(JournalReadAhead *readAhead);
     // The same: every unsaved change dropped.
     LoadReport revert() { return load(); }
     // Replaces the days by those of a backup, as an unsaved change (the data file stays as it is

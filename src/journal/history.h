@@ -213,6 +213,8 @@ struct HistoryRead {
     QList<DayStamps> stamps;
     QString savedAt; // the seal's time: when the program last saved the file
     std::optional<HistoryFinding> finding;
+
+    friend bool operator==(const HistoryRead &, const HistoryRead &) = default;
 };
 
 // The hash the chain starts from.

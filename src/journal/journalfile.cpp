@@ -15,6 +15,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <system_error>
 
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
@@ -88,10 +89,54 @@ OnDiskVersion readSteadily(const QString &path, bool create, QByteArray *bytesRe
 
 } // namespace
 
+JournalReadAhead::JournalReadAhead(const QString &path)
+    : m_path(path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    try {
+        m_read = std::async(std::launch::async, [path] {
+            Read read;
+            read.version = readSteadily(path, false, &read.bytes);
+            return read;
+        });
+    } catch (const std::system_error &) {
+    }
+}
+
+JournalReadAhead::~JournalReadAhead()
+{
+    if (m_read.valid())
+        m_read.wait();
+}
+
+std::optional<JournalReadAhead::Read> JournalReadAhead::take(const QString &path)
+{
+    if (!m_read.valid())
+        return std::nullopt;
+    Read read = m_read.get();
+    const bool same = canonicalJournalPath(path) == canonicalJournalPath(m_path);
+    if (!same || read.version.report.failure || !read.version.fingerprint.sameStatus(FileFingerprint::statusOf(path)))
+        return std::nullopt;
+    return read;
+}
+
 LoadReport JournalFile::load(Journal &journal)
 {
+    return load(journal, nullptr);
+}
+
+LoadReport JournalFile::load(Journal &journal, JournalReadAhead *readAhead)
+{
     QByteArray bytes;
-    OnDiskVersion version = readSteadily(m_path, true, &bytes);
+    std::optional<JournalReadAhead::Read> ahead = readAhead ? readAhead->take(m_path) : std::nullopt;
+    OnDiskVersion version = ahead ? std::move(ahead->version) : readSteadily(m_path, true, &bytes);
+    if (ahead) {
+        bytes = std::move(ahead->bytes);
+        // The same file, perhaps named another way.
+        version.report.path = m_path;
+    }
+    ahead.reset();
     loadVersion(journal, version);
     LoadReport &report = version.report;
     // A save written in place that did not finish left its complete content behind.
@@ -528,12 +573,17 @@ QString dataFolderJournalPath()
     return QDir(dataFolder).filePath(QLatin1String(fileName));
 }
 
+QString journalBesideProgram(const QString &programFolder)
+{
+    return QDir(programFolder).filePath(QLatin1String(fileName));
+}
+
 QString defaultJournalPath(const QString &programFolder, bool keptInDataFolder)
 {
     if (keptInDataFolder && QFileInfo(dataFolderJournalPath()).isFile())
         return dataFolderJournalPath();
     // A journal beside the program is the journal, whether or not its folder can be written.
-    const QString beside = QDir(programFolder).filePath(QLatin1String(fileName));
+    const QString beside = journalBesideProgram(programFolder);
     const QFileInfo folder(programFolder);
     if (QFileInfo::exists(beside) || (folder.isDir() && folder.isWritable()))
         return beside;

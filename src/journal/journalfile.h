@@ -12,9 +12,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <optional>
 
 class Journal;
+class JournalReadAhead;
 
 // What a save of the journal did besides writing the file, or why it stopped before it.
 // What a kept copy of unsaved changes holds: the whole journal, or (kept by an earlier version)
@@ -75,6 +77,8 @@ public:
     // created empty; a damaged line is skipped; a file that cannot be opened or read leaves the
     // journal empty.
     LoadReport load(Journal &journal);
+    // The same, taking what readAhead read when that is this file as it is now.
+    LoadReport load(Journal &journal, JournalReadAhead *readAhead);
     // Replaces the file by the journal's days and clears its changed flag. On any failure the
     // file, the journal and its flag stay as they were. Before the file is replaced, the file as
     // it was is kept: as a backup, or as a damaged or outside original (never pruned) when its
@@ -203,6 +207,8 @@ private:
 // exists), otherwise "datasource.rvk" in the program's folder when it is there or the folder can
 // be written, otherwise the user's data folder one (the folder created when missing).
 QString defaultJournalPath(const QString &programFolder, bool keptInDataFolder = false);
+// "datasource.rvk" in the program's folder, whether it is there or not.
+QString journalBesideProgram(const QString &programFolder);
 // "datasource.rvk" in the user's data folder.
 QString dataFolderJournalPath();
 // Beside a journal moved there: the canonical path of the journal it replaced.
@@ -215,6 +221,32 @@ struct JournalChoice {
     bool foundByMarker = false;
 };
 JournalChoice chooseJournal(const QString &programFolder, bool keptInDataFolder);
+
+// The data file a start will most likely open, read on a thread of its own while the program
+// sets itself up. A load of that file takes what was read when the file's status (size, times,
+// inode) is still what it was once read; otherwise, and for any other file, the load reads.
+class JournalReadAhead
+{
+public:
+    // Reads the file when it is there; nothing is created, nothing said.
+    explicit JournalReadAhead(const QString &path);
+    // Waits for the read.
+    ~JournalReadAhead();
+    JournalReadAhead(const JournalReadAhead &) = delete;
+    JournalReadAhead &operator=(const JournalReadAhead &) = delete;
+
+    struct Read {
+        OnDiskVersion version;
+        QByteArray bytes;
+    };
+    // What was read, once, when it is of that path and the file has not changed since; what is
+    // not taken is dropped at once, before the load reads the file again.
+    std::optional<Read> take(const QString &path);
+
+private:
+    QString m_path;
+    std::future<Read> m_read;
+};
 
 // Reads the file at the path, creating it empty when it is missing.
 // bytesRead, when given, receives the bytes the days were read from.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
@@ -504,34 +505,42 @@ bool parseAsciiColumns(const char *line, qsizetype size, char16_t separator, Byt
     return true;
 }
 
-// Calls line(begin, end) for each line; LF, CR LF and a CR alone end a line, and so do several
-// CRs before an LF (a file whose line ends were converted twice). Stops when line returns false.
+// Where the line at p stops (its first CR or LF, or end) and where the next one starts. LF,
+// CR LF and a CR alone end a line, and so do several CRs before an LF (a file whose line ends
+// were converted twice).
+template <typename Char> std::pair<const Char *, const Char *> lineAt(const Char *p, const Char *end)
+{
+    const Char *stop = p;
+    if constexpr (sizeof(Char) == 1) {
+        // Eight bytes at a time up to the first that may be a CR or an LF.
+        uint64_t eight;
+        while (end - stop >= 8
+            && (std::memcpy(&eight, stop, 8),
+                !hasZeroByte(eight ^ (lowBits * '\n')) && !hasZeroByte(eight ^ (lowBits * '\r'))))
+            stop += 8;
+        while (stop < end && *stop != '\n' && *stop != '\r')
+            ++stop;
+    } else {
+        while (stop < end && *stop != u'\n' && *stop != u'\r')
+            ++stop;
+    }
+    const Char *next = stop;
+    if (next < end && *next == Char('\r')) {
+        const Char *q = next;
+        while (q < end && *q == Char('\r'))
+            ++q;
+        next = q < end && *q == Char('\n') ? q + 1 : next + 1;
+    } else if (next < end) {
+        ++next;
+    }
+    return { stop, next };
+}
+
+// Calls line(begin, end) for each line, as lineAt splits them. Stops when line returns false.
 template <typename Char, typename Line> void forEachLine(const Char *p, const Char *end, Line line)
 {
     while (p < end) {
-        const Char *stop = p;
-        if constexpr (sizeof(Char) == 1) {
-            // Eight bytes at a time up to the first that may be a CR or an LF.
-            uint64_t eight;
-            while (end - stop >= 8
-                && (std::memcpy(&eight, stop, 8),
-                    !hasZeroByte(eight ^ (lowBits * '\n')) && !hasZeroByte(eight ^ (lowBits * '\r'))))
-                stop += 8;
-            while (stop < end && *stop != '\n' && *stop != '\r')
-                ++stop;
-        } else {
-            while (stop < end && *stop != u'\n' && *stop != u'\r')
-                ++stop;
-        }
-        const Char *next = stop;
-        if (next < end && *next == Char('\r')) {
-            const Char *q = next;
-            while (q < end && *q == Char('\r'))
-                ++q;
-            next = q < end && *q == Char('\n') ? q + 1 : next + 1;
-        } else if (next < end) {
-            ++next;
-        }
+        const auto [stop, next] = lineAt(p, end);
         if (!line(p, stop))
             return;
         p = next;
@@ -566,6 +575,42 @@ qsizetype lastLineStart(QByteArrayView bytes)
         --start;
     return start;
 }
+
+// A run of a chunk's lines read on a worker, without the lines before it: its reader starts with
+// a stand-in for the day before, which the trips and stamps at its start belong to. Ends at a
+// line whose meaning depends on all before it (the vehicle, rates, places and templates, the
+// history's seal), which the reader of the whole file reads itself.
+struct Segment {
+    const char *begin = nullptr; // its first line
+    const char *end = nullptr; // where its lines end
+    // Where its first line that ends the day before's trips starts (a day, a damaged line, a
+    // comment); end when there is none.
+    const char *leadEnd = nullptr;
+    LoadReport report; // days.front() is the stand-in
+    qsizetype lines = 0;
+    qsizetype leadDamaged = 0; // damaged lines before leadEnd
+    qsizetype leadEntries = 0; // history entries before leadEnd
+    bool notOnlyEntries = false; // it holds a line that is not a history entry
+    bool standInStamped = false; // a stamp line came before its first day
+    qsizetype tripsBelongTo = 0; // at its end, counted in report.days
+    bool full = false; // its reader met the journal's limit
+    QByteArrayView following; // the line after it that is left to the whole file's reader
+    // What its reader found of the history's entries, as Reader keeps it.
+    std::vector<std::pair<QByteArray, QByteArray>> entryHashes;
+    qsizetype historyStart = -1;
+    bool afterHistory = false;
+};
+
+// A chunk of the file: how its bytes scan, and its lines as segments (none when not UTF-8).
+struct ChunkRead {
+    ByteScan scan;
+    std::vector<Segment> segments;
+};
+
+// The shortest day line with its line end, "2004-03-07" and an LF, and the shortest history
+// entry line, its mark, time and kind letter, four empty fields and an LF.
+constexpr qsizetype shortestDayLine = 11;
+constexpr qsizetype shortestEntryLine = 30;
 
 // Gathers the days and damaged lines of a file, up to the journal's limit.
 class Reader
@@ -629,40 +674,8 @@ public:
     // One line of a UTF-8 or Windows-1252 file.
     bool add(const char *line, qsizetype size, ByteEncoding encoding)
     {
-        if (size > 0 && line[0] == '\'') {
-            const CommentLineKind kind = commentLineKind(QByteArrayView(line, size));
-            if (!isPlacesOrTemplatesLine(kind))
-                m_placesAndTemplates.interrupt();
-            if (kind == CommentLineKind::Stamp && encoding != ByteEncoding::Windows1252) {
-                ++m_lineNumber;
-                addStampLine(QByteArrayView(line + 3, size - 3));
-                return true;
-            }
-            if (isHistoryKind(kind)) {
-                ++m_lineNumber;
-                const QByteArrayView bytes(line, size);
-                addHistoryLine(encoding == ByteEncoding::Windows1252 ? fromWindows1252(bytes) : fromUtf8(bytes),
-                    m_whole.empty() ? -1 : line - m_whole.data());
-                return true;
-            }
-            if (kind == CommentLineKind::Vehicle || kind == CommentLineKind::Rate || isPlacesOrTemplatesLine(kind)) {
-                const QByteArrayView bytes(line, size);
-                return add(encoding == ByteEncoding::Windows1252 ? fromWindows1252(bytes) : fromUtf8(bytes));
-            }
-            if (kind == CommentLineKind::Trip) {
-                const QByteArrayView bytes(line, size);
-                if (encoding == ByteEncoding::Windows1252)
-                    return add(fromWindows1252(bytes));
-                ++m_lineNumber;
-                m_afterHistory = m_afterHistory || m_historyStart >= 0;
-                addTripBytes(bytes);
-                return true;
-            }
-            ++m_lineNumber;
-            m_tripsBelongTo = -1;
-            m_afterHistory = m_afterHistory || m_historyStart >= 0;
-            return true;
-        }
+        if (size > 0 && line[0] == '\'')
+            return addComment(line, size, encoding, commentLineKind(QByteArrayView(line, size)));
         if (isAscii(line, std::min(size, fixedColumns))) {
             JournalDay day;
             if (parseAsciiColumns(line, size, m_separator, encoding, m_routes, day)) {
@@ -674,6 +687,150 @@ public:
         }
         const QByteArrayView bytes(line, size);
         return add(encoding == ByteEncoding::Windows1252 ? fromWindows1252(bytes) : fromUtf8(bytes));
+    }
+
+    // A line of a UTF-8 or Windows-1252 file that starts with an apostrophe, of the kind given.
+    bool addComment(const char *line, qsizetype size, ByteEncoding encoding, CommentLineKind kind)
+    {
+        if (!isPlacesOrTemplatesLine(kind))
+            m_placesAndTemplates.interrupt();
+        if (kind == CommentLineKind::Stamp && encoding != ByteEncoding::Windows1252) {
+            ++m_lineNumber;
+            addStampLine(QByteArrayView(line + 3, size - 3));
+            return true;
+        }
+        if (isHistoryKind(kind)) {
+            ++m_lineNumber;
+            const QByteArrayView bytes(line, size);
+            addHistoryLine(encoding == ByteEncoding::Windows1252 ? fromWindows1252(bytes) : fromUtf8(bytes),
+                m_whole.empty() ? -1 : line - m_whole.data());
+            return true;
+        }
+        if (kind == CommentLineKind::Vehicle || kind == CommentLineKind::Rate || isPlacesOrTemplatesLine(kind)) {
+            const QByteArrayView bytes(line, size);
+            return add(encoding == ByteEncoding::Windows1252 ? fromWindows1252(bytes) : fromUtf8(bytes));
+        }
+        if (kind == CommentLineKind::Trip) {
+            const QByteArrayView bytes(line, size);
+            if (encoding == ByteEncoding::Windows1252)
+                return add(fromWindows1252(bytes));
+            ++m_lineNumber;
+            m_afterHistory = m_afterHistory || m_historyStart >= 0;
+            addTripBytes(bytes);
+            return true;
+        }
+        ++m_lineNumber;
+        m_tripsBelongTo = -1;
+        m_afterHistory = m_afterHistory || m_historyStart >= 0;
+        return true;
+    }
+
+    // The lines from p to end, as add reads them; false once the journal's limit stops reading.
+    bool addLines(const char *p, const char *end, ByteEncoding encoding)
+    {
+        bool more = true;
+        forEachLine(p, end, [&](const char *from, const char *to) { return more = add(from, to - from, encoding); });
+        return more;
+    }
+
+    // Reads a segment of the file's bytes, of at most the bytes given: its first lines belong to
+    // the day before, which is not in its report.
+    void startSegment(QByteArrayView whole, qsizetype bytes)
+    {
+        m_whole = whole;
+        // Room for as many days and entries as the bytes can hold, at once: a block that large
+        // is the system's own memory, given back whole when it is freed, where one grown step by
+        // step would stay among this thread's memory, which no other thread reuses.
+        m_segmentBytes = bytes;
+        m_report.days.reserve(bytes / shortestDayLine + 2);
+        m_report.days.append(JournalDay {});
+        m_tripsBelongTo = 0;
+    }
+
+    // What the segment's report does not hold.
+    void finishSegment(Segment &segment)
+    {
+        segment.lines = m_lineNumber;
+        segment.tripsBelongTo = m_tripsBelongTo;
+        segment.entryHashes = std::move(m_entryHashes);
+        segment.historyStart = m_historyStart;
+        segment.afterHistory = m_afterHistory;
+    }
+
+    qsizetype tripsBelongTo() const { return m_tripsBelongTo; }
+    char16_t separator() const { return m_separator; }
+    QByteArrayView whole() const { return m_whole; }
+
+    // A line the reader of a segment leaves to the whole file's: what it means depends on lines
+    // before the segment.
+    static bool readOnlyInOrder(CommentLineKind kind)
+    {
+        return kind == CommentLineKind::Seal || kind == CommentLineKind::Vehicle || kind == CommentLineKind::Rate
+            || isPlacesOrTemplatesLine(kind);
+    }
+
+    // The segment read on a worker, taken as if its lines had been read here; false, taking
+    // nothing, when its days would reach the journal's limit, which only reading in order finds.
+    bool take(Segment &segment, ByteEncoding encoding)
+    {
+        LoadReport &part = segment.report;
+        if (segment.full || m_report.days.size() + part.days.size() - 1 > Journal::maximumDays)
+            return false;
+        if (segment.lines == 0)
+            return true;
+        const qsizetype firstLine = m_lineNumber;
+        const bool historyBefore = m_historyStart >= 0;
+        const bool sealBefore = !m_seals.empty();
+        qsizetype damagedFrom = 0;
+        qsizetype entriesFrom = 0;
+        if (m_tripsBelongTo >= 0) {
+            QList<Trip> &trips = m_report.days[m_tripsBelongTo].trips;
+            QList<Trip> &more = part.days.front().trips;
+            if (trips.isEmpty())
+                trips = std::move(more);
+            else
+                trips.append(std::move(more));
+        } else {
+            // Its first trips follow no day: read again here, each a damaged line in its place.
+            addLines(segment.begin, segment.leadEnd, encoding);
+            damagedFrom = segment.leadDamaged;
+            entriesFrom = segment.leadEntries;
+        }
+        m_lineNumber = firstLine + segment.lines;
+        m_placesAndTemplates.interrupt();
+        m_afterHistory = m_afterHistory || (historyBefore && segment.notOnlyEntries) || segment.afterHistory;
+        if (m_historyStart < 0)
+            m_historyStart = segment.historyStart;
+        HistoryRead &history = m_report.history;
+        history.present = history.present || part.history.present;
+        const qsizetype entries = part.history.entries.size();
+        m_entryAfterSeal = m_entryAfterSeal || (sealBefore && entries > entriesFrom);
+        for (qsizetype i = entriesFrom; i < entries; ++i) {
+            history.entries.append(std::move(part.history.entries[i]));
+            m_entryHashes.push_back(std::move(segment.entryHashes[size_t(i)]));
+        }
+        if (segment.standInStamped && !m_report.days.isEmpty())
+            setStamps(std::move(part.history.stamps.front()));
+        for (qsizetype i = damagedFrom; i < part.damagedLines.size(); ++i) {
+            DamagedLine &line = part.damagedLines[i];
+            line.number += firstLine;
+            m_report.damagedLines.append(std::move(line));
+        }
+        const qsizetype base = m_report.days.size();
+        part.days.removeFirst();
+        m_report.days.append(std::move(part.days));
+        QList<DayStamps> &stamps = part.history.stamps;
+        if (stamps.size() > 1) {
+            if (history.stamps.isEmpty())
+                history.stamps.reserve(m_report.days.capacity());
+            history.stamps.resize(base + stamps.size() - 1);
+            for (qsizetype i = 1; i < stamps.size(); ++i)
+                history.stamps[base + i - 1] = std::move(stamps[i]);
+        }
+        if (segment.tripsBelongTo != 0)
+            m_tripsBelongTo = segment.tripsBelongTo < 0 ? -1 : base + segment.tripsBelongTo - 1;
+        part = LoadReport();
+        return true;
     }
 
     // Checks the history's seal once every line is read, and when it does not hold, its chain,
@@ -823,6 +980,10 @@ private:
             return;
         }
         m_entryAfterSeal = m_entryAfterSeal || !m_seals.empty();
+        if (history.entries.isEmpty() && m_segmentBytes > 0) {
+            history.entries.reserve(m_segmentBytes / shortestEntryLine + 1);
+            m_entryHashes.reserve(size_t(history.entries.capacity()));
+        }
         QStringView hash;
         HistoryEntry entry = parseHistoryEntry(line, &hash);
         // The entries of one save share its time.
@@ -830,6 +991,7 @@ private:
             entry.when = history.entries.back().when;
         QByteArray hashBytes = hash.toUtf8();
         hashBytes.squeeze();
+        // The entry keeps its line without the hash field, in UTF-8: the bytes its hash covers.
         m_entryHashes.push_back({ entry.text, hashBytes });
         history.entries.append(std::move(entry));
     }
@@ -984,6 +1146,8 @@ private:
     SharedTexts<TripText> m_tripTexts;
     SharedTexts<QString> m_routes;
     qsizetype m_lineNumber = 0;
+    // A segment's bytes (see startSegment); 0 for a whole file.
+    qsizetype m_segmentBytes = 0;
     // The day the following trip lines belong to; only trip and stamp lines may stand between
     // them.
     qsizetype m_tripsBelongTo = -1;
@@ -1010,6 +1174,160 @@ private:
     qsizetype m_digestOffset = -1;
     std::future<QByteArray> m_digest;
 };
+
+// The lines of one chunk of a UTF-8 file's bytes, which starts and ends at line boundaries, as
+// segments.
+ChunkRead readChunk(QByteArrayView whole, const char *begin, const char *end, char16_t separator)
+{
+    ChunkRead read { scanBytes(QByteArrayView(begin, end)), {} };
+    if (!read.scan.utf8)
+        return read;
+    const ByteEncoding encoding = read.scan.ascii ? ByteEncoding::Ascii : ByteEncoding::Utf8;
+    const char *p = begin;
+    do {
+        Segment segment;
+        segment.begin = p;
+        segment.end = end;
+        Reader reader(segment.report, separator);
+        reader.startSegment(whole, end - p);
+        const QList<JournalDay> &days = segment.report.days;
+        const QList<DayStamps> &stamps = segment.report.history.stamps;
+        const QList<HistoryEntry> &entries = segment.report.history.entries;
+        bool dayRead = false;
+        while (p < end) {
+            const auto [stop, next] = lineAt(p, end);
+            const qsizetype size = stop - p;
+            const qsizetype damaged = segment.report.damagedLines.size();
+            const qsizetype entriesBefore = entries.size();
+            if (size > 0 && *p == '\'') {
+                const CommentLineKind kind = commentLineKind(QByteArrayView(p, size));
+                if (Reader::readOnlyInOrder(kind)) {
+                    segment.end = p;
+                    segment.following = QByteArrayView(p, stop);
+                    p = next;
+                    break;
+                }
+                segment.notOnlyEntries = segment.notOnlyEntries || kind != CommentLineKind::HistoryEntry;
+                reader.addComment(p, size, encoding, kind);
+            } else {
+                segment.notOnlyEntries = true;
+                segment.full = !reader.add(p, size, encoding);
+            }
+            if (!segment.leadEnd && reader.tripsBelongTo() != 0) {
+                segment.leadEnd = p;
+                segment.leadDamaged = damaged;
+                segment.leadEntries = entriesBefore;
+            }
+            if (!dayRead && days.size() > 1) {
+                dayRead = true;
+                segment.standInStamped = !stamps.isEmpty();
+            }
+            p = next;
+            if (segment.full)
+                break;
+        }
+        if (!segment.leadEnd) {
+            segment.leadEnd = segment.end;
+            segment.leadDamaged = segment.report.damagedLines.size();
+            segment.leadEntries = entries.size();
+        }
+        if (!dayRead)
+            segment.standInStamped = !stamps.isEmpty();
+        reader.finishSegment(segment);
+        const bool full = segment.full;
+        read.segments.push_back(std::move(segment));
+        if (full)
+            break;
+    } while (p < end);
+    return read;
+}
+
+// Bytes below which the lines are read on the calling thread alone: starting threads and taking
+// their days over costs about as much as they save. A full journal of days alone (1 MB), or with
+// a history (2 MB), is read so; one with trips (4 to 6 MB) in chunks.
+constexpr qsizetype chunkThreshold = 2 * 1024 * 1024;
+
+// The threads that read a file's chunks, the calling one included. More than four gain nothing
+// at start-up, where they contend with the program setting itself up for memory and cores.
+size_t readerThreads()
+{
+    return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+}
+
+// Chunks of about chunkBytes, each ending after an LF, where a line always starts.
+std::vector<QByteArrayView> chunksOf(QByteArrayView bytes, qsizetype chunkBytes)
+{
+    std::vector<QByteArrayView> chunks;
+    const char *p = bytes.data();
+    const char *end = p + bytes.size();
+    while (p < end) {
+        const char *from = std::min(p + chunkBytes, end) - 1;
+        const auto *lf = static_cast<const char *>(std::memchr(from, '\n', size_t(end - from)));
+        const char *stop = lf ? lf + 1 : end;
+        chunks.emplace_back(p, stop);
+        p = stop;
+    }
+    return chunks;
+}
+
+// Reads the lines of a UTF-8 file in chunks on several threads and takes them in the file's
+// order, as reading them in order does; false, with nothing read, when the bytes are not UTF-8.
+bool readInChunks(QByteArrayView bytes, qsizetype chunkBytes, char16_t separator, Reader &reader, LoadReport &report)
+{
+    const std::vector<QByteArrayView> chunks = chunksOf(bytes, chunkBytes);
+    if (chunks.size() < 2)
+        return false;
+    std::vector<ChunkRead> reads(chunks.size());
+    std::atomic<size_t> next = 0;
+    auto work = [&] {
+        for (size_t i = next++; i < chunks.size(); i = next++)
+            reads[i] = readChunk(reader.whole(), chunks[i].begin(), chunks[i].end(), separator);
+    };
+    std::vector<std::thread> threads;
+    const size_t helpers = std::min<size_t>(readerThreads(), chunks.size()) - 1;
+    for (size_t i = 0; i < helpers; ++i) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error &) {
+            break;
+        }
+    }
+    work();
+    for (std::thread &thread : threads)
+        thread.join();
+
+    ByteScan scan;
+    qsizetype days = 0;
+    for (const ChunkRead &read : reads) {
+        scan.utf8 = scan.utf8 && read.scan.utf8;
+        scan.ascii = scan.ascii && read.scan.ascii;
+        scan.nul = scan.nul || read.scan.nul;
+        for (const Segment &segment : read.segments)
+            days += segment.report.days.size() - 1;
+    }
+    if (!scan.utf8)
+        return false;
+    report.encoding = FileEncoding::Utf8;
+    report.binary = scan.nul;
+    report.days.reserve(std::min<qsizetype>(days, Journal::maximumDays));
+    const ByteEncoding encoding = scan.ascii ? ByteEncoding::Ascii : ByteEncoding::Utf8;
+    [&] {
+        for (ChunkRead &read : reads) {
+            for (Segment &segment : read.segments) {
+                // The journal's limit: the rest is read in order, up to the day it stops at.
+                if (!reader.take(segment, encoding)) {
+                    reader.addLines(segment.begin, bytes.end(), encoding);
+                    return;
+                }
+                if (!segment.following.empty()
+                    && !reader.add(segment.following.data(), segment.following.size(), encoding))
+                    return;
+            }
+            read = ChunkRead();
+        }
+    }();
+    return true;
+}
 
 // --- Writing ---
 
@@ -1468,6 +1786,14 @@ bool holdsUtf8Line(QByteArrayView bytes)
 
 LoadReport readJournalBytes(QByteArrayView bytes)
 {
+    // A full journal's lines take most of a start: shared among the cores when there are enough,
+    // in a few chunks for each, so that a thread that starts late leaves its share to the others.
+    const qsizetype chunks = qsizetype(readerThreads()) * 4;
+    return readJournalBytes(bytes, bytes.size() < chunkThreshold || chunks <= 4 ? 0 : bytes.size() / chunks + 1);
+}
+
+LoadReport readJournalBytes(QByteArrayView bytes, qsizetype chunkBytes)
+{
     LoadReport report;
     Reader reader(report, NumberFormat::decimalSeparator().unicode());
 
@@ -1487,6 +1813,14 @@ LoadReport readJournalBytes(QByteArrayView bytes)
     const bool marked = bytes.startsWith(byteOrderMark);
     if (marked)
         bytes = bytes.sliced(3);
+    if (chunkBytes > 0) {
+        // A second mark as below; a file that is not UTF-8 is read in order, whole.
+        const QByteArrayView text = bytes.startsWith(byteOrderMark) ? bytes.sliced(3) : bytes;
+        if (readInChunks(text, chunkBytes, reader.separator(), reader, report)) {
+            reader.verifyHistory();
+            return report;
+        }
+    }
     // The whole file decides, as one byte that is not UTF-8 makes it a Windows file throughout.
     const ByteScan scan = scanBytes(bytes);
     const bool utf8 = scan.utf8;

@@ -40,6 +40,8 @@ struct DamagedLine {
     qsizetype number = 0; // counted from 1
     QString text; // without its line end
     Reason reason = Reason::Blank;
+
+    friend bool operator==(const DamagedLine &, const DamagedLine &) = default;
 };
 
 // A failure of the file itself; loading stops at it.
@@ -48,6 +50,8 @@ struct FileFailure {
     Action action = Action::Open;
     QFileDevice::FileError error = QFileDevice::NoError;
     QString errorString;
+
+    friend bool operator==(const FileFailure &, const FileFailure &) = default;
 };
 
 // How the file's bytes were read: as marked by a byte-order mark, otherwise UTF-8 when they are
@@ -87,6 +91,8 @@ struct LoadReport {
     // The file is something other than a journal: lines that are not days, and binary content or
     // more such lines than days. Blank lines count for neither.
     bool notAJournal() const;
+
+    friend bool operator==(const LoadReport &, const LoadReport &) = default;
 };
 
 struct SaveResult {
@@ -116,6 +122,9 @@ struct HistoryWrite {
 // The days of a data file's bytes, read with the current locale's decimal separator; the
 // report's path and file failure stay empty.
 LoadReport readJournalBytes(QByteArrayView bytes);
+// The same, read in chunks of about chunkBytes on several threads (the report is the same); 0
+// reads the lines in order on the calling thread.
+LoadReport readJournalBytes(QByteArrayView bytes, qsizetype chunkBytes);
 // The bytes writeJournalFile writes for the days, in the current locale. DistanceTooWide (bytes
 // left empty) when a distance does not fit its columns.
 SaveResult journalFileBytes(const QList<JournalDay> &days, QByteArray &bytes);

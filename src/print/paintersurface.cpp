@@ -1,6 +1,7 @@
 #include "print/paintersurface.h"
 
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -14,6 +15,38 @@ constexpr double minimumDotTwips = 12;
 // Texts kept for one font; past that the font starts afresh, which bounds the memory of a long
 // print (its dates are all different).
 constexpr size_t maximumKeptTexts = 4096;
+
+// Texts longer than this are shaped whole, as Qt may shape a long text in several pieces.
+constexpr qsizetype maximumComposedLength = 500;
+
+// Characters whose text Qt shapes as one run of the Latin script (or of digits, blanks and
+// punctuation alone), left to right, each of them one glyph unless the font says otherwise.
+bool composable(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x180 && u != 0xAD);
+}
+
+bool hasLatin(QStringView text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.script() == QChar::Script_Latin; });
+}
+
+// The text laid out on one line that never wraps.
+std::unique_ptr<QTextLayout> oneLine(const QString &text, const QFont &font)
+{
+    auto layout = std::make_unique<QTextLayout>(text, font);
+    layout->setCacheEnabled(true); // keeps the glyphs for drawing
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLineWidth(std::numeric_limits<int>::max());
+    layout->endLayout();
+    return layout;
+}
 
 // Whether a one-line QTextLayout of the text draws exactly what QPainter::drawText draws, and is
 // exactly as wide as QFontMetricsF measures it: left-to-right scripts without control
@@ -67,6 +100,9 @@ QList<QLineF> joinedLines(const QList<QLineF> &lines)
 PainterSurface::PainterSurface(QPagedPaintDevice &device, double pixelTwips)
     : m_device(device)
     , m_pixelTwips(pixelTwips)
+    // A PDF keeps glyphs as text with their characters; the print preview records the pages as
+    // pictures, which keep only a text's characters and would draw bare glyphs as outlines.
+    , m_glyphsAsText(device.paintEngine() && device.paintEngine()->type() == QPaintEngine::Pdf)
 {
     fontChanged();
 }
@@ -147,18 +183,12 @@ const PainterSurface::ShapedText &PainterSurface::shaped(const QString &text) co
     if (texts.size() >= maximumKeptTexts)
         texts.clear();
 
+    if (std::optional<ShapedText> pieces = m_glyphsAsText ? composed(font, text) : std::nullopt)
+        return texts.emplace(text, std::move(*pieces)).first->second;
     ShapedText result;
     if (layoutDrawsAsText(text)) {
-        auto layout = std::make_unique<QTextLayout>(text, font.deviceFont);
-        layout->setCacheEnabled(true); // keeps the glyphs for drawing
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setTextDirection(Qt::LeftToRight);
-        layout->setTextOption(option);
-        layout->beginLayout();
-        QTextLine line = layout->createLine();
-        line.setLineWidth(std::numeric_limits<int>::max());
-        layout->endLayout();
+        auto layout = oneLine(text, font.deviceFont);
+        const QTextLine line = layout->lineAt(0);
         // A character from a fallback font of other ascent would move the baseline.
         if (line.textLength() == text.size() && line.ascent() == metrics().ascent()) {
             result.width = line.horizontalAdvance();
@@ -168,6 +198,118 @@ const PainterSurface::ShapedText &PainterSurface::shaped(const QString &text) co
     if (!result.layout)
         result.width = metrics().horizontalAdvance(text);
     return texts.emplace(text, std::move(result)).first->second;
+}
+
+namespace {
+
+struct PlacedGlyph {
+    quint32 index;
+    double x; // from the first glyph's
+    double advance;
+};
+
+// The glyphs Qt's shaping gives a few characters in a text of that kind (Latin, or digits, blanks
+// and punctuation only): what a Latin text gives them is found behind a Latin letter. None when a
+// character is not one glyph of the font.
+std::optional<std::vector<PlacedGlyph>> shapedPiece(
+    const QFont &font, const QFontMetricsF &metrics, QRawFont &rawFont, QStringView piece, bool latin)
+{
+    const bool behindLetter = latin && !hasLatin(piece);
+    const QString text = behindLetter ? u'x' + piece.toString() : piece.toString();
+    const auto layout = oneLine(text, font);
+    const QTextLine line = layout->lineAt(0);
+    if (line.textLength() != text.size() || line.ascent() != metrics.ascent())
+        return std::nullopt;
+    const QList<QGlyphRun> runs = layout->glyphRuns();
+    if (runs.size() != 1)
+        return std::nullopt;
+    const QGlyphRun &run = runs.first();
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    if (indexes.size() != text.size() || positions.size() != text.size())
+        return std::nullopt;
+    if (!rawFont.isValid())
+        rawFont = run.rawFont();
+    else if (run.rawFont() != rawFont)
+        return std::nullopt;
+    const qsizetype first = behindLetter ? 1 : 0;
+    if (!behindLetter && positions.at(0).x() != 0)
+        return std::nullopt;
+    std::vector<PlacedGlyph> glyphs;
+    for (qsizetype i = first; i < text.size(); ++i) {
+        if (positions.at(i).y() != positions.at(first).y())
+            return std::nullopt;
+        const double end = i + 1 < text.size() ? positions.at(i + 1).x() : line.horizontalAdvance();
+        glyphs.push_back({ indexes.at(i), positions.at(i).x() - positions.at(first).x(), end - positions.at(i).x() });
+    }
+    return glyphs;
+}
+
+} // namespace
+
+const std::optional<PainterSurface::Glyph> &PainterSurface::character(FontTexts &font, char16_t c, bool latin)
+{
+    const quint32 key = quint32(c) | (latin ? 1U << 16 : 0U);
+    if (const auto known = font.characters.find(key); known != font.characters.end())
+        return known->second;
+    std::optional<Glyph> glyph;
+    if (const auto shape = shapedPiece(font.deviceFont, font.metrics, font.rawFont, QStringView(&c, 1), latin))
+        glyph = Glyph { shape->front().index, shape->front().advance };
+    return font.characters.emplace(key, glyph).first->second;
+}
+
+const std::optional<double> &PainterSurface::kerning(FontTexts &font, char16_t first, char16_t second, bool latin)
+{
+    const quint64 key = quint64(first) | quint64(second) << 16 | (latin ? 1ULL << 32 : 0ULL);
+    if (const auto known = font.kerning.find(key); known != font.kerning.end())
+        return known->second;
+    std::optional<double> kern;
+    const std::optional<Glyph> &a = character(font, first, latin);
+    const std::optional<Glyph> &b = character(font, second, latin);
+    const char16_t pair[] = { first, second };
+    if (a && b) {
+        // Kerning only moves the second glyph: both keep their glyphs, the second its advance.
+        const auto shape = shapedPiece(font.deviceFont, font.metrics, font.rawFont, QStringView(pair, 2), latin);
+        if (shape && shape->at(0).index == a->index && shape->at(1).index == b->index
+            && shape->at(1).advance == b->advance)
+            kern = shape->at(1).x - a->advance;
+    }
+    return font.kerning.emplace(key, kern).first->second;
+}
+
+std::optional<PainterSurface::ShapedText> PainterSurface::composed(FontTexts &font, const QString &text)
+{
+    if (text.isEmpty() || text.size() > maximumComposedLength || !std::all_of(text.cbegin(), text.cend(), composable))
+        return std::nullopt;
+    const bool latin = hasLatin(text);
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    indexes.reserve(text.size());
+    positions.reserve(text.size());
+    double x = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const std::optional<Glyph> &glyph = character(font, text.at(i).unicode(), latin);
+        if (!glyph)
+            return std::nullopt;
+        double advance = glyph->advance;
+        if (i + 1 < text.size()) {
+            const std::optional<double> &kern = kerning(font, text.at(i).unicode(), text.at(i + 1).unicode(), latin);
+            if (!kern)
+                return std::nullopt;
+            advance += *kern;
+        }
+        indexes.append(glyph->index);
+        positions.append(QPointF(x, 0));
+        x += advance;
+    }
+    ShapedText result;
+    result.width = x;
+    QGlyphRun run;
+    run.setRawFont(font.rawFont);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    result.glyphs = std::move(run);
+    return result;
 }
 
 double PainterSurface::measureText(const QString &text) const
@@ -189,7 +331,9 @@ void PainterSurface::paintText(const QPointF &topLeft, const QString &text, doub
         p.fillRect(QRectF(topLeft, QSizeF(width, metrics().height())), Qt::white);
     }
     p.setPen(drawColour());
-    if (const ShapedText &shape = shaped(text); shape.layout)
+    if (const ShapedText &shape = shaped(text); shape.glyphs)
+        p.drawGlyphRun(QPointF(topLeft.x(), topLeft.y() + metrics().ascent()), *shape.glyphs);
+    else if (shape.layout)
         shape.layout->draw(&p, topLeft);
     else
         p.drawText(QPointF(topLeft.x(), topLeft.y() + metrics().ascent()), text);

@@ -7,6 +7,7 @@
 #include "print/paintersurface.h"
 #include "print/recordingsurface.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -20,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 
 #include <memory>
 #include <optional>
@@ -218,6 +220,66 @@ QString wordsOf(const QString &pdf)
     return html.section(QStringLiteral("</head>"), 1);
 }
 
+// Every glyph a PDF's pages show, in the order drawn: font size, glyph and where it stands, as
+// the text operators place it (a text object starts at the origin; each glyph moves from the
+// one before).
+QStringList placedGlyphs(const QByteArray &pdf)
+{
+    static const QRegularExpression streamStart(QStringLiteral("(?<!end)stream\r?\n"));
+    static const QRegularExpression fontSize(QStringLiteral("/F\\d+ ([\\d.]+) Tf"));
+    static const QRegularExpression glyph(QStringLiteral("^(-?[\\d.]+) (-?[\\d.]+) Td <([0-9A-F]+)> Tj$"));
+    QStringList glyphs;
+    const QString latin = QString::fromLatin1(pdf);
+    for (const QRegularExpressionMatch &start : streamStart.globalMatch(latin)) {
+        const qsizetype end = pdf.indexOf("endstream", start.capturedEnd());
+        // qUncompress wants the size first; a guess will do, it grows as needed.
+        const QByteArray page
+            = qUncompress(QByteArray("\0\1\0\0", 4) + pdf.mid(start.capturedEnd(), end - start.capturedEnd()));
+        if (!page.contains("\nBT\n"))
+            continue;
+        QString size;
+        double x = 0;
+        double y = 0;
+        for (const QByteArray &line : page.split('\n')) {
+            const QString text = QString::fromLatin1(line);
+            if (text == u"BT") {
+                x = 0;
+                y = 0;
+            } else if (const QRegularExpressionMatch font = fontSize.match(text); font.hasMatch()) {
+                size = font.captured(1);
+            } else if (const QRegularExpressionMatch shown = glyph.match(text); shown.hasMatch()) {
+                x += shown.captured(1).toDouble();
+                y += shown.captured(2).toDouble();
+                glyphs.append(
+                    QStringLiteral("%1 %2 %3,%4").arg(size, shown.captured(3)).arg(x, 0, 'f', 6).arg(y, 0, 'f', 6));
+            }
+        }
+    }
+    return glyphs;
+}
+
+// Latin texts with kerning, blanks at either end, accents and figures, and a few that Qt shapes
+// otherwise (a combining accent, other scripts), then short texts of characters the fonts kern,
+// in a fixed pseudo-random sequence.
+QStringList latinTexts()
+{
+    QStringList texts { QStringLiteral("AVATAR To Wa Ty. r, LT' Yo"), QStringLiteral("Office - Customer 611 - Office"),
+        QStringLiteral("  lead"), QStringLiteral("trail  "), QStringLiteral("     "), QStringLiteral("2015-01-11"),
+        QStringLiteral("1 T 11 x1T 7,4 1.1"), QStringLiteral("Åre – Östersund, Älvdalen; Œuvre ß ÿ ŁŻ"),
+        QStringLiteral("cafe\u0301 te\u0301"), QStringLiteral("Ω Ж ẞ"), QStringLiteral("fi fl ffi ffl") };
+    const QString alphabet = QStringLiteral("AVTWYLPFfilorty., -'01479ÅÄÖåäöéü");
+    quint32 state = 24;
+    for (int i = 0; i < 150; ++i) {
+        QString text;
+        for (int length = 2 + i % 9; length > 0; --length) {
+            state = state * 1664525U + 1013904223U;
+            text += alphabet.at(qsizetype(state >> 16) % alphabet.size());
+        }
+        texts.append(text);
+    }
+    return texts;
+}
+
 } // namespace
 
 class TestPrinterSurface : public QObject
@@ -241,6 +303,7 @@ private slots:
     void painterJournalStaysOnThePaper();
     void painterMeasuresAsQt_data();
     void painterMeasuresAsQt();
+    void painterPlacesGlyphsAsQtLaysOut();
     void painterPagesLookAsPlainQPainter();
 };
 
@@ -628,6 +691,83 @@ void TestPrinterSurface::painterMeasuresAsQt()
         QCOMPARE(surface.textWidth(text), expected);
     }
     QVERIFY(surface.finish());
+}
+
+void TestPrinterSurface::painterPlacesGlyphsAsQtLaysOut()
+{
+    // Every text in several fonts, drawn and measured by the surface and laid out by Qt alone,
+    // at places off Qt's grid of 1/64.
+    struct Face {
+        QString family;
+        double size;
+        bool bold;
+        bool italic;
+    };
+    const QList<Face> faces { { QStringLiteral("Arial"), 10, false, false },
+        { QStringLiteral("Arial"), 12, true, false }, { QStringLiteral("Arial"), 10, false, true },
+        { QStringLiteral("DejaVu Sans"), 10, false, false }, { QStringLiteral("DejaVu Serif"), 20, true, false } };
+    const QStringList texts = latinTexts();
+    const auto place = [](qsizetype i) { return QPointF(800 + double(i % 7) * 1000.3, 700 + double(i / 7) * 266.01); };
+
+    QByteArray drawn;
+    QList<double> widths;
+    {
+        QBuffer buffer(&drawn);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(PainterSurface::twipsPerInch);
+        PainterSurface surface(writer);
+        for (const Face &face : faces) {
+            surface.setFontFace(face.family);
+            surface.setFontSize(face.size);
+            surface.setBold(face.bold);
+            surface.setItalic(face.italic);
+            for (qsizetype i = 0; i < texts.size(); ++i) {
+                if (i > 0 && i % 140 == 0)
+                    surface.newPage();
+                surface.setPosX(place(i % 140).x());
+                surface.setPosY(place(i % 140).y());
+                widths.append(surface.textWidth(texts.at(i)));
+                surface.printItems({ texts.at(i) }, PrintEnd::Open);
+            }
+            surface.newPage();
+        }
+        QVERIFY(surface.finish());
+    }
+    QByteArray laidOut;
+    QList<double> qtWidths;
+    {
+        QBuffer buffer(&laidOut);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(PainterSurface::twipsPerInch);
+        QPainter painter(&writer);
+        for (const Face &face : faces) {
+            QFont font(face.family);
+            font.setPointSizeF(face.size);
+            font.setBold(face.bold);
+            font.setItalic(face.italic);
+            const QFont deviceFont(font, &writer);
+            for (qsizetype i = 0; i < texts.size(); ++i) {
+                if (i > 0 && i % 140 == 0)
+                    writer.newPage();
+                QTextLayout layout(texts.at(i), deviceFont);
+                QTextOption option;
+                option.setWrapMode(QTextOption::NoWrap);
+                layout.setTextOption(option);
+                layout.beginLayout();
+                layout.createLine().setLineWidth(1e9);
+                layout.endLayout();
+                qtWidths.append(layout.lineAt(0).horizontalAdvance());
+                layout.draw(&painter, place(i % 140));
+            }
+            writer.newPage();
+        }
+    }
+    QCOMPARE(widths, qtWidths);
+    const QStringList glyphs = placedGlyphs(drawn);
+    QVERIFY(glyphs.size() > 5000);
+    QCOMPARE(glyphs, placedGlyphs(laidOut));
 }
 
 void TestPrinterSurface::painterPagesLookAsPlainQPainter()
