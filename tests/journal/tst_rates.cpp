@@ -332,12 +332,7 @@ void TestRates::damagedRateLineIsReportedAndKept()
     QCOMPARE(report.damagedLines.size(), 1);
     QCOMPARE(report.damagedLines[0].number, 4);
     QCOMPARE(report.damagedLines[0].reason, DamagedLine::Reason::Rate);
-    const SaveReport saved = file.save(journal);
-    QVERIFY(saved.saved());
-    QCOMPARE(saved.damagedCopyPaths.size(), 1);
-    QFile kept(saved.damagedCopyPaths.front());
-    QVERIFY(kept.open(QIODevice::ReadOnly));
-    QCOMPARE(kept.readAll(), original);
+    verifySaveKeepsDamagedCopy(file, journal, original);
 }
 
 QTEST_GUILESS_MAIN(TestRates)
